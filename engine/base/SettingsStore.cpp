@@ -1,0 +1,244 @@
+#include "engine/base/SettingsStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kCurrent = "settings.dat";
+constexpr const char* kBackup = "settings.bak";
+constexpr const char* kTemp = "settings.tmp";
+// Far above any real store; keeps a foreign file from being read whole into memory.
+constexpr size_t kMaxFileBytes = size_t{8} << 20;
+
+std::string errnoText() { return std::strerror(errno); }
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool syncFolder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+struct Copy {
+    enum State { Missing, Good, Damaged } state = Missing;
+    SettingsMap values;
+    std::string why;
+};
+
+// Anything but a missing file or a verified one counts as damaged, unreadable files included.
+Copy readCopy(const std::string& path) {
+    Copy copy;
+    // Non-blocking so that a FIFO in the file's place cannot hang the start-up.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT) copy = {Copy::Damaged, {}, "cannot open: " + errnoText()};
+        return copy;
+    }
+    struct stat info {};
+    std::string bytes;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        copy = {Copy::Damaged, {}, "not a regular file"};
+    } else {
+        char buffer[16384];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                copy = {Copy::Damaged, {}, "cannot read: " + errnoText()};
+                break;
+            }
+            if (n == 0) break;
+            bytes.append(buffer, static_cast<size_t>(n));
+            if (bytes.size() > kMaxFileBytes) {
+                copy = {Copy::Damaged, {}, "too large"};
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (copy.state == Copy::Damaged) return copy;
+    if (auto values = decodeSettings(bytes, &copy.why)) {
+        copy.state = Copy::Good;
+        copy.values = std::move(*values);
+    } else {
+        copy.state = Copy::Damaged;
+    }
+    return copy;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::instance() {
+    static SettingsStore store;
+    return store;
+}
+
+std::string SettingsStore::defaultDataDir() {
+    // Relative values of XDG_DATA_HOME are invalid by the XDG rules and ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/reefwright";
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0]) {
+        home = env;
+    } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
+        home = user->pw_dir;
+    }
+    return home.empty() ? std::string() : home + "/.local/share/reefwright";
+}
+
+bool SettingsStore::open(const std::string& dataDir) {
+    m_dataDir = dataDir;
+    m_open = false;
+    m_onDisk = false;
+    m_values.clear();
+    if (dataDir.empty()) {
+        log("settings: no data folder; progress will not be saved");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        log("settings: cannot use data folder %s (%s); progress will not be saved", dataDir.c_str(),
+            ec ? ec.message().c_str() : "not a folder");
+        return false;
+    }
+
+    Copy current = readCopy(pathOf(kCurrent));
+    Copy backup = readCopy(pathOf(kBackup));
+    bool setAsideOk = true;
+    if (current.state == Copy::Damaged) setAsideOk = setAside(kCurrent, current.why) && setAsideOk;
+    if (backup.state == Copy::Damaged) setAsideOk = setAside(kBackup, backup.why) && setAsideOk;
+
+    // A missing current copy beside a good backup is a write cut between its two renames.
+    if (current.state == Copy::Good) {
+        m_values = std::move(current.values);
+    } else if (backup.state == Copy::Good) {
+        m_values = std::move(backup.values);
+        if (current.state == Copy::Damaged) log("settings: using the last good copy %s", pathOf(kBackup).c_str());
+    } else if (current.state == Copy::Damaged || backup.state == Copy::Damaged) {
+        log("settings: no good copy in %s; starting from defaults", dataDir.c_str());
+    }
+    if (current.state == Copy::Damaged || backup.state == Copy::Damaged) syncFolder(dataDir);
+
+    // A damaged file that could not be moved must not be written over: stay in memory.
+    if (!setAsideOk) {
+        log("settings: cannot use data folder %s (damaged files stay in place); progress will not be saved",
+            dataDir.c_str());
+        return false;
+    }
+    m_open = true;
+    m_onDisk = true;
+    return true;
+}
+
+bool SettingsStore::setAside(const std::string& name, const std::string& why) {
+    std::string from = pathOf(name);
+    for (int n = 1; n < 100000; ++n) {
+        std::string to = from + ".damaged-" + std::to_string(n);
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) == 0) continue;
+        if (errno != ENOENT || ::rename(from.c_str(), to.c_str()) != 0) break;
+        log("settings: %s is damaged (%s); kept as %s", from.c_str(), why.c_str(), to.c_str());
+        return true;
+    }
+    log("settings: %s is damaged (%s) and cannot be set aside: %s", from.c_str(), why.c_str(),
+        errnoText().c_str());
+    return false;
+}
+
+bool SettingsStore::getBool(const std::string& key, bool defaultValue) const {
+    auto it = m_values.find(key);
+    return it != m_values.end() && std::holds_alternative<bool>(it->second) ? std::get<bool>(it->second)
+                                                                            : defaultValue;
+}
+
+int SettingsStore::getInt(const std::string& key, int defaultValue) const {
+    auto it = m_values.find(key);
+    return it != m_values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second)
+                                                                           : defaultValue;
+}
+
+bool SettingsStore::setBool(const std::string& key, bool value) { return set(key, value); }
+bool SettingsStore::setInt(const std::string& key, int value) { return set(key, value); }
+
+bool SettingsStore::set(const std::string& key, SettingsValue value) {
+    auto it = m_values.find(key);
+    if (it != m_values.end() && it->second == value && m_onDisk) return true;
+    m_values.insert_or_assign(key, value);
+    m_onDisk = persist(key);
+    return m_onDisk;
+}
+
+bool SettingsStore::persist(const std::string& key) {
+    if (!m_open) {
+        log("settings: \"%s\" not saved: no usable data folder", key.c_str());
+        return false;
+    }
+    const std::string temp = pathOf(kTemp), current = pathOf(kCurrent), backup = pathOf(kBackup);
+    auto fail = [&](const char* doing, const std::string& path, bool dropTemp) {
+        std::string reason = errnoText();
+        if (dropTemp) ::unlink(temp.c_str());  // frees the space when the disk is full
+        log("settings: \"%s\" not saved: cannot %s %s: %s", key.c_str(), doing, path.c_str(), reason.c_str());
+        return false;
+    };
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("create", temp, false);
+    if (!writeAll(fd, encodeSettings(m_values))) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return fail("write", temp, true);
+    }
+    step(WriteStep::TempWritten);
+    if (::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return fail("sync", temp, true);
+    }
+    if (::close(fd) != 0) return fail("close", temp, true);
+    step(WriteStep::TempSynced);
+
+    // The current copy becomes the fallback, unless it was damaged meanwhile: a damaged file
+    // must never replace a good backup.
+    Copy onDisk = readCopy(current);
+    if (onDisk.state == Copy::Good && ::rename(current.c_str(), backup.c_str()) != 0)
+        return fail("keep backup of", current, true);
+    if (onDisk.state == Copy::Damaged && !setAside(kCurrent, onDisk.why)) return fail("set aside", current, true);
+    step(WriteStep::CurrentKeptAsBackup);
+    if (::rename(temp.c_str(), current.c_str()) != 0) return fail("rename to", current, true);
+    step(WriteStep::TempInstalled);
+    if (!syncFolder(m_dataDir)) return fail("sync folder", m_dataDir, false);
+    step(WriteStep::FolderSynced);
+    return true;
+}
+
+}  // namespace eng
