@@ -1,0 +1,143 @@
+#include "engine/event/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Stage.h"
+
+namespace eng {
+
+TouchListener* TouchListener::create() {
+    auto* l = new TouchListener();
+    l->autorelease();
+    return l;
+}
+
+KeyboardListener* KeyboardListener::create() {
+    auto* l = new KeyboardListener();
+    l->autorelease();
+    return l;
+}
+
+void EventDispatcher::addListener(EventListener* listener, Node* node) {
+    if (!listener || !node || listener->m_registered) return;
+    listener->m_node = node;
+    listener->m_registered = true;
+    listener->m_paused = !node->isRunning();
+    m_listeners.emplace_back(listener);
+}
+
+void EventDispatcher::removeListener(EventListener* listener) {
+    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it)
+        if (it->get() == listener) {
+            listener->m_registered = false;
+            m_listeners.erase(it);
+            return;
+        }
+}
+
+void EventDispatcher::removeListenersForTarget(const Node* node) {
+    std::erase_if(m_listeners, [&](const RefPtr<EventListener>& l) {
+        if (l->m_node != node) return false;
+        l->m_registered = false;
+        return true;
+    });
+}
+
+void EventDispatcher::pauseListenersForTarget(const Node* node) {
+    for (auto& l : m_listeners)
+        if (l->m_node == node) l->m_paused = true;
+}
+
+void EventDispatcher::resumeListenersForTarget(const Node* node) {
+    for (auto& l : m_listeners)
+        if (l->m_node == node) l->m_paused = false;
+}
+
+void EventDispatcher::removeAll() {
+    for (auto& l : m_listeners) l->m_registered = false;
+    m_listeners.clear();
+    m_claimed.clear();
+    m_touch.reset(nullptr);
+}
+
+bool EventDispatcher::isLive(const EventListener& l) {
+    if (!l.m_registered || l.m_paused || !l.m_enabled || !l.m_node || !l.m_node->isRunning()) return false;
+    for (const Node* n = l.m_node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+template <class T>
+std::vector<RefPtr<T>> EventDispatcher::listenersInFrontOrder() const {
+    std::vector<RefPtr<T>> out;
+    Node* scene = Stage::instance().getRunningScene();
+    if (!scene) return out;
+    std::vector<Node*> order;
+    scene->collectDrawOrder(order, true);
+    std::unordered_map<const Node*, size_t> rank;
+    for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+    std::vector<std::pair<size_t, T*>> ranked;
+    for (size_t i = 0; i < m_listeners.size(); ++i) {
+        auto* l = dynamic_cast<T*>(m_listeners[i].get());
+        if (!l || !isLive(*l)) continue;
+        auto it = rank.find(l->m_node);
+        if (it != rank.end()) ranked.emplace_back(it->second, l);
+    }
+    // Front-most first; listeners of one node in the order they were added.
+    std::stable_sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [r, l] : ranked) out.emplace_back(l);
+    return out;
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 location) {
+    if (phase == TouchPhase::began) {
+        if (m_touch) return;  // one touch at a time
+        m_touch.reset(makeTouch(location));
+        m_claimed.clear();
+        RefPtr<Touch> touch = m_touch;
+        for (auto& l : listenersInFrontOrder<TouchListener>()) {
+            if (!isLive(*l) || !l->onTouchBegan) continue;
+            Event event(l->m_node);
+            if (!l->onTouchBegan(touch.get(), &event)) continue;
+            m_claimed.push_back(l);
+            if (l->m_swallow) break;
+        }
+        return;
+    }
+    if (!m_touch) return;
+    RefPtr<Touch> touch = m_touch;
+    if (phase == TouchPhase::moved) touch->moveTo(location);
+    else if (location != touch->getLocation()) touch->moveTo(location);
+    std::vector<RefPtr<TouchListener>> claimed = m_claimed;
+    if (phase != TouchPhase::moved) {
+        m_claimed.clear();
+        m_touch.reset(nullptr);
+    }
+    for (auto& l : claimed) {
+        if (!l->m_registered) continue;  // removed by an earlier handler of this touch
+        Event event(l->m_node);
+        auto& handler = phase == TouchPhase::moved   ? l->onTouchMoved
+                        : phase == TouchPhase::ended ? l->onTouchEnded
+                                                     : l->onTouchCancelled;
+        if (handler) handler(touch.get(), &event);
+    }
+}
+
+Touch* EventDispatcher::makeTouch(Vec2 location) {
+    auto* t = new Touch(m_nextTouchId++, location);
+    t->autorelease();
+    return t;
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    for (auto& l : listenersInFrontOrder<KeyboardListener>()) {
+        if (!isLive(*l)) continue;
+        Event event(l->m_node);
+        auto& handler = pressed ? l->onKeyPressed : l->onKeyReleased;
+        if (handler) handler(key, &event);
+    }
+}
+
+}  // namespace eng

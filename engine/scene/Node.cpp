@@ -1,0 +1,282 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Scheduler.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Stage.h"
+
+namespace eng {
+namespace {
+const std::string kUpdateKey = "__update";
+}
+
+Node* Node::create() { return createNode<Node>(); }
+
+bool Node::init() { return true; }
+
+Node::~Node() {
+    Stage& stage = Stage::instance();
+    stage.actions().removeAllActions(this);
+    stage.scheduler().unscheduleAll(this);
+    stage.events().removeListenersForTarget(this);
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+// --- Hierarchy
+
+void Node::insertChild(Node* child, int z) {
+    child->m_localZOrder = z;
+    auto at = std::upper_bound(m_children.begin(), m_children.end(), z,
+                               [](int zz, const Node* n) { return zz < n->m_localZOrder; });
+    m_children.insert(at, child);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child || child->m_parent) return;  // a node has one parent
+    child->retain();
+    child->m_parent = this;
+    if (tag != kInvalidTag) child->m_tag = tag;
+    insertChild(child, localZOrder);
+    if (m_running) child->onEnter();
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->setName(name);
+    addChild(child, localZOrder);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* c : m_children)
+        if (c->m_tag == tag) return c;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* c : m_children)
+        if (c->m_name == name) return c;
+    return nullptr;
+}
+
+Node* Node::findByName(const std::string& name) const {
+    for (Node* c : m_children) {
+        if (c->m_name == name) return c;
+        if (Node* deeper = c->findByName(name)) return deeper;
+    }
+    return nullptr;
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    if (child->m_running) child->onExit();
+    if (cleanup) child->cleanup();
+    child->m_parent = nullptr;
+    // Deferred: the child may be running one of its own handlers right now.
+    child->autorelease();
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (child && child->m_parent == this) detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeAllChildren(bool cleanup) {
+    while (!m_children.empty()) detachChild(m_children.back(), cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    insertChild(child, localZOrder);  // re-added last among equals
+}
+
+void Node::setLocalZOrder(int z) {
+    if (m_parent) m_parent->reorderChild(this, z);
+    else m_localZOrder = z;
+}
+
+// --- Geometry
+
+void Node::setPosition(Vec2 p) {
+    m_position = p;
+    m_transformDirty = true;
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    m_anchor = anchor;
+    m_transformDirty = true;
+}
+
+void Node::setContentSize(Size size) {
+    m_size = size;
+    m_transformDirty = true;
+}
+
+void Node::setScale(float sx, float sy) {
+    m_scaleX = sx;
+    m_scaleY = sy;
+    m_transformDirty = true;
+}
+
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+    m_transformDirty = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchor = ignore;
+    m_transformDirty = true;
+}
+
+Affine Node::nodeToParentTransform() const {
+    if (!m_transformDirty) return m_transform;
+    Vec2 anchor = getAnchorPointInPoints();
+    Vec2 origin = m_ignoreAnchor ? m_position + anchor : m_position;
+    float radians = -m_rotation * std::numbers::pi_v<float> / 180.0f;  // clockwise
+    float c = std::cos(radians), s = std::sin(radians);
+    Affine t{c * m_scaleX, s * m_scaleX, -s * m_scaleY, c * m_scaleY, 0, 0};
+    Vec2 shifted = t.apply({-anchor.x, -anchor.y});
+    t.tx = origin.x + shifted.x;
+    t.ty = origin.y + shifted.y;
+    m_transform = t;
+    m_transformDirty = false;
+    return t;
+}
+
+Affine Node::nodeToWorldTransform() const {
+    Affine t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 world) const { return nodeToWorldTransform().inverse().apply(world); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
+Vec2 Node::convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + getAnchorPointInPoints()); }
+
+Rect Node::getBoundingBox() const {
+    return nodeToParentTransform().applyToRect({0, 0, m_size.width, m_size.height});
+}
+
+// --- Appearance
+
+uint8_t Node::getDisplayedOpacity() const {
+    if (!m_parent || !m_parent->m_cascadeOpacity) return m_opacity;
+    return static_cast<uint8_t>(m_opacity * m_parent->getDisplayedOpacity() / 255);
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (!m_parent || !m_parent->m_cascadeColor) return m_color;
+    Color3B p = m_parent->getDisplayedColor();
+    return {static_cast<uint8_t>(m_color.r * p.r / 255), static_cast<uint8_t>(m_color.g * p.g / 255),
+            static_cast<uint8_t>(m_color.b * p.b / 255)};
+}
+
+// --- Lifecycle
+
+void Node::onEnter() {
+    m_running = true;
+    Stage& stage = Stage::instance();
+    stage.scheduler().resumeTarget(this);
+    stage.actions().resumeTarget(this);
+    stage.events().resumeListenersForTarget(this);
+    std::vector<Node*> children = m_children;
+    for (Node* c : children)
+        if (c->m_parent == this && !c->m_running) c->onEnter();
+}
+
+void Node::onExit() {
+    m_running = false;
+    Stage& stage = Stage::instance();
+    stage.scheduler().pauseTarget(this);
+    stage.actions().pauseTarget(this);
+    stage.events().pauseListenersForTarget(this);
+    std::vector<Node*> children = m_children;
+    for (Node* c : children)
+        if (c->m_parent == this && c->m_running) c->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    Stage::instance().events().removeListenersForTarget(this);
+    std::vector<Node*> children = m_children;
+    for (Node* c : children) c->cleanup();
+}
+
+// --- Actions
+
+Action* Node::runAction(Action* action) {
+    Stage::instance().actions().addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() { Stage::instance().actions().removeAllActions(this); }
+void Node::stopAction(Action* action) { Stage::instance().actions().removeAction(action); }
+void Node::stopActionByTag(int tag) { Stage::instance().actions().removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return Stage::instance().actions().getActionByTag(tag, this); }
+int Node::getNumberOfRunningActions() const { return Stage::instance().actions().actionCount(this); }
+
+// --- Scheduling
+
+void Node::scheduleUpdate() {
+    schedule([this](float dt) { update(dt); }, 0, kUpdateKey);
+}
+
+void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, Scheduler::kForever, 0, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    Stage::instance().scheduler().schedule(std::move(callback), this, key, interval, repeat, delay, !m_running);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { Stage::instance().scheduler().unschedule(key, this); }
+void Node::unscheduleAllCallbacks() { Stage::instance().scheduler().unscheduleAll(this); }
+bool Node::isScheduled(const std::string& key) const { return Stage::instance().scheduler().isScheduled(key, this); }
+
+// --- Drawing
+
+void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
+    if (!m_visible) return;
+    Affine world = parentToWorld * nodeToParentTransform();
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit(renderer, world);
+    renderer.setCurrentNode(this);
+    draw(renderer, world);
+    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world);
+}
+
+void Node::collectDrawOrder(std::vector<Node*>& out, bool visibleOnly) const {
+    if (visibleOnly && !m_visible) return;
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
+        m_children[i]->collectDrawOrder(out, visibleOnly);
+    out.push_back(const_cast<Node*>(this));
+    for (; i < m_children.size(); ++i) m_children[i]->collectDrawOrder(out, visibleOnly);
+}
+
+}  // namespace eng

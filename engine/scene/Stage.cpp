@@ -1,0 +1,97 @@
+#include "engine/scene/Stage.h"
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+Stage& Stage::instance() {
+    static Stage* stage = new Stage();  // never destroyed: nodes may die during static teardown
+    return *stage;
+}
+
+Stage::Stage() : m_textures(std::make_unique<TextureCache>()) {}
+
+void Stage::setView(const std::string& name, Size frameSize) {
+    m_viewName = name;
+    setFrameSize(frameSize);
+}
+
+void Stage::setFrameSize(Size frameSize) {
+    if (frameSize.width > 0 && frameSize.height > 0) m_frameSize = frameSize;
+}
+
+void Stage::setDesignResolutionSize(Size design) {
+    if (design.width > 0 && design.height > 0) m_design = design;
+}
+
+Size Stage::getWinSize() const {
+    return {m_design.width, m_design.width * m_frameSize.height / m_frameSize.width};
+}
+
+float Stage::getFrameScale() const { return m_frameSize.width / m_design.width; }
+
+Vec2 Stage::frameToDesign(Vec2 pixel) const {
+    float s = getFrameScale();
+    return {pixel.x / s, (m_frameSize.height - pixel.y) / s};
+}
+
+void Stage::runWithScene(Scene* scene) {
+    if (m_running) {
+        replaceScene(scene);
+        return;
+    }
+    m_running.reset(scene);
+    if (scene) scene->onEnter();
+}
+
+void Stage::retire(Scene* scene) {
+    m_retired.emplace_back(scene);
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+}
+
+void Stage::replaceScene(Scene* scene) {
+    if (!scene || scene == m_running.get()) return;
+    RefPtr<Scene> old = m_running;
+    m_running.reset(scene);
+    if (old) retire(old.get());
+    scene->onEnter();
+}
+
+void Stage::step(float dt) {
+    m_time += dt;
+    ++m_frames;
+    m_textures->processAsync();
+    m_scheduler.update(dt);
+    m_actions.update(dt);
+    drawScene();
+    m_retired.clear();
+    AutoreleasePool::instance().drain();
+}
+
+void Stage::drawScene() {
+    if (!m_renderer) return;
+    m_renderer->beginFrame({0, 0, 0, 255});
+    if (m_running) {
+        m_running->visit(*m_renderer, Affine{});
+    }
+    m_renderer->endFrame();
+}
+
+void Stage::reset() {
+    if (m_running) {
+        retire(m_running.get());
+        m_running.reset(nullptr);
+    }
+    m_retired.clear();
+    AutoreleasePool::instance().drain();
+    m_events.removeAll();
+    m_textures->cancelPending();
+    m_frameCache.removeAll();
+    m_textures->removeAll();
+    AutoreleasePool::instance().drain();
+    m_animating = true;
+    m_quit = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+// The stage holds the running scene and drives the frames.
+//
+// One frame (step): finished asynchronous loads complete, then the scheduler,
+// then the actions, then drawing; scenes replaced during the frame and objects
+// autoreleased during it are released at its end. Coordinates: the design size
+// with the fixed-width policy — the design width always fills the window and
+// the visible height follows the window's aspect.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Scheduler.h"
+#include "engine/base/Types.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
+
+namespace eng {
+
+class Renderer;
+
+class Stage {
+ public:
+    static Stage& instance();
+
+    // --- View: the window the game draws into, in pixels.
+    bool hasView() const { return !m_viewName.empty(); }
+    void setView(const std::string& name, Size frameSize);
+    const std::string& getViewName() const { return m_viewName; }
+    void setFrameSize(Size frameSize);
+    Size getFrameSize() const { return m_frameSize; }
+    void setDesignResolutionSize(Size design);
+    Size getDesignResolutionSize() const { return m_design; }
+    // Design points: width = design width, height from the window's aspect.
+    Size getWinSize() const;
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // Window pixels per design point.
+    float getFrameScale() const;
+    // Window pixel (origin top-left) to design point (origin bottom-left).
+    Vec2 frameToDesign(Vec2 pixel) const;
+
+    // --- Scenes. replaceScene switches at once; the old scene is released after the frame.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return m_running.get(); }
+
+    // --- Frame loop.
+    void step(float dt);
+    void setRenderer(Renderer* renderer) { m_renderer = renderer; }  // not owned
+    Renderer* getRenderer() const { return m_renderer; }
+    void drawScene();
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    void setAnimationInterval(double seconds) { m_interval = seconds; }
+    double getAnimationInterval() const { return m_interval; }
+    void setDisplayStats(bool on) { m_displayStats = on; }
+    bool isDisplayStats() const { return m_displayStats; }
+    unsigned long getFrameCount() const { return m_frames; }
+    double getTotalTime() const { return m_time; }
+    void requestQuit() { m_quit = true; }
+    bool isQuitRequested() const { return m_quit; }
+
+    // Releases the scene, the listeners and every cache; the view stays (tests, exit).
+    void reset();
+
+    Scheduler& scheduler() { return m_scheduler; }
+    ActionManager& actions() { return m_actions; }
+    EventDispatcher& events() { return m_events; }
+    TextureCache& textures() { return *m_textures; }
+    SpriteFrameCache& spriteFrames() { return m_frameCache; }
+
+ private:
+    Stage();
+    void retire(Scene* scene);
+
+    std::string m_viewName;
+    Size m_frameSize{800, 1280};
+    Size m_design{800, 1280};
+    RefPtr<Scene> m_running;
+    std::vector<RefPtr<Scene>> m_retired;
+    Renderer* m_renderer = nullptr;
+    bool m_animating = true;
+    bool m_displayStats = false;
+    bool m_quit = false;
+    double m_interval = 1.0 / 60;
+    unsigned long m_frames = 0;
+    double m_time = 0;
+    Scheduler m_scheduler;
+    ActionManager m_actions;
+    EventDispatcher m_events;
+    std::unique_ptr<TextureCache> m_textures;
+    SpriteFrameCache m_frameCache;
+};
+
+}  // namespace eng

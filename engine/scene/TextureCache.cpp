@@ -1,0 +1,130 @@
+#include "engine/scene/TextureCache.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+bool readWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = m_textures.find(name);
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+Texture* TextureCache::addTexture(const std::string& key, int width, int height, std::vector<uint8_t> rgba) {
+    auto* texture = new Texture(key, width, height, std::move(rgba));
+    m_textures[key].reset(texture);
+    texture->release();  // the cache holds the one reference
+    return texture;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (Texture* cached = getTextureForKey(name)) return cached;
+    std::string path = Files::instance().fullPath(name);
+    if (path.empty()) return nullptr;
+    std::string bytes;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!readWhole(path, bytes) || !decodePicture(bytes, w, h, rgba)) {
+        log("cannot decode picture: %s", path.c_str());
+        return nullptr;
+    }
+    return addTexture(name, w, h, std::move(rgba));
+}
+
+void TextureCache::addImageAsync(const std::string& name, Completion done) {
+    auto job = std::make_shared<Job>();
+    job->name = name;
+    job->done = std::move(done);
+    if (getTextureForKey(name)) {
+        job->decoded = job->ok = true;  // completes next frame, still in order
+    } else {
+        job->path = Files::instance().fullPath(name);  // resolved here: lookup is main-thread only
+        if (job->path.empty()) {
+            job->decoded = true;
+        } else {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(job);
+            ++m_busy;
+            if (!m_worker.joinable()) m_worker = std::thread([this] { workerLoop(); });
+        }
+    }
+    m_jobs.push_back(std::move(job));
+    m_wake.notify_one();
+}
+
+void TextureCache::workerLoop() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping) return;
+        std::shared_ptr<Job> job = m_queue.front();
+        m_queue.pop_front();
+        lock.unlock();
+        std::string bytes;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        bool ok = readWhole(job->path, bytes) && decodePicture(bytes, w, h, rgba);
+        lock.lock();
+        job->ok = ok;
+        job->width = w;
+        job->height = h;
+        job->rgba = std::move(rgba);
+        job->decoded = true;
+        --m_busy;
+        m_idle.notify_all();
+    }
+}
+
+void TextureCache::waitForWorker() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_busy == 0; });
+}
+
+void TextureCache::processAsync() {
+    // Requests made by these completions wait for the next frame.
+    for (size_t n = m_jobs.size(); n > 0 && !m_jobs.empty(); --n) {
+        std::shared_ptr<Job> job = m_jobs.front();
+        {
+            std::lock_guard lock(m_mutex);
+            if (!job->decoded) return;  // keep request order
+        }
+        m_jobs.pop_front();
+        Texture* texture = getTextureForKey(job->name);
+        if (!texture && job->ok) texture = addTexture(job->name, job->width, job->height, std::move(job->rgba));
+        if (!texture && !job->path.empty()) log("cannot decode picture: %s", job->path.c_str());
+        if (job->done) job->done(texture);
+    }
+}
+
+void TextureCache::cancelPending() {
+    waitForWorker();
+    m_jobs.clear();
+}
+
+void TextureCache::removeAll() { m_textures.clear(); }
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+// Loads pictures once and keeps them. Synchronous loads decode at once;
+// asynchronous ones decode on a worker thread and complete on the main thread,
+// in a later frame, in the order they were requested.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/scene/Texture.h"
+
+namespace eng {
+
+class TextureCache {
+ public:
+    using Completion = std::function<void(Texture*)>;  // null when the picture could not be loaded
+
+    ~TextureCache();
+
+    // Null (logged once) when the file is missing or not a picture.
+    Texture* addImage(const std::string& name);
+    void addImageAsync(const std::string& name, Completion done);
+    Texture* getTextureForKey(const std::string& name) const;
+    // Adds a texture made in memory (tests, generated pictures) under a key.
+    Texture* addTexture(const std::string& key, int width, int height, std::vector<uint8_t> rgba);
+    void removeAll();
+    size_t count() const { return m_textures.size(); }
+
+    // Runs the completions whose pictures are ready (called by the stage every frame).
+    void processAsync();
+    // Blocks until every pending asynchronous load has been decoded (tests, shutdown).
+    void waitForWorker();
+    // Drops pending asynchronous loads without running their completions.
+    void cancelPending();
+    bool hasPending() const { return !m_jobs.empty(); }
+
+ private:
+    struct Job {
+        std::string name;
+        std::string path;
+        Completion done;
+        bool decoded = false;
+        bool ok = false;
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    void workerLoop();
+
+    std::map<std::string, RefPtr<Texture>> m_textures;
+    std::deque<std::shared_ptr<Job>> m_jobs;  // request order; main thread only
+    std::deque<std::shared_ptr<Job>> m_queue;  // waiting for the worker
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    std::thread m_worker;
+    bool m_stopping = false;
+    int m_busy = 0;
+};
+
+}  // namespace eng
