@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -44,6 +45,22 @@ bool syncFolder(const std::string& dir) {
     ::close(fd);
     errno = saved;
     return ok;
+}
+
+// Creates the folder and any missing parents; new folders are durable only once their parents are synced.
+bool createFolder(const std::string& dir, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> created;
+    for (fs::path p = dir; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        created.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    fs::create_directories(dir, ec);
+    for (const auto& folder : created) syncFolder(folder.has_parent_path() ? folder.parent_path().string() : ".");
+    if (fs::is_directory(dir, ec)) return true;
+    why = ec ? ec.message() : "not a folder";
+    return false;
 }
 
 struct Copy {
@@ -122,11 +139,9 @@ bool SettingsStore::open(const std::string& dataDir) {
         log("settings: no data folder; progress will not be saved");
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::is_directory(dataDir, ec)) {
-        log("settings: cannot use data folder %s (%s); progress will not be saved", dataDir.c_str(),
-            ec ? ec.message().c_str() : "not a folder");
+    std::string why;
+    if (!createFolder(dataDir, why)) {
+        log("settings: cannot use data folder %s (%s); progress will not be saved", dataDir.c_str(), why.c_str());
         return false;
     }
 
