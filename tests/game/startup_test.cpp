@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/StoredKeys.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/recording/RecordingAudio.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/scene/Stage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartUp : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("reef-startup-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        eng::Stage::instance().reset();
+        eng::SettingsStore::instance().open(dir.string());
+    }
+    void TearDown() override {
+        eng::Stage::instance().reset();
+        AppDelegate::destroy();
+        eng::Audio::instance().setBackend(nullptr);
+        fs::remove_all(dir);
+    }
+    // A launch of the program as the platform does it, on a fresh store object reading the same folder.
+    void launch() {
+        eng::SettingsStore::instance().open(dir.string());
+        eng::Stage::instance().reset();
+        ASSERT_TRUE(AppDelegate::onNativeLoad().applicationDidFinishLaunching());
+        ASSERT_NE(eng::Stage::instance().getRunningScene(), nullptr);
+    }
+    fs::path dir;
+};
+
+TEST_F(StartUp, FirstLaunchSeedsTwoHintsOnceOnly) {
+    EXPECT_EQ(saved::get(keys::pointOut), 0);
+    EXPECT_TRUE(saved::get(keys::firstTime));
+    EXPECT_EQ(saved::get(keys::winNum), -1);
+    launch();
+    EXPECT_EQ(saved::get(keys::pointOut), 2);
+    EXPECT_FALSE(saved::get(keys::firstTime));
+    saved::set(keys::pointOut, 1);  // a hint spent
+    launch();
+    EXPECT_EQ(saved::get(keys::pointOut), 1);
+}
+
+TEST_F(StartUp, ConfiguresTheStage) {
+    launch();
+    eng::Stage& stage = eng::Stage::instance();
+    EXPECT_TRUE(stage.hasView());
+    EXPECT_EQ(stage.getDesignResolutionSize(), eng::Size(800, 1280));
+    EXPECT_DOUBLE_EQ(stage.getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(stage.isDisplayStats());
+}
+
+TEST_F(StartUp, BackgroundStopsTheLoopAndPausesTheSameTrack) {
+    auto recording = std::make_unique<eng::RecordingAudio>();
+    eng::RecordingAudio* audio = recording.get();
+    eng::Audio::instance().setBackend(std::move(recording));
+    launch();
+    eng::Audio::instance().playMusic("Audio/deepsea.mp3", true);
+    AppDelegate* app = AppDelegate::current();
+    app->applicationDidEnterBackground();
+    EXPECT_FALSE(eng::Stage::instance().isAnimating());
+    EXPECT_TRUE(audio->isMusicPaused());
+    app->applicationWillEnterForeground();
+    EXPECT_TRUE(eng::Stage::instance().isAnimating());
+    EXPECT_FALSE(audio->isMusicPaused());
+    EXPECT_EQ(audio->currentMusic(), "Audio/deepsea.mp3");
+}
+
+}  // namespace
