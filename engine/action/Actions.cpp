@@ -17,7 +17,10 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 void MoveTo::update(float p) {
-    if (m_target) m_target->setPosition(m_from + m_delta * p);
+    if (!m_target) return;
+    // Land exactly on the target; interpolation rounding would leave it a hair off.
+    m_target->setPosition(p >= 1 ? m_from + m_delta : m_from + m_delta * p);
+    if (p >= 1 && !m_relative) m_target->setPosition(m_to);
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -29,7 +32,9 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float p) {
-    if (m_target) m_target->setScale(m_fromX + (m_toX - m_fromX) * p, m_fromY + (m_toY - m_fromY) * p);
+    if (!m_target) return;
+    if (p >= 1) m_target->setScale(m_toX, m_toY);
+    else m_target->setScale(m_fromX + (m_toX - m_fromX) * p, m_fromY + (m_toY - m_fromY) * p);
 }
 
 void RotateTo::startWithTarget(Node* target) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace eng {
@@ -134,11 +135,12 @@ Action* Repeat::clone() const { return makeAction<Repeat>(m_inner->clone(), m_ti
 
 // --- RepeatForever
 
-RepeatForever::RepeatForever(Action* inner) : Action(0), m_inner(inner) {}
+RepeatForever::RepeatForever(Action* inner) : Action(std::numeric_limits<double>::infinity()), m_inner(inner) {}
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_innerTime = 0;
+    m_lastTime = 0;
     m_inner->startWithTarget(target);
 }
 
@@ -147,14 +149,14 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-bool RepeatForever::step(float dt) {
+void RepeatForever::setTime(double t) {
     double d = m_inner->getDuration();
-    m_elapsed += dt;
-    m_innerTime += dt;
+    m_innerTime += t - m_lastTime;
+    m_lastTime = t;
     if (d <= kEpsilon) {  // an instant body runs once a frame, never in a tight loop
         m_inner->setTime(d);
         if (m_target) m_inner->startWithTarget(m_target);
-        return false;
+        return;
     }
     while (m_target && m_innerTime + kEpsilon >= d) {
         m_inner->setTime(d);
@@ -162,7 +164,6 @@ bool RepeatForever::step(float dt) {
         if (m_target) m_inner->startWithTarget(m_target);
     }
     if (m_target) m_inner->setTime(std::max(0.0, m_innerTime));
-    return false;
 }
 
 Action* RepeatForever::clone() const { return makeAction<RepeatForever>(m_inner->clone()); }

@@ -54,19 +54,20 @@ class Repeat : public Action {
     unsigned m_count = 0;
 };
 
-// Restarts its action whenever it finishes, carrying the leftover time; never done.
+// Restarts its action whenever it finishes, carrying the leftover time; never
+// done (its duration is infinite, so a sequence never gets past it).
 class RepeatForever : public Action {
  public:
     explicit RepeatForever(Action* inner);
     void startWithTarget(Node* target) override;
     void stop() override;
-    bool step(float dt) override;
-    void setTime(double) override {}
+    void setTime(double t) override;
     Action* clone() const override;
 
  private:
     RefPtr<Action> m_inner;
     double m_innerTime = 0;
+    double m_lastTime = 0;
 };
 
 // Maps the progress of an action through an easing curve.

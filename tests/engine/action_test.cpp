@@ -96,6 +96,21 @@ TEST_F(Actions, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
     EXPECT_EQ(rounds, 10);
 }
 
+// A forever-step inside a chain keeps the chain running (it never hands on).
+TEST_F(Actions, RepeatForeverInsideASequence) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    bool after = false;
+    n->runAction(sequence({moveBy(0.5f, {0, -100}), repeatForever(sequence({fadeOut(0.5f), fadeTo(0.5f, 100)})),
+                           callFunc([&] { after = true; })}));
+    frames(60);
+    EXPECT_EQ(n->getOpacity(), 0);
+    frames(30);
+    EXPECT_EQ(n->getOpacity(), 100);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1);
+}
+
 TEST_F(Actions, PlaceShowHideAndRemoveSelf) {
     Node* n = Node::create();
     scene->addChild(n);

@@ -1,0 +1,240 @@
+#include "puzzle/BlockGame.h"
+
+#include <algorithm>
+
+#include "app/AssetTables.h"
+#include "app/StoredKeys.h"
+#include "engine/action/Actions.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Stage.h"
+#include "puzzle/level/LevelGrid.h"
+
+using eng::Vec2;
+
+int BlockGame::m_level = 0;
+BlockCell* BlockGame::BlockBgArr[levelfile::kBoardRows][levelfile::kBoardCols] = {};
+MoveBox* BlockGame::MoveBoxArr[13][levelfile::kMaxCellsPerColor] = {};
+
+namespace {
+// The board layer the class tables describe: only it may clear them.
+const BlockGame* g_tableOwner = nullptr;
+
+struct Bounds {
+    float minX = 10000, minY = 10000, maxX = -10000, maxY = -10000;
+    void add(Vec2 p) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    Vec2 centre() const { return {(minX + maxX) / 2, (minY + maxY) / 2}; }
+};
+
+void ensureSheetLoaded() {
+    auto& frames = eng::Stage::instance().spriteFrames();
+    for (const auto& sheet : plistNames)
+        if (!frames.isLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+}
+}  // namespace
+
+BlockGame* BlockGame::creatWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
+                                     const std::string& setName) {
+    auto* layer = new BlockGame();
+    if (!layer->init() || !layer->initWithSurfaceChild(level, board, pieces, setName)) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+BlockGame::~BlockGame() {
+    if (g_tableOwner == this) clearTables();
+}
+
+void BlockGame::clearTables() {
+    for (auto& row : BlockBgArr) std::fill(std::begin(row), std::end(row), nullptr);
+    for (auto& row : MoveBoxArr) std::fill(std::begin(row), std::end(row), nullptr);
+    g_tableOwner = nullptr;
+}
+
+bool BlockGame::initWithSurfaceChild(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
+                                     const std::string& setName) {
+    if (!board || !pieces) return false;
+    ensureSheetLoaded();
+    clearTables();
+    g_tableOwner = this;
+    for (auto& row : m_bottomSprites) std::fill(std::begin(row), std::end(row), nullptr);
+    std::fill(std::begin(m_barColors), std::end(m_barColors), 0);
+    std::fill(std::begin(m_mapColors), std::end(m_mapColors), 0);
+    std::fill(std::begin(m_hintedColors), std::end(m_hintedColors), false);
+    m_holdBox = nullptr;
+    m_canPlace = m_isBusy = m_isWinning = false;
+    m_level = level;
+    m_mapElement = board;
+    m_barElement = pieces;
+
+    initMap(level, 0);
+
+    if (setName == "PRAWN" && level == 1) {
+        saved::set(keys::pointOut, saved::get(keys::pointOut) + 1);
+        doPodintOut();
+        m_finger = makeFinger();
+    }
+
+    int progress = saved::getInt(keys::setProgressKey(setName), keys::setProgressFallback);
+    m_isSolved = progress >= level;
+    if (!m_isSolved) return true;
+    for (auto& row : BlockBgArr)
+        for (BlockCell* cell : row) {
+            if (!cell || cell->m_isFixed) continue;
+            cell->showAlphaWithName(hexColorFrame(cell->m_color));
+            cell->m_alphaSprite->setOpacity(255);
+            cell->m_isFilled = true;
+            cell->m_fillColor = cell->m_color;
+        }
+    Vec2 centre = m_touchBar->convertToNodeSpace(convertToWorldSpace(autoVec()));
+    for (int tag = kBoxTagBase + 1; tag <= kBoxTagBase + 13; ++tag)
+        if (eng::Node* box = m_touchBar->getChildByTag(tag)) {
+            box->setPosition(centre);
+            box->setVisible(false);
+            box->setScale(kHeldScale);
+        }
+    return true;
+}
+
+eng::Sprite* BlockGame::makeFinger() {
+    // The piece whose cells come last in the table: the highest colour.
+    BlockBox* box = nullptr;
+    for (int c = 12; c >= 1 && !box; --c)
+        if (MoveBoxArr[c][0]) box = boxOfColor(c);
+    if (!box) return nullptr;
+    eng::Sprite* finger = eng::Sprite::create("finger.png");
+    // Start and target in this layer's space, so the finger follows the layer's scale on short windows.
+    Vec2 start = convertToNodeSpace(m_touchBar->convertToWorldSpace(box->getPosition())) + Vec2(50, -50);
+    Vec2 target = autoVec();
+    finger->setPosition(start);
+    addChild(finger, 200000);
+    finger->runAction(eng::repeatForever(eng::sequence({eng::moveTo(1.0f, target), eng::place(start)})));
+    return finger;
+}
+
+Vec2 BlockGame::boardPosition(int row, int col, float cw, float ch) const {
+    eng::Size win = eng::Stage::instance().getWinSize();
+    float x = col * (0.75f * cw - 1) + (win.width - 9 * (0.75f * cw + 1) - 1 + cw) / 2;
+    float y = win.height - 100 - row * (ch - 1) - (col % 2 == 0 ? ch / 2 : 0);
+    return {x, y};
+}
+
+void BlockGame::initMap(int, int) {
+    m_colorCount = levelfile::colorList(m_mapElement, m_mapColors, levelfile::kFixedColor);
+    levelfile::BoardGrid grid;
+    levelfile::readBoard(m_mapElement, grid);
+    for (int i = 0; i < grid.rows; ++i)
+        for (int j = 0; j < grid.width(i); ++j) {
+            int value = grid.at(i, j);
+            if (!value) continue;
+            BlockCell* cell = BlockCell::create(value, j, i);
+            eng::Sprite* rim = eng::Sprite::createWithSpriteFrameName("Hexagonal_Bottom.png");
+            Vec2 at = boardPosition(i, j, cell->getContentSize().width, cell->getContentSize().height);
+            cell->setPosition(at);
+            rim->setPosition(at);
+            rim->setScale(1.1f);
+            addChild(rim, 1);
+            addChild(cell, 2);
+            BlockBgArr[i][j] = cell;
+            m_bottomSprites[i][j] = rim;
+        }
+
+    auto* listener = eng::TouchListener::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
+    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
+    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
+    eng::Stage::instance().events().addListener(listener, this);
+
+    autoVec();
+    initTouchBar();
+}
+
+Vec2 BlockGame::autoVec() {
+    Bounds cells, rims;
+    for (int i = 0; i < levelfile::kBoardRows; ++i)
+        for (int j = 0; j < levelfile::kBoardCols; ++j) {
+            if (BlockBgArr[i][j]) cells.add(BlockBgArr[i][j]->getPosition());
+            if (m_bottomSprites[i][j]) rims.add(m_bottomSprites[i][j]->getPosition());
+        }
+    eng::Size win = eng::Stage::instance().getWinSize();
+    Vec2 band{win.width / 2, 0.75f * win.height - 50};
+    Vec2 cellShift = band - cells.centre();
+    Vec2 rimShift = band - rims.centre();
+    for (int i = 0; i < levelfile::kBoardRows; ++i)
+        for (int j = 0; j < levelfile::kBoardCols; ++j) {
+            if (BlockBgArr[i][j]) BlockBgArr[i][j]->setPosition(BlockBgArr[i][j]->getPosition() + cellShift);
+            if (m_bottomSprites[i][j]) m_bottomSprites[i][j]->setPosition(m_bottomSprites[i][j]->getPosition() + rimShift);
+        }
+    return rims.centre();
+}
+
+void BlockGame::initTouchBar() {
+    eng::Size win = eng::Stage::instance().getWinSize();
+    m_touchBar = eng::Node::create();
+    m_touchBar->setPosition(0, win.height / 2 - 250);
+    m_touchBar->setContentSize({800, win.height / 6});
+    addChild(m_touchBar, kTrayZ);
+
+    m_colorCount = levelfile::colorList(m_barElement, m_barColors, levelfile::kPieceColors);
+    levelfile::PiecesGrid grid;
+    levelfile::readPieces(m_barElement, grid);
+    float trayHeight = m_touchBar->getContentSize().height;
+    bool greyDone = false;
+    eng::Size cellSize = eng::Sprite::createWithSpriteFrameName("Hexagonal.png")->getContentSize();  // one grey cell per letter, whichever piece it belongs to
+
+    for (int n = 1; n <= m_colorCount; ++n) {
+        int c = m_barColors[n];
+        if (c < 1 || c > levelfile::kPieceColors) continue;
+        BlockBox* box = BlockBox::create();
+        box->m_color = c;
+        Bounds bounds;
+        std::vector<std::pair<MoveBox*, Vec2>> cells;
+        int used = 0;
+        while (used < levelfile::kMaxCellsPerColor && MoveBoxArr[c][used]) ++used;  // a second piece of a colour appends
+        for (int k = 0; k < grid.rows; ++k)
+            for (int x = 0; x < grid.width(k); ++x) {
+                int value = grid.at(k, x);
+                if (!value) continue;
+                Vec2 at{0.5f * boardPosition(0, x, cellSize.width, cellSize.height).x,
+                        trayHeight - 35 - 0.5f * (k * (cellSize.height - 1) + (x % 2 == 0 ? cellSize.height / 2 : 0))};
+                if (!greyDone) {
+                    eng::Sprite* grey = eng::Sprite::createWithSpriteFrameName("Hexagonal.png");
+                    grey->setPosition(at);
+                    grey->setScale(0.5f);
+                    m_touchBar->addChild(grey, 2);
+                }
+                if (value != c || used >= levelfile::kMaxCellsPerColor) continue;
+                MoveBox* cell = MoveBox::create(c, x, k);
+                MoveBoxArr[c][used++] = cell;
+                bounds.add(at);
+                cells.emplace_back(cell, at);
+            }
+        greyDone = true;
+        box->setContentSize({bounds.maxX - bounds.minX + 52, bounds.maxY - bounds.minY + 46});
+        box->setPosition(bounds.centre());
+        box->m_homePos = bounds.centre();
+        for (auto& [cell, at] : cells) {
+            cell->setPosition(at - bounds.centre());
+            cell->setScale(0.5f);
+            box->addChild(cell, 100);
+        }
+        m_touchBar->addChild(box, kTrayZ, kBoxTagBase + c);
+    }
+}
+
+BlockBox* BlockGame::boxOfColor(int color) const {
+    return m_touchBar ? static_cast<BlockBox*>(m_touchBar->getChildByTag(kBoxTagBase + color)) : nullptr;
+}
+
+float BlockGame::snapDistance() {
+    float h = eng::Stage::instance().getWinSize().height;
+    return kSnapDistance * (h < 1280 ? h / 1280 : 1.0f);
+}

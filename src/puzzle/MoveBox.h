@@ -1,0 +1,14 @@
+// One cell of a piece, in the pieces grid.
+#pragma once
+
+#include "engine/scene/Sprite.h"
+
+class MoveBox : public eng::Sprite {
+ public:
+    static MoveBox* create(int color, int col, int row);
+    bool initWithCell(int color, int col, int row);
+
+    int m_color = 0;
+    int m_col = 0;
+    int m_row = 0;
+};
