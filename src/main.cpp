@@ -8,6 +8,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/scene/Stage.h"
+#include "platform/DesktopSdkHost.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
 
     eng::Files::instance().setRoot(cl.resDir.empty() ? resourcesBesideProgram() : cl.resDir);
     eng::SettingsStore::instance().open(cl.dataDir.empty() ? eng::SettingsStore::defaultDataDir() : cl.dataDir);
+    if (!cl.sdkClasspath.empty()) DesktopSdkHost::start(cl.sdkClasspath);
 
     AppDelegate& app = AppDelegate::onNativeLoad();
     eng::RunOptions options;
@@ -42,5 +44,6 @@ int main(int argc, char** argv) {
 
     eng::Stage::instance().reset();
     AppDelegate::destroy();
+    DesktopSdkHost::shutdown();
     return status;
 }

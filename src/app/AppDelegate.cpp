@@ -8,6 +8,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
+#include "platform/SDKUtil.h"
 
 namespace {
 std::unique_ptr<AppDelegate> g_app;
@@ -40,6 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     if (saved::get(keys::firstTime)) {
         saved::set(keys::pointOut, 2);
+        SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "initial", "");
         saved::set(keys::firstTime, false);
     }
 

@@ -44,6 +44,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v || !*v) c.error = "--res needs a folder";
             else c.resDir = v;
+        } else if (arg == "--sdk-classpath") {
+            const char* v = value();
+            if (!v || !*v) c.error = "--sdk-classpath needs a folder";
+            else c.sdkClasspath = v;
         } else if (arg == "--frames") {
             const char* v = value();
             if (!v || !parseLong(v, c.frames) || c.frames < 1) c.error = "--frames needs a positive number";
@@ -62,6 +66,8 @@ const char* CommandLine::usage() {
            "  --data-dir DIR     folder of the stored settings (default $XDG_DATA_HOME/reefwright\n"
            "                     or ~/.local/share/reefwright)\n"
            "  --res DIR          resource tree (default: res/ beside the program)\n"
+           "  --sdk-classpath DIR\n"
+           "                     host a Java machine with the platform SDK class from DIR\n"
            "  --frames N         quit after N frames\n"
            "  --help             this text\n";
 }

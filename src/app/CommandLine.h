@@ -11,6 +11,7 @@ struct CommandLine {
     eng::Size windowSize{800, 1280};
     std::string dataDir;   // empty: the user's data folder
     std::string resDir;    // empty: the resource tree beside the program
+    std::string sdkClasspath;  // empty: no Java machine, platform defaults
     long frames = 0;       // 0: until the window closes
     bool help = false;
     std::string error;     // set when the arguments cannot be used
