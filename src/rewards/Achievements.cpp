@@ -1,0 +1,120 @@
+#include "rewards/Achievements.h"
+
+#include <cstdio>
+
+#include "app/StoredKeys.h"
+
+namespace achievements {
+
+const std::array<const char*, kCount> achieveNames = {
+    "UNLOCK_EASY", "UNLOCK_NORMAL", "UNLOCK_HARD", "UNLOCK_EXPERT", "SEA_MISSION_1", "SEA_MISSION_2",
+    "SEA_MISSION_3", "SEA_MISSION_4", "SEA_MISSION_5", "SEA_MISSION_6", "PRAWN", "STARFISH", "CORAL",
+    "OCTOPUS", "JELLYFISH", "OYSTER", "SHELL_A", "SHELL_B", "CRAB", "LOBSTER", "IRON_CROWN", "BRASS_CROWN",
+    "SILVER_CROWN", "GOLD_CROWN", "SAILOR", "BOATSWAIN", "THIRD_MATE", "SECOND_MATE", "MATE", "CAPTAIN",
+    "KING", "QUEST_I", "QUEST_II", "SEA_SNAKE", "SEAL", "WALRUS", "FUR_SEAL", "SEA_OTTER", "SEA_TURTLE",
+    "PLATINUM_CROWN", "GOD_LIKE", "QUEST_III", "FINAL_QUEST"};
+const std::array<int, kCount> achieveTargets = {20, 240, 360, 600, 80, 100, 180, 320, 480, 560, 1,  1, 1, 1, 1,
+                                                1,  1,   1,   1,   1,  2,   4,   8,   12,  5,   10, 15, 20, 25, 50,
+                                                100, 10, 20,  1,   1,  1,   1,   1,   1,   16,  360, 25, 32};
+const std::array<int, 10> starTargets = {20, 240, 360, 600, 80, 100, 180, 320, 480, 560};
+const std::array<int, 5> crownTargets = {2, 4, 8, 12, 16};
+const std::array<int, 8> rankTargets = {5, 10, 15, 20, 25, 50, 100, 365};
+const std::array<int, 4> questTargets = {10, 15, 25, 32};
+const std::array<const char*, 10> starNames = {"UNLOCK_EASY",   "UNLOCK_NORMAL", "UNLOCK_HARD",   "UNLOCK_EXPERT",
+                                               "SEA_MISSION_1", "SEA_MISSION_2", "SEA_MISSION_3", "SEA_MISSION_4",
+                                               "SEA_MISSION_5", "SEA_MISSION_6"};
+const std::array<const char*, 5> crownNames = {"IRON_CROWN", "BRASS_CROWN", "SILVER_CROWN", "GOLD_CROWN",
+                                               "PLATINUM_CROWN"};
+const std::array<const char*, 8> rankNames = {"SAILOR", "BOATSWAIN", "THIRD_MATE", "SECOND_MATE",
+                                              "MATE",   "CAPTAIN",   "KING",       "GOD_LIKE"};
+const std::array<const char*, 4> questNames = {"QUEST_I", "QUEST_II", "QUEST_III", "FINAL_QUEST"};
+
+namespace {
+void setCounter(const std::string& id, int v) { saved::setInt(keys::achievementProgressKey(id), v); }
+void setState(const std::string& id, int v) { saved::setInt(keys::achievementStateKey(id), v); }
+
+// Opens the achievement when it is open and its counter sits exactly on the threshold.
+void reachAt(const std::string& id, int value, int threshold, std::vector<std::string>& out) {
+    if (state(id) == open && value == threshold) {
+        setState(id, reached);
+        out.push_back(id);
+    }
+}
+}  // namespace
+
+int counter(const std::string& id) { return saved::getInt(keys::achievementProgressKey(id), 0); }
+int state(const std::string& id) { return saved::getInt(keys::achievementStateKey(id), 0); }
+
+std::string requirementKey(int row) { return "REQUIREMENT" + std::to_string(row + 1); }
+
+void addLevelStar() {
+    for (const char* id : starNames) setCounter(id, counter(id) + 1);
+}
+
+std::vector<std::string> reachStarsByTotal() {
+    std::vector<std::string> out;
+    int stars = saved::get(keys::starNumber);
+    for (size_t i = 0; i < starNames.size(); ++i) reachAt(starNames[i], stars, starTargets[i], out);
+    return out;
+}
+
+std::vector<std::string> rescue(const std::string& setName) {
+    std::vector<std::string> out;
+    setState(setName, reached);
+    setCounter(setName, 1);
+    out.push_back(setName);
+    for (size_t i = 0; i < crownNames.size(); ++i) {
+        const char* id = crownNames[i];
+        if (counter(id) < crownTargets[i]) setCounter(id, counter(id) + 1);
+        reachAt(id, counter(id), crownTargets[i], out);
+    }
+    saved::set(keys::starNumber, saved::get(keys::starNumber) + 1);
+    for (size_t i = 0; i < starNames.size(); ++i) {
+        const char* id = starNames[i];
+        setCounter(id, counter(id) + 1);
+        reachAt(id, counter(id), starTargets[i], out);
+    }
+    return out;
+}
+
+std::vector<std::string> dailyFinished() {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < rankNames.size(); ++i) {
+        const char* id = rankNames[i];
+        if (counter(id) <= rankTargets[i] - 1 && state(id) == open) setCounter(id, counter(id) + 1);
+        reachAt(id, counter(id), rankTargets[i], out);
+    }
+    return out;
+}
+
+std::vector<std::string> claim(const std::string& id) {
+    std::vector<std::string> out;
+    if (state(id) != reached) return out;
+    setState(id, claimed);
+    for (size_t i = 0; i < questNames.size(); ++i) {
+        const char* q = questNames[i];
+        if (state(q) == open && counter(q) <= questTargets[i] - 1) setCounter(q, counter(q) + 1);
+    }
+    for (size_t i = 0; i < questNames.size(); ++i) reachAt(questNames[i], counter(questNames[i]), questTargets[i], out);
+    return out;
+}
+
+int questPercentAfterClaim(const std::string& questId) {
+    for (size_t i = 0; i < questNames.size(); ++i)
+        if (questId == questNames[i]) return counter(questId) * 100 / questTargets[i];
+    return 0;
+}
+
+bool hasPendingClaim() {
+    for (const char* id : achieveNames)
+        if (state(id) == reached) return true;
+    return false;
+}
+
+std::string headerText() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/43", counter("FINAL_QUEST"));
+    return text;
+}
+
+}  // namespace achievements

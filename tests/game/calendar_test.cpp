@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/CommonTool.h"
+#include "app/StoredKeys.h"
+#include "engine/base/SettingsStore.h"
+
+namespace {
+
+class Calendar : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("reef-cal-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        eng::SettingsStore::instance().open(dir.string());
+    }
+    void TearDown() override {
+        CommonTool::getInstance()->setClock(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    static void today(int y, int m, int d) { ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(y, m, d)); }
+    std::filesystem::path dir;
+};
+
+struct SignInCase {
+    const char* name;
+    int lastDay;           // stored "LastDailyDay"
+    int y, m, d;           // today
+    bool ready, continuous;
+};
+
+TEST_F(Calendar, SignInReadinessAndStreak) {
+    const SignInCase cases[] = {
+        {"never", 0, 2026, 3, 10, true, true},
+        {"today", 69, 2026, 3, 10, false, false},       // 10 March 2026 is day 69
+        {"yesterday", 68, 2026, 3, 10, true, true},
+        {"two days ago", 67, 2026, 3, 10, true, false},
+        {"new year after 31 Dec", 365, 2027, 1, 1, true, false},
+        {"new year after 31 Dec of a leap year", 366, 2029, 1, 1, true, false},
+        {"same day a year earlier", 69, 2027, 3, 10, false, false},
+    };
+    for (const auto& c : cases) {
+        saved::set(keys::lastDailyDay, c.lastDay);
+        today(c.y, c.m, c.d);
+        EXPECT_EQ(CommonTool::getInstance()->isDailyReady(), c.ready) << c.name;
+        EXPECT_EQ(CommonTool::getInstance()->isContinuous(), c.continuous) << c.name;
+    }
+}
+
+TEST_F(Calendar, EachDifficultyHasItsOwnDay) {
+    today(2026, 12, 31);
+    CommonTool* tool = CommonTool::getInstance();
+    EXPECT_EQ(tool->todayValue(), 365);
+    saved::setInt(keys::dailyDayKey("Easy"), tool->todayValue());
+    saved::set(keys::lastDailyDay, tool->todayValue());
+    EXPECT_FALSE(tool->isEasyReady());
+    EXPECT_TRUE(tool->isNormalReady());
+    EXPECT_TRUE(tool->isHardReady());
+    EXPECT_TRUE(tool->isExpertReady());
+    today(2027, 1, 1);  // the date changing changes the answers at once
+    EXPECT_TRUE(tool->isEasyReady());
+    EXPECT_EQ(tool->todayValue(), 1);
+}
+
+TEST_F(Calendar, RejectsImpossibleDates) {
+    EXPECT_FALSE(CommonTool::getInstance()->setFixedDate(2026, 2, 30));
+    EXPECT_FALSE(CommonTool::getInstance()->setFixedDate(2026, 13, 1));
+    EXPECT_TRUE(CommonTool::getInstance()->setFixedDate(2028, 2, 29));
+    EXPECT_EQ(CommonTool::getInstance()->todayValue(), 60);
+}
+
+}  // namespace
