@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "tools/levels/Solver.h"
+
+using namespace reeflevels;
+
+namespace {
+
+uint64_t cells(std::initializer_list<Offset> list) {
+    uint64_t m = 0;
+    for (Offset o : list) m |= maskOf(o);
+    return m;
+}
+
+Shape shape(std::initializer_list<Offset> list) {
+    std::vector<Axial> a;
+    for (Offset o : list) a.push_back(toAxial(o));
+    return normalised(a);
+}
+
+}  // namespace
+
+TEST(Solver, CountsSolutions) {
+    const Shape one = shape({{0, 0}});
+    const Shape pair = shape({{0, 0}, {1, 0}});     // upright pair
+    const Shape three = shape({{0, 0}, {1, 0}, {2, 0}});
+    const Shape slanted = shape({{0, 0}, {0, 1}});  // even column, then the odd one beside it
+    struct Case {
+        const char* name;
+        uint64_t board;
+        std::vector<Shape> pieces;
+        int limit;
+        int expected;
+    };
+    const Case cases[] = {
+        {"piece does not fit", cells({{0, 0}, {1, 0}, {2, 0}}), {slanted, one}, 10, 0},
+        {"more cells than board", cells({{0, 0}, {1, 0}}), {pair, one}, 10, 0},
+        {"the same shape twice counts twice", cells({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), {pair, shape({{0, 1}, {1, 1}})}, 10, 2},
+        {"a column of six, 1 + 2 + 3", cells({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}), {one, pair, three}, 10, 6},
+        {"the limit stops the count", cells({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}), {one, pair, three}, 2, 2},
+        {"unique", cells({{0, 0}, {1, 0}, {2, 0}, {0, 1}}), {one, shape({{0, 0}, {0, 1}, {1, 0}})}, 10, 1},
+    };
+    for (const Case& c : cases) {
+        Solution s = solve(makePuzzle(c.board, c.pieces), c.limit);
+        EXPECT_EQ(s.count, c.expected) << c.name;
+        if (s.count) {
+            uint64_t covered = 0;
+            for (uint64_t m : s.first) {
+                EXPECT_EQ(covered & m, 0u) << c.name;
+                covered |= m;
+            }
+            EXPECT_EQ(covered, c.board) << c.name;
+        }
+    }
+}
+
+TEST(Solver, PlacesPiecesAcrossAnOddNumberOfColumns) {
+    // Drawn in the tray at columns 0 and 1 the piece climbs to the right; on the board it must
+    // stand in columns 1 and 2, one row lower on the left: only a lattice translation gets it
+    // there, a shift of the letters would not.
+    Shape piece = shape({{0, 0}, {0, 1}});
+    uint64_t board = cells({{1, 1}, {0, 2}});
+    Solution s = solve(makePuzzle(board, {piece}));
+    EXPECT_EQ(s.count, 1);
+    EXPECT_EQ(placementsOf(cells({{0, 1}, {0, 2}}), piece).size(), 0u);
+
+    // Every translation that fits, odd and even shifts alike.
+    uint64_t wide = cells({{0, 0}, {0, 1}, {0, 2}, {1, 1}, {0, 3}, {1, 3}, {0, 4}});
+    EXPECT_EQ(placementsOf(wide, piece).size(), 4u);  // (0,0)-(0,1), (1,1)-(0,2), (0,2)-(0,3), (1,3)-(0,4)
+}
+
+TEST(Solver, DifficultyFigures) {
+    // A column of three and a bent piece beside it: both have one place, one after the other.
+    const Shape three = shape({{0, 0}, {1, 0}, {2, 0}});
+    const Shape bent = shape({{0, 1}, {1, 1}, {1, 2}});
+    uint64_t board = cells({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {1, 2}});
+    Puzzle forced = makePuzzle(board, {three, bent});
+    Solution s = solve(forced, 2);
+    EXPECT_EQ(s.count, 1);
+    EXPECT_EQ(s.figures.candidates, (std::vector<int>{1, 1}));
+    EXPECT_EQ(s.figures.forced, 2);
+    EXPECT_EQ(s.figures.branchings, 0);
+    EXPECT_EQ(drawSolution(forced, s, {1, 2}, cells({{3, 0}})), "bc\nbcc\nb\nn");
+
+    // A column of six cut 1 + 2 + 3 leaves nothing forced and needs choices.
+    uint64_t column = cells({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}});
+    Solution open = solve(makePuzzle(column, {shape({{0, 0}}), shape({{0, 0}, {1, 0}}), three}), 10);
+    EXPECT_EQ(open.figures.candidates, (std::vector<int>{6, 5, 4}));
+    EXPECT_EQ(open.figures.forced, 0);
+    EXPECT_GT(open.figures.branchings, 0);
+    EXPECT_GT(open.figures.difficulty, s.figures.difficulty);
+}
