@@ -32,13 +32,7 @@ LayerColor* LayerColor::create(Color4B color) {
 }
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return makeNode<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() {

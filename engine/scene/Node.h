@@ -173,4 +173,16 @@ T* createNode(Args&&... args) {
     return node;
 }
 
+// The same for initialisers with arguments: makeNode<T>([&](T* n) { return n->initWithX(a, b); }).
+template <class T, class Init>
+T* makeNode(Init&& initialise) {
+    T* node = new T();
+    if (!initialise(node)) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
 }  // namespace eng

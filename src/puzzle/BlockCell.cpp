@@ -5,13 +5,7 @@
 std::string hexColorFrame(int color) { return "HexColor" + std::to_string(color) + ".png"; }
 
 BlockCell* BlockCell::create(int color, int col, int row) {
-    auto* cell = new BlockCell();
-    if (!cell->initWithCell(color, col, row)) {
-        cell->release();
-        return nullptr;
-    }
-    cell->autorelease();
-    return cell;
+    return eng::makeNode<BlockCell>([&](BlockCell* c) { return c->initWithCell(color, col, row); });
 }
 
 bool BlockCell::initWithCell(int color, int col, int row) {

@@ -39,13 +39,8 @@ void ensureSheetLoaded() {
 
 BlockGame* BlockGame::creatWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                                      const std::string& setName) {
-    auto* layer = new BlockGame();
-    if (!layer->init() || !layer->initWithSurfaceChild(level, board, pieces, setName)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return eng::makeNode<BlockGame>(
+        [&](BlockGame* g) { return g->init() && g->initWithSurfaceChild(level, board, pieces, setName); });
 }
 
 BlockGame::~BlockGame() {

@@ -47,6 +47,14 @@ class BlockGame : public eng::Layer {
     void winAction();
     void reTry();
 
+    // Calls f on every board cell, rows top to bottom, columns left to right.
+    template <class F>
+    static void forEachCell(F&& f) {
+        for (auto& row : BlockBgArr)
+            for (BlockCell* cell : row)
+                if (cell) f(cell);
+    }
+
     // The box of a colour's piece, or null.
     BlockBox* boxOfColor(int color) const;
     // Snap distance on this window: 38 points, scaled down on windows shorter than 1280.

@@ -4,14 +4,6 @@
 #include "engine/action/Actions.h"
 #include "puzzle/BlockGame.h"
 
-namespace {
-template <class F>
-void forEachCell(F&& f) {
-    for (auto& row : BlockGame::BlockBgArr)
-        for (BlockCell* cell : row)
-            if (cell) f(cell);
-}
-}  // namespace
 
 void BlockGame::doPodintOut() {
     int chosen = 0, index = 0;

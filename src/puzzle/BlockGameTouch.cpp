@@ -15,13 +15,6 @@ Vec2 centreInWorld(const eng::Node* n) {
     eng::Size s = n->getContentSize();
     return n->convertToWorldSpace({s.width / 2, s.height / 2});
 }
-
-template <class F>
-void forEachCell(F&& f) {
-    for (auto& row : BlockGame::BlockBgArr)
-        for (BlockCell* cell : row)
-            if (cell) f(cell);
-}
 }  // namespace
 
 void BlockGame::addShadows(BlockBox* box) {

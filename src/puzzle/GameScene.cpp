@@ -8,12 +8,10 @@ GameScene* GameScene::_gameScene = nullptr;
 
 eng::Scene* GameScene::createScene(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                                    const std::string& setName, bool daily, const std::string& dailyKey) {
-    auto* layer = new GameScene();
-    if (!layer->init() || !layer->initWithLevel(level, board, pieces, setName, daily, dailyKey)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
+    GameScene* layer = eng::makeNode<GameScene>([&](GameScene* g) {
+        return g->init() && g->initWithLevel(level, board, pieces, setName, daily, dailyKey);
+    });
+    if (!layer) return nullptr;
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(layer);
     return scene;

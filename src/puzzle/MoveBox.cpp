@@ -3,13 +3,7 @@
 #include "puzzle/BlockCell.h"
 
 MoveBox* MoveBox::create(int color, int col, int row) {
-    auto* box = new MoveBox();
-    if (!box->initWithCell(color, col, row)) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return eng::makeNode<MoveBox>([&](MoveBox* m) { return m->initWithCell(color, col, row); });
 }
 
 bool MoveBox::initWithCell(int color, int col, int row) {

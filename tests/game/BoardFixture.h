@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "TempSettings.h"
 #include "app/AudioPlayer.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
@@ -39,9 +40,6 @@ class RecordingHost : public eng::Layer, public BoardHost {
 class BoardTest : public ::testing::Test {
  protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() / ("reef-board-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        eng::SettingsStore::instance().open(dataDir.string());
         auto recording = std::make_unique<eng::RecordingAudio>();
         audio = recording.get();
         eng::Audio::instance().setBackend(std::move(recording));
@@ -58,7 +56,6 @@ class BoardTest : public ::testing::Test {
         eng::Files::instance().reset();
         eng::Audio::instance().setBackend(nullptr);
         eng::logsink::setEcho(true);
-        std::filesystem::remove_all(dataDir);
     }
 
     // Builds level `level` of the fixture set `set` on a window `height` points high.
@@ -107,7 +104,9 @@ class BoardTest : public ::testing::Test {
                     bool hit = false;
                     for (auto& r : BlockGame::BlockBgArr)
                         for (BlockCell* c : r)
-                            if (c && c->m_color == color && (centre(c) - centre(m) - t).length() < 1) hit = true;
+                            // The drawn grid's half step is ch/2 against a row step of ch - 1, so an
+                            // odd column shift lands a point off: well inside the snap distance.
+                            if (c && c->m_color == color && (centre(c) - centre(m) - t).length() < 5) hit = true;
                     fits = fits && hit;
                 }
                 if (fits) return t;
@@ -125,7 +124,7 @@ class BoardTest : public ::testing::Test {
         release(start + eng::Vec2(1, 1) + solutionOffset(color));
     }
 
-    std::filesystem::path dataDir;
+    TempSettings settings{"board"};
     eng::RecordingAudio* audio = nullptr;
     RecordingHost* host = nullptr;
     BlockGame* board = nullptr;

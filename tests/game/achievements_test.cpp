@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "TempSettings.h"
 #include "app/StoredKeys.h"
-#include "engine/base/SettingsStore.h"
 #include "rewards/Achievements.h"
 
 using namespace achievements;
@@ -13,15 +11,9 @@ namespace {
 
 class Achievements : public ::testing::Test {
  protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("reef-ach-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        eng::SettingsStore::instance().open(dir.string());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     static void setCounter(const std::string& id, int v) { saved::setInt(keys::achievementProgressKey(id), v); }
     static void setState(const std::string& id, int v) { saved::setInt(keys::achievementStateKey(id), v); }
-    std::filesystem::path dir;
+    TempSettings settings{"achievements"};
 };
 
 TEST_F(Achievements, CatalogueAgreesWithTheThresholdTablesExceptTwo) {

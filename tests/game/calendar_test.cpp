@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "TempSettings.h"
 #include "app/CommonTool.h"
 #include "app/StoredKeys.h"
-#include "engine/base/SettingsStore.h"
 
 namespace {
 
 class Calendar : public ::testing::Test {
  protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("reef-cal-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        eng::SettingsStore::instance().open(dir.string());
-    }
-    void TearDown() override {
-        CommonTool::getInstance()->setClock(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { CommonTool::getInstance()->setClock(nullptr); }
     static void today(int y, int m, int d) { ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(y, m, d)); }
-    std::filesystem::path dir;
+    TempSettings settings{"calendar"};
 };
 
 struct SignInCase {

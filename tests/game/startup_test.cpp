@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "TempSettings.h"
 #include "app/AppDelegate.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
@@ -16,26 +17,20 @@ namespace {
 
 class StartUp : public ::testing::Test {
  protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("reef-startup-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        eng::Stage::instance().reset();
-        eng::SettingsStore::instance().open(dir.string());
-    }
+    void SetUp() override { eng::Stage::instance().reset(); }
     void TearDown() override {
         eng::Stage::instance().reset();
         AppDelegate::destroy();
         eng::Audio::instance().setBackend(nullptr);
-        fs::remove_all(dir);
     }
     // A launch of the program as the platform does it, on a fresh store object reading the same folder.
     void launch() {
-        eng::SettingsStore::instance().open(dir.string());
+        settings.reopen();
         eng::Stage::instance().reset();
         ASSERT_TRUE(AppDelegate::onNativeLoad().applicationDidFinishLaunching());
         ASSERT_NE(eng::Stage::instance().getRunningScene(), nullptr);
     }
-    fs::path dir;
+    TempSettings settings{"startup"};
 };
 
 TEST_F(StartUp, FirstLaunchSeedsTwoHintsOnceOnly) {
