@@ -320,8 +320,12 @@ bool buildLevel(Level& level, uint64_t fixedCells, const std::vector<uint64_t>& 
     };
     put(fixedCells, levelfile::kFixedColor);
     std::vector<Shape> shapes;
+    std::vector<int> parity;
     for (size_t p = 0; p < pieces.size(); ++p) {
         put(pieces[p], colors[p]);
+        int firstCol = kGridCols;
+        for (uint64_t x = pieces[p]; x; x &= x - 1) firstCol = std::min(firstCol, std::countr_zero(x) % kGridCols);
+        parity.push_back(firstCol % 2);
         std::vector<Axial> a;
         for (uint64_t x = pieces[p]; x; x &= x - 1) {
             int b = std::countr_zero(x);
@@ -336,7 +340,7 @@ bool buildLevel(Level& level, uint64_t fixedCells, const std::vector<uint64_t>& 
         level.board.lengths[static_cast<size_t>(i)] = w;
         if (w) level.board.rows = i + 1;
     }
-    return layOutTray(level, shapes, colors, trayRowLimit());
+    return layOutTray(level, shapes, colors, trayRowLimit(), &parity);
 }
 
 }  // namespace reeflevels

@@ -61,7 +61,8 @@ bool overlap(const TrayRect& a, const TrayRect& b) {
     return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
 }
 
-bool layOutTray(Level& level, const std::vector<Shape>& shapes, const std::vector<int>& colors, int rowLimit) {
+bool layOutTray(Level& level, const std::vector<Shape>& shapes, const std::vector<int>& colors, int rowLimit,
+                const std::vector<int>* columnParity) {
     const int cols = levelfile::kPieceCols;
     rowLimit = std::min(rowLimit, levelfile::kPieceRows);
     struct Placed {
@@ -88,6 +89,7 @@ bool layOutTray(Level& level, const std::vector<Shape>& shapes, const std::vecto
             for (int a = 0; a < (byColumn ? cols : rowLimit + 8) && !done; ++a)
                 for (int b = 0; b < (byColumn ? rowLimit + 8 : cols) && !done; ++b) {
                     int row = (byColumn ? b : a) - 8, col = byColumn ? a : b;
+                    if (columnParity && col % 2 != (*columnParity)[idx] % 2) continue;
                     Axial base = toAxial({row, col});
                     std::vector<Offset> cells;
                     bool inside = true;

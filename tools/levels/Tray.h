@@ -49,7 +49,10 @@ bool overlap(const TrayRect& a, const TrayRect& b);
 
 // Lays shapes out in a pieces grid of at most 19 columns and rowLimit rows so that no two boxes
 // overlap, the layout centred under the board. Fills level.pieces (colours as given); false when
-// they do not fit.
-bool layOutTray(Level& level, const std::vector<Shape>& shapes, const std::vector<int>& colors, int rowLimit);
+// they do not fit. With columnParity, each shape's first cell keeps that column parity: a piece
+// then reaches its place on the board by an even column shift, which lands every cell exactly
+// on its board cell (an odd shift lands a point off, the board's row step being ch - 1).
+bool layOutTray(Level& level, const std::vector<Shape>& shapes, const std::vector<int>& colors, int rowLimit,
+                const std::vector<int>* columnParity = nullptr);
 
 }  // namespace reeflevels
