@@ -1,0 +1,63 @@
+#include "app/MyUtils.h"
+
+#include "app/AudioPlayer.h"
+#include "engine/action/Actions.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/io/PropertyList.h"
+#include "engine/scene/Stage.h"
+
+using namespace eng;
+
+float MyUtils::windowFit() {
+    float h = Stage::instance().getWinSize().height;
+    return h < 1280 ? h / 1280 : 1.0f;
+}
+
+void MyUtils::TouchCallBack(Node* target, TouchPhase phase, float s) {
+    if (!target) return;
+    switch (phase) {
+        case TouchPhase::began: {
+            target->setColor({250, 250, 255});
+            target->runAction(sequence({scaleTo(0.1f, 0.85f * s), scaleTo(0.1f, 0.92f * s), scaleTo(0.1f, 0.85f * s)}));
+            if (auto* sparkle = ParticleSystem::create("LODAING.plist")) {
+                Size size = target->getContentSize();
+                sparkle->setPosition(size.width / 2, size.height / 2);
+                sparkle->setAutoRemoveOnFinish(true);  // one per press: finished ones must not pile up
+                target->addChild(sparkle);
+            }
+            playIfSoundOn(&AudioPlayer::playClickSound);
+            break;
+        }
+        case TouchPhase::moved: break;
+        case TouchPhase::ended:
+            target->stopAllActions();
+            target->setScale(s);
+            target->setColor(Color3B::WHITE);
+            break;
+        case TouchPhase::cancelled:
+            target->stopAllActions();
+            target->setScale(s);
+            target->setColor(Color3B::WHITE);
+            target->runAction(sequence({scaleTo(0.1f, 0.85f * s), scaleTo(0.1f, s)}));
+            break;
+    }
+}
+
+std::string MyUtils::getChinese(const std::string& file, const std::string& key) {
+    auto table = loadPlist(file);
+    if (!table || !table->isDict()) return {};
+    return (*table)[key].asString();
+}
+
+void MyUtils::popLayer(Node* panel) {
+    if (!panel) return;
+    float f = windowFit();
+    panel->setOpacity(0);
+    panel->runAction(sequence({spawn({scaleTo(0.15f, 1.1f * f), fadeIn(0.15f)}), scaleTo(0.1f, f)}));
+}
+
+Action* MyUtils::hideLayer(float delaySeconds) {
+    float f = windowFit();
+    return sequence({scaleTo(0.1f, 1.1f * f), spawn({scaleTo(0.1f, 0.7f * f), fadeOut(0.1f)}), delay(delaySeconds),
+                     removeSelf()});
+}

@@ -1,0 +1,27 @@
+// Helpers every screen uses: button press feedback, dialog pop-in and pop-out,
+// and the lookup of display texts in a text table.
+#pragma once
+
+#include <string>
+
+#include "engine/event/EventDispatcher.h"
+
+namespace eng {
+class Action;
+class Node;
+}  // namespace eng
+
+class MyUtils {
+ public:
+    // Press feedback for a button in the given touch phase; `baseScale` is the
+    // scale at which the button normally stands. Screens act only on `ended`.
+    static void TouchCallBack(eng::Node* target, eng::TouchPhase phase, float baseScale);
+    // The text under `key` in a text table ("UI.xml"); empty when the file or key is missing.
+    static std::string getChinese(const std::string& file, const std::string& key);
+    // Starts the pop-in of a dialog panel; it ends at the short-window scale.
+    static void popLayer(eng::Node* panel);
+    // The pop-out action (not run): grow, shrink and fade, wait `delay`, remove the panel.
+    static eng::Action* hideLayer(float delay);
+    // H / 1280 on windows shorter than 1280 points, else 1.
+    static float windowFit();
+};

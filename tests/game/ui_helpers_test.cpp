@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TempSettings.h"
+#include "app/AudioPlayer.h"
+#include "app/BaseLayer.h"
+#include "app/MyUtils.h"
+#include "engine/action/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/recording/RecordingAudio.h"
+#include "engine/base/Files.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
+
+using namespace eng;
+
+namespace {
+
+class UiHelpers : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        auto rec = std::make_unique<RecordingAudio>();
+        audio = rec.get();
+        Audio::instance().setBackend(std::move(rec));
+        Files::instance().reset();
+        Files::instance().setRoot(REEF_RES_DIR);
+        Files::instance().addSearchPath(REEF_TEST_DATA);
+        stage(1280);
+    }
+    void TearDown() override {
+        Stage::instance().reset();
+        Audio::instance().setBackend(nullptr);
+        Files::instance().reset();
+    }
+    void stage(float height) {
+        Stage& s = Stage::instance();
+        s.reset();
+        s.setView("test", {800, height});
+        scene = Scene::create();
+        s.runWithScene(scene);
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) Stage::instance().step(1.0f / 60);
+    }
+    TempSettings settings{"ui-helpers"};
+    RecordingAudio* audio = nullptr;
+    Scene* scene = nullptr;
+};
+
+TEST_F(UiHelpers, PressFeedbackSinksTintsSparklesAndClicks) {
+    Sprite* button = Sprite::create();
+    button->setContentSize({100, 60});
+    scene->addChild(button);
+    MyUtils::TouchCallBack(button, TouchPhase::began, 2.0f);
+    EXPECT_EQ(button->getColor(), (Color3B{250, 250, 255}));
+    EXPECT_EQ(audio->effects(), std::vector<std::string>{"Audio/click.mp3"});
+    int sparkles = 0;
+    for (Node* c : button->getChildren()) sparkles += dynamic_cast<ParticleSystem*>(c) != nullptr;
+    EXPECT_EQ(sparkles, 1);
+    frames(6);
+    EXPECT_NEAR(button->getScale(), 0.85f * 2, 1e-4);
+    frames(6);
+    EXPECT_NEAR(button->getScale(), 0.92f * 2, 1e-4);
+    frames(6);
+    EXPECT_NEAR(button->getScale(), 0.85f * 2, 1e-4);  // stays pressed in
+    MyUtils::TouchCallBack(button, TouchPhase::ended, 2.0f);
+    EXPECT_FLOAT_EQ(button->getScale(), 2.0f);
+    EXPECT_EQ(button->getColor(), Color3B::WHITE);
+    frames(120);
+    EXPECT_EQ(button->getChildrenCount(), 0u);  // finished sparkles go away
+}
+
+TEST_F(UiHelpers, ACancelledPressBouncesBackAndSoundOffStaysSilent) {
+    AudioPlayer::instance->setSoundOn(false);
+    Sprite* button = Sprite::create();
+    scene->addChild(button);
+    MyUtils::TouchCallBack(button, TouchPhase::began, 1.0f);
+    frames(3);
+    MyUtils::TouchCallBack(button, TouchPhase::cancelled, 1.0f);
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+    frames(6);
+    EXPECT_NEAR(button->getScale(), 0.85f, 1e-4);
+    frames(6);
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+    EXPECT_TRUE(audio->effects().empty());
+    EXPECT_EQ(button->getColor(), Color3B::WHITE);
+}
+
+TEST_F(UiHelpers, PopInEndsAtTheShortWindowScale) {
+    for (auto [height, scale] : {std::pair{1280.0f, 1.0f}, {1136.0f, 0.8875f}, {1422.0f, 1.0f}}) {
+        stage(height);
+        Node* panel = Node::create();
+        scene->addChild(panel);
+        MyUtils::popLayer(panel);
+        EXPECT_EQ(panel->getOpacity(), 0);
+        frames(9);
+        EXPECT_NEAR(panel->getScale(), 1.1f * scale, 1e-4);
+        EXPECT_EQ(panel->getOpacity(), 255);
+        frames(6);
+        EXPECT_NEAR(panel->getScale(), scale, 1e-4) << height;
+    }
+}
+
+TEST_F(UiHelpers, PopOutRemovesThePanelAfterItsDelay) {
+    Node* panel = Node::create();
+    scene->addChild(panel);
+    WeakPtr<Node> weak(panel);
+    panel->runAction(MyUtils::hideLayer(0.1f));
+    frames(12);
+    EXPECT_NEAR(panel->getScale(), 0.7f, 1e-4);
+    EXPECT_EQ(panel->getOpacity(), 0);
+    EXPECT_TRUE(weak);
+    frames(7);
+    EXPECT_FALSE(weak);
+}
+
+TEST_F(UiHelpers, TheModalLayerSwallowsTouchesBelowItButNotItsOwnWidgets) {
+    int below = 0, own = 0;
+    auto listen = [](Node* n, int& count) {
+        auto* l = TouchListener::create();
+        l->onTouchBegan = [&count](Touch*, Event*) { ++count; return true; };
+        Stage::instance().events().addListener(l, n);
+    };
+    Node* underneath = Node::create();
+    scene->addChild(underneath);
+    listen(underneath, below);
+    BaseLayer* dialog = BaseLayer::create();
+    scene->addChild(dialog, 10);
+    Node* button = Node::create();
+    dialog->addChild(button, 5);
+    listen(button, own);
+    Stage::instance().events().dispatchTouch(TouchPhase::began, {10, 10});
+    Stage::instance().events().dispatchTouch(TouchPhase::ended, {10, 10});
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(UiHelpers, TextLookupWithMissingFileOrKey) {
+    EXPECT_EQ(MyUtils::getChinese("UI.xml", "PRAWN"), "Prawn");
+    EXPECT_EQ(MyUtils::getChinese("UI.xml", "Level"), "Level ");
+    EXPECT_EQ(MyUtils::getChinese("UI.xml", "NoSuchKey"), "");
+    EXPECT_EQ(MyUtils::getChinese("NoSuchFile.xml", "PRAWN"), "");
+    EXPECT_EQ(MyUtils::getChinese("Achievement.xml", "REQUIREMENT43"), "Claim 32 achievements");
+}
+
+}  // namespace
