@@ -36,9 +36,9 @@ bool writeFile(const std::string& path, const std::string& text) {
 std::string helpText() {
     char limits[512];
     std::snprintf(limits, sizeof limits,
-                  "Limits: boards up to 7 rows x 9 columns; trays up to 19 columns and %d rows (with %.0f x %.0f\n"
-                  "cell pictures the %d-th tray row is the last whose cells stay above the play screen's bottom\n"
-                  "controls on an 800 x 1067 window); pieces' tap boxes must not overlap.\n",
+                  "Limits: boards up to 7 rows x 9 columns; trays up to 19 columns and %d rows: with %.0f x %.0f\n"
+                  "cell pictures, tray row %d is the last whose cells stay above the play screen's bottom\n"
+                  "controls on an 800 x 1067 window. Pieces' tap boxes must not overlap.\n",
                   trayRowLimit(), kCellWidth, kCellHeight, trayRowLimit());
     return std::string(
                "usage: reefwright-levels COMMAND ...\n"
