@@ -368,7 +368,7 @@ const Profile kProfiles[] = {
     {12.0, 24.0, 4.0, 6.0, 0.1, {3, 3, 2, 3}, 7006},   // OYSTER
     {15.0, 28.0, 4.0, 6.0, 0.15, {3, 3, 2, 3}, 7007},  // SHELL_A
     {19.0, 33.0, 4.0, 5.5, 0.15, {3, 3, 2, 3}, 7008},  // SHELL_B
-    {18.0, 35.0, 4.0, 6.0, 0.3, {3, 3, 2, 3}, 7009},   // CRAB
+    {19.0, 35.5, 4.0, 6.0, 0.3, {3, 3, 2, 3}, 7009},   // CRAB
     {20.0, 36.0, 4.0, 6.0, 0.35, {3, 3, 2, 3}, 7010},  // LOBSTER
     {13.0, 21.0, 4.5, 6.5, 0.4, {2, 3, 2, 3}, 7011},   // SEA_SNAKE
     {16.0, 25.5, 4.5, 6.5, 0.4, {2, 3, 2, 3}, 7012},   // SEAL
@@ -536,6 +536,35 @@ std::vector<Level> generateSet(const SetInfo& set, uint64_t seed, int poolSize) 
         used[static_cast<size_t>(best)] = true;
         chosen.push_back(pool[static_cast<size_t>(best)]);
     }
+    // Every piece count the set's range names appears a few times: a missing count takes the
+    // pool's level of that count nearest to the set's band, in place of the chosen level
+    // closest to it in difficulty whose count is plentiful.
+    constexpr int kMinPerCount = 2;
+    auto countOf = [&](int pieces) {
+        return static_cast<int>(std::count_if(chosen.begin(), chosen.end(), [&](const Candidate& c) { return c.pieces == pieces; }));
+    };
+    for (int n = set.minPieces; n <= set.maxPieces; ++n)
+        while (countOf(n) < kMinPerCount) {
+            int best = -1;
+            double bestGap = 1e9;
+            for (size_t i = 0; i < pool.size(); ++i) {
+                if (used[i] || pool[i].pieces != n) continue;
+                double d = pool[i].difficulty;
+                double gap = d < profile.first ? profile.first - d : d > profile.last ? d - profile.last : 0;
+                if (gap < bestGap) bestGap = gap, best = static_cast<int>(i);
+            }
+            if (best < 0) break;
+            const Candidate& incoming = pool[static_cast<size_t>(best)];
+            int out = -1;
+            for (size_t k = teaches ? 1 : 0; k < chosen.size(); ++k)
+                if (countOf(chosen[k].pieces) > kMinPerCount &&
+                    (out < 0 || std::abs(chosen[k].difficulty - incoming.difficulty) <
+                                    std::abs(chosen[static_cast<size_t>(out)].difficulty - incoming.difficulty)))
+                    out = static_cast<int>(k);
+            if (out < 0) break;
+            used[static_cast<size_t>(best)] = true;
+            chosen[static_cast<size_t>(out)] = incoming;
+        }
     std::stable_sort(chosen.begin() + (teaches ? 1 : 0), chosen.end(),
                      [](const Candidate& a, const Candidate& b) { return a.difficulty < b.difficulty; });
     std::vector<Level> levels;
