@@ -22,6 +22,7 @@ target_compile_definitions(reef_game PRIVATE REEF_LIBJVM="${JAVA_JVM_LIBRARY}")
 set_target_properties(reef_engine reef_game PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # Compiles the Java sources under `source_dir` into `out_dir`; `target` stands for the result.
+# DEPENDS takes files and targets.
 function(reef_java_classes target source_dir out_dir)
   cmake_parse_arguments(ARG "" "" "CLASSPATH;DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${source_dir}/*.java)
@@ -31,13 +32,25 @@ function(reef_java_classes target source_dir out_dir)
     string(REPLACE ";" ":" cp "${ARG_CLASSPATH}")
     set(cp_args -classpath ${cp})
   endif()
+  set(files)
+  set(targets)
+  foreach(d ${ARG_DEPENDS})
+    if(TARGET ${d})
+      list(APPEND targets ${d})
+    else()
+      list(APPEND files ${d})
+    endif()
+  endforeach()
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${out_dir}
     COMMAND ${REEF_JAVAC} -Xlint:all -Werror -encoding UTF-8 --release 17 ${cp_args} -d ${out_dir} ${sources}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${sources} ${ARG_DEPENDS}
+    DEPENDS ${sources} ${files}
     COMMENT "Compiling Java classes into ${out_dir}" VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${stamp})
+  if(targets)
+    add_dependencies(${target} ${targets})
+  endif()
 endfunction()
 
 set(REEF_SDK_CLASSES ${CMAKE_BINARY_DIR}/java)
