@@ -2,6 +2,7 @@
 // drops in from above and blinks for the rest of the level.
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
+#include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 
 
@@ -30,6 +31,8 @@ void BlockGame::doPodintOut() {
         }));
         cell->m_isHinted = true;
     });
-    saved::set(keys::pointOut, saved::get(keys::pointOut) - 1);
+    int stock = saved::get(keys::pointOut) - 1;
+    saved::set(keys::pointOut, stock);
+    SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "stage", "");
     m_hintedColors[index - 1] = true;
 }
