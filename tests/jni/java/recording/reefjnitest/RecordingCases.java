@@ -147,11 +147,13 @@ public final class RecordingCases {
             check(Engine.logContains("text answer dropped"), "logged");
         });
 
+        // Under -Xcheck:jni a local reference left behind per call outgrows the table's capacity and fails the run.
         run("10,000 rounds of calls from one native frame", () -> {
             equal(10000, Engine.manyCalls(10000, "海藻 🐠"), "conversions");
             equal(50000, HarbourLumeSdk.calls.size(), "calls that reached Java");
         });
 
+        // It must be detached again when it ends, or the machine waits for it forever at exit.
         run("a thread the bridge has not seen is attached", () -> {
             HarbourLumeSdk.open = false;
             check(!Engine.isOpenOnNewThread(), "answer from Java");
