@@ -1,16 +1,19 @@
 // What a platform backend provides. Adding a backend (a phone, the web) means
 // implementing run() with these duties and nothing else:
-//   1. make the view: Stage::setView(name, frame size in pixels) before launching,
-//      and Stage::setFrameSize() whenever the window changes size;
+//   1. make the view: Stage::setView(name, frame size) before launching, and
+//      Stage::setFrameSize() whenever the window changes size (the design width
+//      keeps filling the width; the visible height follows);
 //   2. call Application::applicationDidFinishLaunching() once;
 //   3. every frame, while Stage::isAnimating(): Stage::step(dt) — real time in a
 //      window, a fixed 1/60 s when headless — with a renderer set on the stage;
 //   4. deliver input as design points: EventDispatcher::dispatchTouch() for the one
 //      touch (began, moved, ended; cancelled when it leaves the window) and
-//      dispatchKey() with KeyCode::back for the platform's back key;
+//      dispatchKey(KeyCode::back, pressed) for the platform's back key;
 //   5. call applicationDidEnterBackground() / applicationWillEnterForeground()
 //      when the program is hidden and shown again;
-//   6. stop when the window closes, after `frames` frames, or on Stage::requestQuit().
+//   6. after every frame, call RunOptions::afterFrame;
+//   7. stop when the window closes, after `frames` frames, or on Stage::requestQuit(),
+//      writing RunOptions::screenshot first.
 #pragma once
 
 #include <functional>
@@ -21,17 +24,30 @@
 
 namespace eng {
 
+class Renderer;
+
+// Where a run stands after a frame.
+struct RunContext {
+    long frame = 0;              // frames stepped so far
+    double time = 0;             // seconds on the run's clock: simulated headless, real in a window
+    Renderer* renderer = nullptr;  // what screenshots are drawn with; may be null
+};
+
 struct RunOptions {
     std::string title = "Reefwright";
-    Size windowSize{800, 1280};  // in points; the window is scaled down to fit the screen
+    Size windowSize{800, 1280};  // in points; a window is scaled down to fit the screen
     long frames = 0;             // stop after this many frames; 0: run until quit
-    // Called after every frame with its number (automation, screenshots).
-    std::function<void(long frame)> afterFrame;
+    std::string screenshot;      // PNG of the last frame, written at exit; empty: none
+    // Headless: draws pictures when one is asked for (frames are not drawn otherwise:
+    // drawing changes nothing, so a picture of the scene is the frame's). Not owned.
+    Renderer* offscreen = nullptr;
+    std::function<void(const RunContext&)> afterFrame;
 };
 
 // Headless: no window, fixed 1/60 s steps. Returns the process exit status.
 int runHeadless(Application& app, const RunOptions& options);
 // A desktop window (SDL2); falls back to headless, with one log line, without a display.
+// `offscreen` is then used for pictures, as headless.
 int runWindowed(Application& app, const RunOptions& options);
 
 }  // namespace eng
