@@ -1,21 +1,46 @@
-// The desktop program: the game in a window, or headless.
+// The desktop program: the game in a window, or headless for screenshots and scripts.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/CommonTool.h"
+#include "app/automation/ScriptRunner.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/SdlAudio.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/render/Text.h"
+#include "engine/render/sdl/Offscreen.h"
+#include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
 #include "platform/DesktopSdkHost.h"
+#include "puzzle/GameScene.h"
+#include "puzzle/level/LevelFiles.h"
 
 namespace {
+
+// Until the home screen exists, the program opens this level.
+const CommandLine::LevelRef kFirstLevel{"PRAWN", 1};
 
 std::string resourcesBesideProgram() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string("res") : (exe.parent_path() / "res").string();
+}
+
+eng::Scene* openLevel(const CommandLine::LevelRef& ref) {
+    levelfile::LevelElements level = levelfile::openLevel(ref.set, ref.level);
+    if (!level) {
+        eng::log("cannot open level %s:%d", ref.set.c_str(), ref.level);
+        return nullptr;
+    }
+    return GameScene::createScene(ref.level, level.board, level.pieces, ref.set, false, "");
 }
 
 }  // namespace
@@ -30,20 +55,56 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "reefwright: %s\n%s", cl.error.c_str(), CommandLine::usage());
         return 2;
     }
+    if (cl.today && !CommonTool::getInstance()->setFixedDate(cl.today->year, cl.today->month, cl.today->day)) {
+        std::fprintf(stderr, "reefwright: --today: no such date\n");
+        return 2;
+    }
+    if (cl.seed) std::srand(*cl.seed);
+
+    std::unique_ptr<automation::ScriptRunner> runner;
+    std::optional<automation::Script> script;
+    if (!cl.script.empty()) {
+        std::string error;
+        script = automation::loadScript(cl.script, error);
+        if (!script) {
+            std::fprintf(stderr, "reefwright: %s\n", error.c_str());
+            return 1;
+        }
+    }
 
     eng::Files::instance().setRoot(cl.resDir.empty() ? resourcesBesideProgram() : cl.resDir);
     eng::SettingsStore::instance().open(cl.dataDir.empty() ? eng::SettingsStore::defaultDataDir() : cl.dataDir);
     if (!cl.sdkClasspath.empty()) DesktopSdkHost::start(cl.sdkClasspath);
+    eng::setTextRasterizer(eng::createSdlText());
+    if (cl.headless) eng::log("headless: sound is silent");
+    else eng::Audio::instance().setBackend(eng::createSdlAudio());
 
     AppDelegate& app = AppDelegate::onNativeLoad();
+    CommandLine::LevelRef first = cl.playLevel.value_or(kFirstLevel);
+    app.setFirstScene([first] { return openLevel(first); });
+
+    std::unique_ptr<eng::Renderer> offscreen =
+        eng::createOffscreenRenderer(static_cast<int>(cl.windowSize.width), static_cast<int>(cl.windowSize.height));
     eng::RunOptions options;
     options.title = "Reefwright";
     options.windowSize = cl.windowSize;
     options.frames = cl.frames;
+    options.screenshot = cl.screenshot;
+    options.offscreen = offscreen.get();
+    if (script) {
+        runner = std::make_unique<automation::ScriptRunner>(std::move(*script), app, std::cout, std::cerr);
+        options.afterFrame = [&runner](const eng::RunContext& c) { runner->afterFrame(c); };
+    } else if (cl.headless && cl.frames == 0) {
+        options.frames = 1;
+    }
     int status = cl.headless ? eng::runHeadless(app, options) : eng::runWindowed(app, options);
+    if (runner && runner->hasFailed()) status = 1;
 
     eng::Stage::instance().reset();
     AppDelegate::destroy();
     DesktopSdkHost::shutdown();
+    offscreen.reset();
+    eng::Audio::instance().setBackend(nullptr);
+    eng::setTextRasterizer(nullptr);
     return status;
 }

@@ -8,7 +8,7 @@ namespace {
 bool parseLong(const char* text, long& out) {
     const char* end = text + std::strlen(text);
     auto [ptr, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && ptr != text;
 }
 
 bool parseSize(const char* text, eng::Size& out) {
@@ -22,13 +22,39 @@ bool parseSize(const char* text, eng::Size& out) {
     return true;
 }
 
+// YYYY-MM-DD with numbers in range; whether the day exists is checked by the calendar.
+bool parseDate(const char* text, CommandLine::Date& out) {
+    if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-') return false;
+    long y = 0, m = 0, d = 0;
+    if (!parseLong(std::string(text, 4).c_str(), y) || !parseLong(std::string(text + 5, 2).c_str(), m) ||
+        !parseLong(std::string(text + 8, 2).c_str(), d))
+        return false;
+    if (y < 1970 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    out = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
+    return true;
+}
+
+bool parseLevel(const char* text, CommandLine::LevelRef& out) {
+    const char* colon = std::strrchr(text, ':');
+    if (!colon || colon == text) return false;
+    long n = 0;
+    if (!parseLong(colon + 1, n) || n < 1 || n > 100000) return false;
+    out = {std::string(text, colon), static_cast<int>(n)};
+    return true;
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(int argc, char** argv) {
     CommandLine c;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc && c.error.empty(); ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        auto text = [&](std::string& into, const char* what) {
+            const char* v = value();
+            if (!v || !*v) c.error = arg + " needs " + what;
+            else into = v;
+        };
         if (arg == "--help" || arg == "-h") {
             c.help = true;
         } else if (arg == "--headless") {
@@ -37,37 +63,59 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             const char* v = value();
             if (!v || !parseSize(v, c.windowSize)) c.error = "--size needs WxH, for example 800x1067";
         } else if (arg == "--data-dir") {
-            const char* v = value();
-            if (!v || !*v) c.error = "--data-dir needs a folder";
-            else c.dataDir = v;
+            text(c.dataDir, "a folder");
         } else if (arg == "--res") {
-            const char* v = value();
-            if (!v || !*v) c.error = "--res needs a folder";
-            else c.resDir = v;
+            text(c.resDir, "a folder");
         } else if (arg == "--sdk-classpath") {
-            const char* v = value();
-            if (!v || !*v) c.error = "--sdk-classpath needs a folder";
-            else c.sdkClasspath = v;
+            text(c.sdkClasspath, "a folder");
         } else if (arg == "--frames") {
             const char* v = value();
             if (!v || !parseLong(v, c.frames) || c.frames < 1) c.error = "--frames needs a positive number";
+        } else if (arg == "--screenshot") {
+            text(c.screenshot, "a file name");
+        } else if (arg == "--script") {
+            text(c.script, "a file name");
+        } else if (arg == "--seed") {
+            const char* v = value();
+            long n = 0;
+            if (!v || !parseLong(v, n) || n < 0 || n > 4294967295L) c.error = "--seed needs a number from 0 to 4294967295";
+            else c.seed = static_cast<unsigned>(n);
+        } else if (arg == "--today") {
+            const char* v = value();
+            Date d;
+            if (!v || !parseDate(v, d)) c.error = "--today needs a date YYYY-MM-DD";
+            else c.today = d;
+        } else if (arg == "--play-level") {
+            const char* v = value();
+            LevelRef l;
+            if (!v || !parseLevel(v, l)) c.error = "--play-level needs SET:N, for example PRAWN:1";
+            else c.playLevel = l;
         } else {
             c.error = "unknown option: " + arg;
         }
-        if (!c.error.empty()) break;
     }
     return c;
 }
 
 const char* CommandLine::usage() {
     return "usage: reefwright [options]\n"
-           "  --headless         run without a window (fixed 1/60 s frames)\n"
-           "  --size WxH         window size in points (default 800x1280; try 800x1067, 800x1422)\n"
-           "  --data-dir DIR     folder of the stored settings (default $XDG_DATA_HOME/reefwright\n"
-           "                     or ~/.local/share/reefwright)\n"
-           "  --res DIR          resource tree (default: res/ beside the program)\n"
-           "  --sdk-classpath DIR\n"
-           "                     host a Java machine with the platform SDK class from DIR\n"
-           "  --frames N         quit after N frames\n"
-           "  --help             this text\n";
+           "  --headless           run without a window (fixed 1/60 s frames); without --frames\n"
+           "                       or --script it stops after one frame\n"
+           "  --size WxH           window size in points (default 800x1280; try 800x1067, 800x1422)\n"
+           "  --data-dir DIR       folder of the stored settings (default $XDG_DATA_HOME/reefwright\n"
+           "                       or ~/.local/share/reefwright)\n"
+           "  --res DIR            resource tree (default: res/ beside the program)\n"
+           "  --sdk-classpath DIR  host a Java machine with the platform SDK class from DIR\n"
+           "  --frames N           quit after N frames\n"
+           "  --screenshot FILE    write a PNG of the last frame at exit, at the window size\n"
+           "  --script FILE        run an automation script, then quit (exit code 1 when it fails)\n"
+           "  --seed N             seed the random generator\n"
+           "  --today YYYY-MM-DD   fix the local date for the calendar checks\n"
+           "  --play-level SET:N   open that level at once, e.g. PRAWN:1\n"
+           "  --help               this text\n"
+           "\n"
+           "Script commands (one a line, # starts a comment; design points, origin bottom-left):\n"
+           "  wait S | tap X Y | tap-node NAME | drag X1 Y1 X2 Y2 [S] | key back | background\n"
+           "  foreground | screenshot FILE | dump [FILE] | expect-node NAME visible|hidden|absent\n"
+           "  expect-setting KEY VALUE | expect-scene NAME | solve | echo TEXT\n";
 }

@@ -7,14 +7,27 @@
 #include "engine/base/Types.h"
 
 struct CommandLine {
+    struct Date {
+        int year = 0, month = 0, day = 0;
+    };
+    struct LevelRef {
+        std::string set;
+        int level = 0;
+    };
+
     bool headless = false;
     eng::Size windowSize{800, 1280};
-    std::string dataDir;   // empty: the user's data folder
-    std::string resDir;    // empty: the resource tree beside the program
-    std::string sdkClasspath;  // empty: no Java machine, platform defaults
-    long frames = 0;       // 0: until the window closes
+    std::string dataDir;              // empty: the user's data folder
+    std::string resDir;               // empty: the resource tree beside the program
+    std::string sdkClasspath;         // empty: no Java machine, platform defaults
+    long frames = 0;                  // 0: until the window closes (or the script ends)
+    std::string screenshot;           // PNG of the last frame, written at exit
+    std::string script;               // automation script to run
+    std::optional<unsigned> seed;     // seeds the platform's random generator
+    std::optional<Date> today;        // fixes the local date
+    std::optional<LevelRef> playLevel;
     bool help = false;
-    std::string error;     // set when the arguments cannot be used
+    std::string error;                // set when the arguments cannot be used
 
     static CommandLine parse(int argc, char** argv);
     static const char* usage();

@@ -1,0 +1,84 @@
+// The program itself: scripts headless, their exit codes and messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+class Program : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("reef-program-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result run(const std::string& script, const std::string& options = "") {
+        fs::path file = dir / "script.txt";
+        std::ofstream(file) << script;
+        std::string command = std::string(REEF_PROGRAM) + " --headless --data-dir " + (dir / "data").string() +
+                              " --script " + file.string() + " " + options + " 2>&1";
+        Result r;
+        FILE* p = popen(command.c_str(), "r");
+        if (!p) return r;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
+        int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+    fs::path dir;
+};
+
+TEST_F(Program, SolvesTheFirstLevelAndChecksTheStoredHints) {
+    fs::path shot = dir / "won.png";
+    Result r = run("expect-scene GameScene\n"
+                   "expect-setting PointOut 2   # the free tutorial hint is spent again\n"
+                   "expect-node nothing-here absent\n"
+                   "solve\n"
+                   "wait 1\n"
+                   "echo solved\n"
+                   "screenshot " + shot.string() + "\n",
+                   "--play-level PRAWN:1 --size 800x1067");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("solved\n"), std::string::npos) << r.output;
+    ASSERT_TRUE(fs::exists(shot));
+}
+
+TEST_F(Program, AMalformedScriptIsRejectedBeforeItRuns) {
+    Result r = run("echo first\nwait 1\ntap 10\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("script.txt:3: expected tap X Y, found \"tap 10\""), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("first"), std::string::npos) << "nothing ran";
+}
+
+TEST_F(Program, AFailedExpectationStopsWithExitCodeOne) {
+    Result r = run("echo before\nexpect-scene HomeScene\necho after\n", "--play-level PRAWN:2");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("before"), std::string::npos);
+    EXPECT_NE(r.output.find("script.txt:2: expected scene HomeScene, found GameScene"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("after"), std::string::npos);
+}
+
+TEST_F(Program, BadOptionsAreRefused) {
+    for (const char* options : {"--play-level PRAWN", "--play-level :3", "--today 2024-02-30", "--today 2024-2-3",
+                                "--seed -1", "--size 800", "--frames 0"}) {
+        Result r = run("echo never\n", options);
+        EXPECT_EQ(r.status, 2) << options << ": " << r.output;
+        EXPECT_EQ(r.output.find("never"), std::string::npos) << options;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// "solve" plays a shipped level through the touch events a player makes.
+#include "AutomationFixture.h"
+
+#include "engine/base/Files.h"
+#include "puzzle/BlockGame.h"
+#include "puzzle/GameScene.h"
+#include "puzzle/level/LevelFiles.h"
+
+using namespace eng;
+
+namespace {
+
+class Solve : public AutomationTest {
+ protected:
+    void SetUp() override {
+        AutomationTest::SetUp();
+        Files::instance().reset();
+        Files::instance().setRoot(REEF_RES_DIR);
+    }
+    void TearDown() override {
+        AutomationTest::TearDown();
+        Files::instance().reset();
+    }
+    BlockGame* open(const std::string& set, int level, Size window) {
+        Stage::instance().setFrameSize(window);
+        auto lv = levelfile::openLevel(set, level);
+        EXPECT_TRUE(lv) << set << " " << level;
+        if (!lv) return nullptr;
+        Stage::instance().replaceScene(GameScene::createScene(level, lv.board, lv.pieces, set, false, ""));
+        return GameScene::_gameScene ? GameScene::_gameScene->m_blockGame : nullptr;
+    }
+    static bool full() {
+        for (auto& row : BlockGame::BlockBgArr)
+            for (BlockCell* c : row)
+                if (c && !c->m_isFilled) return false;
+        return true;
+    }
+};
+
+TEST_F(Solve, PrawnLevelOneIsWonOnEveryWindowShape) {
+    for (Size window : {Size{800, 1280}, Size{800, 1067}, Size{800, 1422}}) {
+        BlockGame* board = open("PRAWN", 1, window);
+        ASSERT_TRUE(board);
+        EXPECT_FALSE(full());
+        ASSERT_TRUE(run("expect-scene GameScene\nsolve\nwait 0.5\n")) << failure << " at height " << window.height;
+        EXPECT_TRUE(full());
+        EXPECT_TRUE(board->m_isWinning);
+        EXPECT_EQ(board->m_holdBox, nullptr);
+    }
+}
+
+TEST_F(Solve, LaterLevelsOfSeveralSets) {
+    for (const char* set : {"PRAWN", "CORAL", "LOBSTER"})
+        for (int level : {2, 40, 80}) {
+            BlockGame* board = open(set, level, {800, 1280});
+            ASSERT_TRUE(board);
+            ASSERT_TRUE(run("solve\n")) << set << " " << level << ": " << failure;
+            EXPECT_TRUE(full()) << set << " " << level;
+        }
+}
+
+TEST_F(Solve, WithoutABoardTheScriptFails) {
+    EXPECT_FALSE(run("solve\n"));
+    EXPECT_EQ(failure, "test.txt:1: solve: expected a board on screen, found none");
+}
+
+}  // namespace
