@@ -1,0 +1,99 @@
+#include "engine/ui/Text.h"
+
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+Text* Text::create() { return createNode<Text>(); }
+
+Text* Text::create(const std::string& text, const std::string& fontFile, float size) {
+    Text* t = create();
+    if (!t) return nullptr;
+    t->m_text = text;
+    t->m_style.fontFile = fontFile;
+    t->m_style.size = size;
+    t->refresh();
+    return t;
+}
+
+void Text::setString(const std::string& text) {
+    if (text == m_text) return;
+    m_text = text;
+    refresh();
+}
+
+void Text::setFontName(const std::string& fontFile) {
+    m_style.fontFile = fontFile;
+    refresh();
+}
+
+void Text::setFontSize(float size) {
+    m_style.size = size;
+    refresh();
+}
+
+void Text::setTextColor(Color4B color) {
+    m_style.color = color;
+    refresh();
+}
+
+void Text::enableOutline(Color4B color, int width) {
+    m_style.outlineColor = color;
+    m_style.outlineWidth = width;
+    refresh();
+}
+
+void Text::enableShadow(Color4B color, Vec2 offset) {
+    m_style.shadow = true;
+    m_style.shadowColor = color;
+    m_style.shadowOffset = offset;
+    refresh();
+}
+
+void Text::disableEffects() {
+    m_style.outlineWidth = 0;
+    m_style.shadow = false;
+    refresh();
+}
+
+void Text::setMaxLineWidth(float width) {
+    m_style.wrapWidth = width;
+    refresh();
+}
+
+void Text::setTextHorizontalAlignment(TextAlign align) {
+    m_style.align = align;
+    refresh();
+}
+
+// Eager, so that the size is right as soon as the text is set: screens lay out by it.
+void Text::refresh() {
+    m_texture.reset(nullptr);
+    m_textRect = {};
+    TextPicture picture;
+    if (!m_text.empty() && textRasterizer().rasterize(m_text, m_style, picture) && !picture.image.empty()) {
+        auto* texture = new Texture("text:" + m_text, picture.image.width, picture.image.height,
+                                    std::move(picture.image.rgba));
+        m_texture.reset(texture);
+        texture->release();
+        m_textRect = picture.textRect;
+    }
+    adaptSize(m_textRect.size);
+}
+
+void Text::draw(Renderer& renderer, const Affine& nodeToWorld) {
+    if (!m_texture) return;
+    Color3B c = getDisplayedColor();
+    Size picture = m_texture->getContentSize();
+    // The picture extends past the text's box by the outline and shadow.
+    Vec2 offset{-m_textRect.minX(), -(picture.height - m_textRect.maxY())};
+    Quad q;
+    q.texture = m_texture.get();
+    q.source = {0, 0, picture.width, picture.height};
+    q.size = picture;
+    q.transform = nodeToWorld * Affine{1, 0, 0, 1, offset.x, offset.y};
+    q.tint = {c.r, c.g, c.b, getDisplayedOpacity()};
+    renderer.drawQuad(q);
+}
+
+}  // namespace eng
