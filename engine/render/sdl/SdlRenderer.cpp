@@ -87,6 +87,16 @@ Size SdlRenderer::outputSize() const {
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
+    // Runs of quads from one picture (a sheet) are the common case.
+    if (&texture == m_lastTexture && texture.backendData() == m_lastData) return m_lastCopy;
+    SDL_Texture* copy = findOrUpload(texture);
+    m_lastTexture = &texture;
+    m_lastData = texture.backendData();
+    m_lastCopy = copy;
+    return copy;
+}
+
+SDL_Texture* SdlRenderer::findOrUpload(const Texture& texture) {
     auto* data = dynamic_cast<SdlTextures*>(texture.backendData());
     if (!data) {
         auto made = std::make_unique<SdlTextures>();
@@ -114,6 +124,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
 
 void SdlRenderer::beginFrame(Color4B clear) {
     m_stats = {};
+    m_lastTexture = nullptr;  // a texture freed since may have left its address to another
     m_clips.clear();
     m_clippedAway = false;
     int w = 0, h = 0;
@@ -138,6 +149,12 @@ bool SdlRenderer::offOutput(const SDL_FPoint (&p)[4]) const {
 
 void SdlRenderer::drawQuad(const Quad& q) {
     if (!q.texture || q.tint.a == 0 || m_clippedAway) return;
+    const Affine& t = q.transform;
+    bool upright = std::abs(t.b) < 1e-5f && std::abs(t.c) < 1e-5f;
+    if (m_software && upright) {
+        blit(q);
+        return;
+    }
     // Corners: bottom-left, bottom-right, top-left, top-right of the picture.
     const Vec2 node[4] = {{0, 0}, {q.size.width, 0}, {0, q.size.height}, {q.size.width, q.size.height}};
     SDL_FPoint px[4];
@@ -146,10 +163,6 @@ void SdlRenderer::drawQuad(const Quad& q) {
     SDL_Texture* texture = textureFor(*q.texture);
     if (!texture) return;
     ++m_stats.quads;
-
-    const Affine& t = q.transform;
-    bool upright = std::abs(t.b) < 1e-5f && std::abs(t.c) < 1e-5f;
-    if (m_software && upright && blit(texture, q)) return;
 
     float tw = static_cast<float>(q.texture->getPixelsWide()), th = static_cast<float>(q.texture->getPixelsHigh());
     float u0 = q.source.minX() / tw, u1 = q.source.maxX() / tw;
@@ -162,25 +175,33 @@ void SdlRenderer::drawQuad(const Quad& q) {
     addToBatch(texture, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, corners, uv, q.tint);
 }
 
-bool SdlRenderer::blit(SDL_Texture* texture, const Quad& q) {
+void SdlRenderer::blit(const Quad& q) {
     SDL_FPoint a = toPixels(q.transform.apply({0, 0}));
     SDL_FPoint b = toPixels(q.transform.apply({q.size.width, q.size.height}));
     SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= m_outputWidth || dst.y >= m_outputHeight ||
+        dst.w < 0.01f || dst.h < 0.01f)
+        return;
+    SDL_Texture* texture = textureFor(*q.texture);
+    if (!texture) return;
+    ++m_stats.quads;
     // Upright in node space means the picture's bottom (y = 0) is lower on screen.
     bool mirrorX = (b.x < a.x) != q.flipX;
     bool mirrorY = (b.y > a.y) != q.flipY;
     SDL_Rect src{static_cast<int>(q.source.minX()), static_cast<int>(q.source.minY()),
                  static_cast<int>(q.source.size.width), static_cast<int>(q.source.size.height)};
-    if (src.w <= 0 || src.h <= 0) return true;
+    if (src.w <= 0 || src.h <= 0) return;
+    // At 1:1, rounding noise must not turn a plain copy into a (slower, softer) scaled one.
+    if (std::abs(dst.w - src.w) < 0.01f) dst.w = static_cast<float>(src.w);
+    if (std::abs(dst.h - src.h) < 0.01f) dst.h = static_cast<float>(src.h);
     flush();
     SDL_SetTextureColorMod(texture, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(texture, q.tint.a);
     SDL_SetTextureBlendMode(texture, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-    int status = flip ? SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip))
-                      : SDL_RenderCopyF(m_renderer, texture, &src, &dst);
+    if (flip) SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopyF(m_renderer, texture, &src, &dst);
     ++m_stats.drawCalls;
-    return status == 0;
 }
 
 void SdlRenderer::drawRect(const Affine& transform, Size size, Color4B color) {

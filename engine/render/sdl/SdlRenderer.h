@@ -51,7 +51,8 @@ class SdlRenderer : public Renderer {
 
  private:
     SDL_Texture* textureFor(const Texture& texture);
-    bool blit(SDL_Texture* texture, const Quad& quad);
+    SDL_Texture* findOrUpload(const Texture& texture);
+    void blit(const Quad& quad);
     void addToBatch(SDL_Texture* texture, SDL_BlendMode blend, const Vec2 (&corners)[4], const SDL_FPoint (&uv)[4],
                     Color4B color);
     void flush();
@@ -67,6 +68,10 @@ class SdlRenderer : public Renderer {
     float m_scale = 1, m_outputWidth = 0, m_outputHeight = 0;
     std::vector<SDL_Rect> m_clips;  // pixels; the top is the intersection of all
     bool m_clippedAway = false;
+
+    const Texture* m_lastTexture = nullptr;  // the last picture looked up, and its copy here
+    const void* m_lastData = nullptr;
+    SDL_Texture* m_lastCopy = nullptr;
 
     SDL_Texture* m_batchTexture = nullptr;
     SDL_BlendMode m_batchBlend = SDL_BLENDMODE_BLEND;
