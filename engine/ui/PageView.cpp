@@ -59,6 +59,11 @@ void PageView::layoutPages() {
     setInnerContainerPosition({-pageX(m_current), topY});
 }
 
+Vec2 PageView::clampPosition(Vec2 position) const {
+    float last = getPageCount() > 0 ? pageX(getPageCount() - 1) : 0;
+    return {std::clamp(position.x, -last, 0.0f), ScrollView::clampPosition(position).y};
+}
+
 int PageView::nearestPage(float innerX) const {
     int best = 0;
     float bestDistance = INFINITY;
@@ -83,7 +88,9 @@ void PageView::released(bool dragged, Vec2 moved) {
     int target = m_current;
     if (dragged) {
         target = nearestPage(getInnerContainerPosition().x);
-        float threshold = getContentSize().width / 8;
+        const Node* page = m_current < getPageCount() ? getPages()[static_cast<size_t>(m_current)] : nullptr;
+        float pageWidth = page && page->getContentSize().width > 0 ? page->getContentSize().width : getContentSize().width;
+        float threshold = pageWidth / 8;
         if (target == m_current && moved.x < -threshold) ++target;
         if (target == m_current && moved.x > threshold) --target;
     }

@@ -1,5 +1,5 @@
-// A paging view: pages side by side in a horizontal scroll view, one page in
-// view at a time. A swipe of more than an eighth of a page turns to the next or
+// A paging view: pages side by side in a horizontal scroll view, the current
+// page at the view's left edge. A swipe of more than an eighth of a page turns to the next or
 // the previous page (a longer one to the nearest page), a shorter one springs
 // back; either way the content glides there in 0.3 s and, after a swipe, the
 // listener hears `turning` with the current page index already set.
@@ -40,6 +40,8 @@ class PageView : public ScrollView {
 
  protected:
     void released(bool dragged, Vec2 moved) override;
+    // Any page may stand at the view's left edge, even in a view wider than a page.
+    Vec2 clampPosition(Vec2 position) const override;
 
  private:
     void layoutPages();

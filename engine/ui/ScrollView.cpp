@@ -130,7 +130,8 @@ void ScrollView::endTracking(Touch* touch, bool released) {
     m_touchId = -1;
     bool dragged = m_dragging;
     m_dragging = false;
-    if (released) this->released(dragged, m_inner->getPosition() - m_innerAtStart);
+    // A cancelled drag counts as none: a page view springs back to its page.
+    this->released(dragged && released, m_inner->getPosition() - m_innerAtStart);
 }
 
 bool ScrollView::touchBegan(Touch* touch) {

@@ -53,9 +53,11 @@ class ScrollView : public Widget, public ClipArea {
     void touchEnded(Touch* touch) override;
     void touchCancelled(Touch* touch) override;
     void interceptTouch(TouchPhase phase, Widget* child, Touch* touch) override;
-    // The finger lifted: `dragged` when it scrolled, with the distance the content moved.
+    // The touch is over: `dragged` when the finger scrolled and lifted (not cancelled),
+    // with the distance the content moved.
     virtual void released(bool /*dragged*/, Vec2 /*moved*/) {}
-    Vec2 clampPosition(Vec2 position) const;
+    // The inner container's positions allowed.
+    virtual Vec2 clampPosition(Vec2 position) const;
     Vec2 dragStartPosition() const { return m_innerAtStart; }
 
  private:

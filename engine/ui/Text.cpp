@@ -71,7 +71,8 @@ void Text::refresh() {
     m_texture.reset(nullptr);
     m_textRect = {};
     TextPicture picture;
-    if (!m_text.empty() && textRasterizer().rasterize(m_text, m_style, picture) && !picture.image.empty()) {
+    bool settable = !m_text.empty() && !m_style.fontFile.empty();  // a title may get its font after its text
+    if (settable && textRasterizer().rasterize(m_text, m_style, picture) && !picture.image.empty()) {
         auto* texture = new Texture("text:" + m_text, picture.image.width, picture.image.height,
                                     std::move(picture.image.rgba));
         m_texture.reset(texture);

@@ -1,7 +1,8 @@
 // A text in a TrueType font, with an optional outline and shadow. The picture
 // comes from the text backend (render/Text.h) and is remade whenever the text
 // or its style changes; the widget's size is the plain text's box, so outline
-// and shadow do not change the layout. Without a backend the text is empty (0 × 0).
+// and shadow do not change the layout. Without a backend or a font the text is
+// empty (0 × 0).
 #pragma once
 
 #include <string>

@@ -139,8 +139,9 @@ TEST_F(Buttons, ACustomSizeStretchesThePictureAndOutlivesNewPictures) {
 }
 
 TEST_F(Buttons, TheTitleIsDrawnOverThePictureButIsNotAChild) {
-    button->setTitleText("Go");
+    button->setTitleFontName("f.ttf");
     button->setTitleFontSize(20);
+    button->setTitleText("Go");
     EXPECT_EQ(button->getChildrenCount(), 0u);
     draw();
     auto quads = renderer.of(uitest::Drawn::quad);

@@ -83,6 +83,19 @@ TEST_F(Paging, ScrollingInCodeGlidesWithoutAnEvent) {
     EXPECT_TRUE(turns.empty());
 }
 
+TEST_F(Paging, AViewWiderThanItsPagesStillShowsEachPageAtItsLeftEdge) {
+    PageView* wide = PageView::create();
+    wide->setContentSize({1600, 1280});  // two pages of 800 in a view as wide as both
+    wide->addPage(Panel::create({800, 1280}));
+    wide->addPage(Panel::create({800, 1280}));
+    scene->addChild(wide, 5);
+    wide->scrollToPage(1);
+    frames(18);
+    EXPECT_FLOAT_EQ(wide->getInnerContainerPosition().x, -800);
+    swipe({400, 600}, {{500, 600}, {550, 600}});
+    EXPECT_EQ(wide->getCurrentPageIndex(), 0) << "an eighth of a page, not of the view";
+}
+
 TEST_F(Paging, AButtonOnAPageIsTappedButADragStartingOnItTurnsThePage) {
     Button* b = Button::create("tile.png");
     b->setPosition(400, 600);
