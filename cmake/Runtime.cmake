@@ -8,7 +8,7 @@ set(RUNTIME_OUTPUTS)
 
 # Fonts: copied from their Debian package (fonts-comfortaa), never committed.
 find_file(REEF_FONT_COMFORTAA Comfortaa-Bold.ttf PATHS /usr/share/fonts/truetype/comfortaa NO_DEFAULT_PATH REQUIRED)
-foreach(out fonts/Comfortaa-Bold.ttf)
+foreach(out fonts/Comfortaa-Bold.ttf CSBs/jianti.TTF)
   add_custom_command(OUTPUT ${REEF_RES_DIR}/${out}
     COMMAND ${CMAKE_COMMAND} -E copy ${REEF_FONT_COMFORTAA} ${REEF_RES_DIR}/${out}
     DEPENDS ${REEF_FONT_COMFORTAA} VERBATIM)
