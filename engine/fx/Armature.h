@@ -66,7 +66,6 @@ class Armature : public RigNode {
     Armature() : m_animation(*this) {}
 
  private:
-    friend class ArmatureAnimation;
     ArmatureAnimation m_animation;
 };
 

@@ -24,7 +24,7 @@ Animation* Animation::createWithPictures(const std::string& pattern, int first, 
     std::vector<SpriteFrame*> frames;
     for (int i = first; i <= last; ++i) {
         char name[512];
-        std::snprintf(name, sizeof name, pattern.c_str(), i);  // NOLINT: the pattern is the game's own
+        std::snprintf(name, sizeof name, pattern.c_str(), i);
         if (Texture* t = Stage::instance().textures().addImage(name))
             frames.push_back(SpriteFrame::create(t, Rect({0, 0}, t->getContentSize())));
     }

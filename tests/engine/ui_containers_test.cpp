@@ -68,6 +68,15 @@ TEST_F(Paging, TheContentFollowsTheFingerWhileDragging) {
     touch(TouchPhase::ended, {600, 600});
 }
 
+TEST_F(Paging, ACancelledDragSpringsBackWithoutAnEvent) {
+    touch(TouchPhase::began, {400, 600});
+    touch(TouchPhase::moved, {100, 600});
+    touch(TouchPhase::cancelled, {100, 600});
+    frames(18);
+    EXPECT_FLOAT_EQ(offset(), 0);
+    EXPECT_TRUE(turns.empty());
+}
+
 TEST_F(Paging, ScrollingInCodeGlidesWithoutAnEvent) {
     pages->scrollToPage(2);
     EXPECT_EQ(pages->getCurrentPageIndex(), 2);
