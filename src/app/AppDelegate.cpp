@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/StartScene.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
+#include "home/StartScene.h"
 #include "platform/SDKUtil.h"
 
 namespace {

@@ -1,34 +1,88 @@
 #include "puzzle/GameScene.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "app/AssetTables.h"
+#include "app/AudioPlayer.h"
+#include "app/CommonTool.h"
+#include "app/MyUtils.h"
+#include "app/StoredKeys.h"
+#include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/fx/FrameAnimation.h"
+#include "engine/fx/SkeletonAnimation.h"
+#include "engine/io/SceneFile.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Picture.h"
+#include "engine/ui/Text.h"
+#include "home/SettingsLayer.h"
+#include "home/ShopScene.h"
+#include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
+#include "puzzle/TishiReward.h"
+#include "rewards/ProblemScene.h"
+#include "selection/LevelScene.h"
+
+using namespace eng;
 
 GameScene* GameScene::_gameScene = nullptr;
 
-eng::Scene* GameScene::createScene(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
-                                   const std::string& setName, bool daily, const std::string& dailyKey) {
-    GameScene* layer = eng::makeNode<GameScene>([&](GameScene* g) {
-        return g->init() && g->initWithLevel(level, board, pieces, setName, daily, dailyKey);
-    });
+namespace {
+constexpr int kRootZ = 100;
+constexpr int kBoardZ = 1000;
+constexpr int kReplayBoardZ = 100;
+constexpr int kTitleZ = 2000;
+constexpr int kDialogZ = 10000;
+constexpr int kCurtainZ = 10001;
+constexpr int kShopZ = 100000;
+
+std::string number(int n) { return std::to_string(n); }
+}  // namespace
+
+Scene* GameScene::createScene(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
+                              const std::string& setName, bool daily, const std::string& dailyKey) {
+    GameScene* layer = creatWithLevel(level, board, pieces, setName, daily, dailyKey);
     if (!layer) return nullptr;
-    eng::Scene* scene = eng::Scene::create();
+    layer->setCascadeOpacityEnabled(true);
+    Scene* scene = Scene::create();
     scene->addChild(layer);
     return scene;
 }
 
+GameScene* GameScene::creatWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
+                                     const std::string& setName, bool daily, const std::string& dailyKey) {
+    return makeNode<GameScene>(
+        [&](GameScene* g) { return g->initWithLevel(level, board, pieces, setName, daily, dailyKey); });
+}
+
 bool GameScene::initWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                               const std::string& setName, bool daily, const std::string& dailyKey) {
+    if (!ParentScene::init()) return false;
     m_level = level;
     m_mapElement = board;
     m_barElement = pieces;
     m_setName = setName;
     m_isDaily = daily;
     m_dailyKey = dailyKey;
-    addChild(eng::LayerColor::create({12, 58, 92, 255}), -10);
-    ShowMap();
-    if (!m_blockGame) return false;
+    m_isWin = false;
+    SDKUtil::getInstance()->startLevel(setName, level);
+    m_requestCount = m_loadCount = 0;
+    preloadInit();
+    ImagePrestrain(true);
     _gameScene = this;
+    if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playGameBackgroundMusic();
+
+    auto* keys = KeyboardListener::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
+    Stage::instance().events().addListener(keys, this);
+
+    setCascadeOpacityEnabled(true);
+    NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
+    schedule([this](float dt) { loadImage(dt); }, 0, "loadImage");
     return true;
 }
 
@@ -36,11 +90,231 @@ GameScene::~GameScene() {
     if (_gameScene == this) _gameScene = nullptr;
 }
 
-void GameScene::ShowMap() {
-    if (m_blockGame) m_blockGame->removeFromParent();
-    m_isWin = false;
-    m_blockGame = BlockGame::creatWithLevel(m_level, m_mapElement, m_barElement, m_setName);
-    if (m_blockGame) addChild(m_blockGame);
+void GameScene::preloadInit() {
+    Size v = Stage::instance().getVisibleSize();
+    m_loadLeft = Sprite::create("LoadLeft.png");
+    m_loadLeft->setScaleY(v.height / 1280);
+    m_loadLeft->setAnchorPoint({1, 1});
+    m_loadLeft->setPosition(0, v.height - 100);
+    addChild(m_loadLeft, kCurtainZ);
+    m_loadRight = Sprite::create("LoadRight.png");
+    m_loadRight->setScaleY(v.height / 1280);
+    m_loadRight->setAnchorPoint({0, 1});
+    m_loadRight->setPosition(v.width, v.height - 50);
+    addChild(m_loadRight, kCurtainZ);
 }
 
-void GameScene::toOverScene() { eng::log("level %s %d complete", m_setName.c_str(), m_level); }
+void GameScene::ImagePrestrain(bool open) {
+    Size v = Stage::instance().getVisibleSize();
+    if (open) {
+        m_loadLeft->runAction(sequence({moveTo(0.3f, {v.width + 650, v.height - 100}), callFunc([this] {
+                                            LoadCsdFile(m_setName);
+                                            ShowMap();
+                                        })}));
+        m_loadRight->runAction(moveTo(0.3f, {-40, v.height - 50}));
+        return;
+    }
+    m_loadLeft->runAction(sequence({delay(1.0f), moveTo(0.3f, {0, v.height - 100})}));
+    m_loadRight->runAction(sequence({delay(1.0f), moveTo(0.3f, {v.width, v.height - 50})}));
+}
+
+void GameScene::loadImage(float) {
+    if (m_requestCount >= kWarmUpCount) {
+        unschedule("loadImage");
+        return;
+    }
+    WeakPtr<GameScene> self(this);
+    Stage::instance().textures().addImageAsync(imageMainNames[static_cast<size_t>(m_requestCount)],
+                                               [self](Texture* t) {
+                                                   if (GameScene* scene = self.get()) scene->loadingCallBack(t);
+                                               });
+    ++m_requestCount;
+}
+
+void GameScene::loadingCallBack(Texture*) {
+    if (++m_loadCount == kWarmUpCount) ImagePrestrain(false);
+}
+
+void GameScene::refreshPointNum(int widthPadding) {
+    if (!m_pointNum || !m_pointImage) return;
+    m_pointNum->setString(number(saved::get(keys::pointOut)));
+    Size plate = m_pointImage->getContentSize();
+    m_pointImage->setContentSize({m_pointNum->getContentSize().width + static_cast<float>(widthPadding), plate.height});
+    m_pointNum->setPositionX(m_pointImage->getContentSize().width / 2);
+}
+
+void GameScene::LoadCsdFile(const std::string& setName) {
+    Size v = Stage::instance().getVisibleSize();
+    m_rootNode = SceneFile::load("CSBs/GameScene.csb");
+    if (!m_rootNode) return;
+    m_rootNode->setPosition(0, 60);
+    addChild(m_rootNode, kRootZ);
+    if (Timeline* timeline = SceneFile::loadTimeline("CSBs/GameScene.csb")) {
+        m_rootNode->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, 480, true);
+    }
+    if (v.height < 1280) {
+        m_rootNode->setScale(v.height / 1280);
+        m_rootNode->setPositionX(std::fabs(1 - v.height / 1280) * 800 * 0.5f);
+        log("visibleSize.height:%f,rootNodeX:%f", v.height, m_rootNode->getPositionX());
+    }
+
+    auto* hint = dynamic_cast<Button*>(m_rootNode->findByName("Button_2_0_3"));
+    m_pointImage = hint ? dynamic_cast<Picture*>(hint->findByName("Image_1")) : nullptr;
+    m_pointNum = m_pointImage ? dynamic_cast<Text*>(m_pointImage->findByName("pointNum")) : nullptr;
+    if (m_pointNum && m_pointImage) {
+        m_pointNum->setString(number(saved::get(keys::pointOut)));
+        Size plate = m_pointImage->getContentSize();
+        m_pointImage->setContentSize({plate.width + m_pointNum->getContentSize().width - 10, plate.height});
+        m_pointNum->setPositionX(m_pointImage->getContentSize().width / 2);
+    }
+    if (hint) {
+        hint->runAction(repeatForever(sequence({delay(15), scaleTo(0.3f, 1.2f), scaleTo(0.3f, 1.0f),
+                                                scaleTo(0.3f, 1.2f), scaleTo(0.3f, 1.0f)})));
+        Sprite* hand = Sprite::create();
+        hand->setPosition(75, 30);
+        hand->setName("grade_hand");
+        hand->setOpacity(0);
+        hint->addChild(hand, 100);
+        Animation* frames = Animation::createWithPictures("hand/hand00%d.png", 1, 3, 0.3f);
+        hand->runAction(repeatForever(sequence({delay(15), fadeIn(0.15f), animate(frames), fadeOut(0.15f)})));
+    }
+
+    attachButton("Button_2_0_3", &GameScene::onHint);
+    attachButton("Button_2_0_1", &GameScene::onBack);
+    attachButton("Button_2_0_2", &GameScene::onSettings);
+    attachButton("Button_2_0_4", &GameScene::onRestart);
+
+    std::string title = m_isDaily ? MyUtils::getChinese("UI.xml", setName)
+                                  : MyUtils::getChinese("UI.xml", "Level") + number(m_level);
+    Text* label = Text::create(title, "CSBs/jianti.TTF", 36);
+    label->enableOutline({40, 205, 247, 255}, 1);
+    label->enableShadow({15, 90, 183, 255}, {2, -2});
+    Size ls = label->getContentSize();
+    label->setPosition(ls.width / 2 + 20, v.height - ls.height / 2 - 20);
+    label->setOpacity(0);
+    addChild(label, kTitleZ);
+    label->runAction(fadeIn(1.0f));
+
+    m_videoButton = dynamic_cast<Button*>(m_rootNode->findByName("Button_2_0_3_0"));
+    if (!m_videoButton) return;
+    m_videoButton->setEnabled(false);
+    SDKUtil* sdk = SDKUtil::getInstance();
+    if (sdk->hasRewardAD(RewardADType::hint) && sdk->isOpen(SwitchType::mainAd)) {
+        m_videoButton->setEnabled(true);
+        if (auto* shine = SkeletonAnimation::createWithFile("skeleton.json", "skeleton.atlas", 1.0f)) {
+            Size b = m_videoButton->getContentSize();
+            shine->setPosition(b.width / 2, b.height / 2);
+            shine->setAnimation(0, "animation", true);
+            m_videoButton->addChild(shine);
+        }
+        attachButton("Button_2_0_3_0", &GameScene::onVideo);
+    }
+}
+
+void GameScene::attachButton(const std::string& name, void (GameScene::*action)(Widget*)) {
+    auto* button = m_rootNode ? dynamic_cast<Widget*>(m_rootNode->findByName(name)) : nullptr;
+    if (!button) {
+        log("GameScene: no button %s", name.c_str());
+        return;
+    }
+    button->addTouchEventListener([this, action](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase == TouchPhase::ended && !m_isWin) (this->*action)(sender);
+    });
+}
+
+void GameScene::ShowMap() {
+    Size win = Stage::instance().getWinSize();
+    m_blockGame = BlockGame::creatWithLevel(m_level, m_mapElement, m_barElement, m_setName);
+    if (!m_blockGame) return;
+    m_blockGame->setPosition(0, 0);
+    addChild(m_blockGame, kBoardZ, kBoardTag);
+    // Scaled about its corner: the shift below then centres the scaled board across the
+    // width and lifts it over the controls (about its centre the shift would push it off-centre).
+    m_blockGame->setAnchorPoint({0, 0});
+    m_blockGame->setPosition(0, 0);
+    if (win.height < 1280) {
+        float f = win.height / 1280;
+        m_blockGame->setPosition(std::fabs(1 - f) * 800 * 0.5f, std::fabs(1 - f) * 1280 * 0.5f);
+        m_blockGame->setScale(f);
+    }
+}
+
+void GameScene::rePlay() {
+    removeChildByTag(kBoardTag);
+    m_blockGame = BlockGame::creatWithLevel(m_level, m_mapElement, m_barElement, m_setName);
+    if (m_blockGame) {
+        m_blockGame->setPosition(0, 0);
+        addChild(m_blockGame, kReplayBoardZ, kBoardTag);
+        m_blockGame->reTry();
+    }
+    m_isWin = false;
+}
+
+void GameScene::onHint(Widget*) {
+    if (saved::get(keys::pointOut) < 1) {
+        ShopScene* shop = ShopScene::create();
+        if (!shop) return;
+        addChild(shop, kShopZ);
+        shop->m_isOverlay = true;
+        return;
+    }
+    if (m_blockGame) m_blockGame->doPodintOut();
+    refreshPointNum(24);
+}
+
+void GameScene::onBack(Widget*) {
+    SDKUtil::getInstance()->UMExit(m_setName, m_level, 0);
+    SDKUtil::getInstance()->failLevel(m_setName, m_level, 0);
+    leaveToSelection();
+    _gameScene = nullptr;
+}
+
+void GameScene::onSettings(Widget*) {
+    if (auto* settings = SettingsLayer::create()) addChild(settings, kDialogZ, "set");
+}
+
+void GameScene::onRestart(Widget*) {
+    SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedRestart);
+    if (auto* board = dynamic_cast<BlockGame*>(getChildByTag(kBoardTag))) board->reTry();
+}
+
+void GameScene::onVideo(Widget* sender) {
+    auto* button = static_cast<Button*>(sender);
+    button->setEnabled(false);
+    button->removeAllChildren();
+    SDKUtil::getInstance()->playRewardAD(RewardADType::hint);
+}
+
+void GameScene::leaveToSelection() {
+    if (m_isDaily) {
+        if (Scene* problems = ProblemScene::createScene()) Stage::instance().replaceScene(problems);
+        return;
+    }
+    LevelScene* levels = LevelScene::creatWithHard(CommonTool::getInstance()->m_isHard);
+    if (!levels) return;
+    Scene* scene = Scene::create();
+    scene->addChild(levels);
+    levels->difficultButtonShow(m_setName);
+    Stage::instance().replaceScene(scene);
+}
+
+void GameScene::onKeyReleased(KeyCode key, Event*) {
+    if (key != KeyCode::back) return;
+    if (Node* settings = getChildByName("set")) {
+        settings->removeFromParent();
+        return;
+    }
+    leaveToSelection();
+}
+
+void GameScene::videoSuccess(Ref*) {
+    if (SDKUtil::getInstance()->getRewardType() != RewardADType::hint) return;
+    if (auto* reward = TishiReward::creatStarNumber(1, 0)) addChild(reward, kDialogZ);
+    runAction(sequence({delay(0.2f), callFunc([this] {
+                            int stock = saved::get(keys::pointOut);
+                            if (m_pointNum) m_pointNum->setString(number(stock));
+                            SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");
+                        })}));
+}

@@ -1,28 +1,58 @@
-// The play screen: one level's board layer over the sea, with the win flag that
-// blocks the screen's buttons and the completion step after a win.
+// The play screen: the level's board over the sea, hidden behind two sliding
+// curtains while its controls load, with the title, the hint count and the back,
+// settings, restart, hint and video buttons.
 #pragma once
 
 #include <string>
 
-#include "engine/scene/Layer.h"
+#include "engine/event/Touch.h"
 #include "puzzle/BoardHost.h"
+#include "scenery/ParentScene.h"
 
 namespace tinyxml2 {
 class XMLElement;
 }
+namespace eng {
+class Button;
+class Picture;
+class Sprite;
+class Text;
+class Texture;
+class Widget;
+enum class TouchPhase;
+}  // namespace eng
 class BlockGame;
 
-class GameScene : public eng::Layer, public BoardHost {
+class GameScene : public ParentScene, public BoardHost {
  public:
-    // The scene holding a new play screen, or null when the level cannot be built.
+    static constexpr int kBoardTag = 9888;
+    static constexpr int kWarmUpCount = 5;
+
+    // A scene holding a new play screen; the caller replaces the running scene with it.
     static eng::Scene* createScene(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                                    const std::string& setName, bool daily, const std::string& dailyKey);
+    static GameScene* creatWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
+                                     const std::string& setName, bool daily, const std::string& dailyKey);
     bool initWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                        const std::string& setName, bool daily, const std::string& dailyKey);
 
-    void setWin(bool won) override { m_isWin = won; }
-    void toOverScene() override;
+    void preloadInit();
+    void ImagePrestrain(bool open);
+    void loadImage(float dt);
+    void loadingCallBack(eng::Texture* texture);
+    void LoadCsdFile(const std::string& setName);
     void ShowMap();
+    void rePlay();
+    void videoSuccess(eng::Ref* sender);
+    void onKeyReleased(eng::KeyCode key, eng::Event* event);
+
+    void setWin(bool won) override { m_isWin = won; }
+    // Completion accounting once the win sequence has played.
+    void toOverScene() override;
+    // The level-selection screen this level came from (the daily puzzles in daily mode).
+    void leaveToSelection();
+    // Shows the stored hint stock on the count plate.
+    void refreshPointNum(int widthPadding);
 
     // The play screen being shown, or null.
     static GameScene* _gameScene;
@@ -35,7 +65,23 @@ class GameScene : public eng::Layer, public BoardHost {
     std::string m_dailyKey;
     bool m_isWin = false;
     BlockGame* m_blockGame = nullptr;
+    eng::Node* m_rootNode = nullptr;
+    eng::Picture* m_pointImage = nullptr;
+    eng::Text* m_pointNum = nullptr;
+    eng::Button* m_videoButton = nullptr;
+    eng::Sprite* m_loadLeft = nullptr;
+    eng::Sprite* m_loadRight = nullptr;
+    int m_requestCount = 0;
+    int m_loadCount = 0;
 
  protected:
     ~GameScene() override;
+
+ private:
+    void attachButton(const std::string& name, void (GameScene::*action)(eng::Widget*));
+    void onHint(eng::Widget*);
+    void onBack(eng::Widget*);
+    void onSettings(eng::Widget*);
+    void onRestart(eng::Widget*);
+    void onVideo(eng::Widget*);
 };

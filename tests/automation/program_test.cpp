@@ -45,6 +45,7 @@ class Program : public ::testing::Test {
 TEST_F(Program, SolvesTheFirstLevelAndChecksTheStoredHints) {
     fs::path shot = dir / "won.png";
     Result r = run("expect-scene GameScene\n"
+                   "wait 0.5                    # the curtains open and the board is built\n"
                    "expect-setting PointOut 2   # the free tutorial hint is spent again\n"
                    "expect-node nothing-here absent\n"
                    "solve\n"

@@ -27,6 +27,7 @@ class Solve : public AutomationTest {
         EXPECT_TRUE(lv) << set << " " << level;
         if (!lv) return nullptr;
         Stage::instance().replaceScene(GameScene::createScene(level, lv.board, lv.pieces, set, false, ""));
+        for (int i = 0; i < 30; ++i) Stage::instance().step(1.0f / 60);  // the curtains open, the board is built
         return GameScene::_gameScene ? GameScene::_gameScene->m_blockGame : nullptr;
     }
     static bool full() {

@@ -110,6 +110,7 @@ TEST_F(LevelShots, BoardAndTrayWhereTheFormulasPutThem) {
         auto lv = levelfile::openLevel(set, levelNumber);
         ASSERT_TRUE(lv);
         Stage::instance().replaceScene(GameScene::createScene(levelNumber, lv.board, lv.pieces, set, false, ""));
+        for (int i = 0; i < 120; ++i) Stage::instance().step(1.0f / 60);  // the curtains sweep open and back
         ASSERT_TRUE(GameScene::_gameScene && GameScene::_gameScene->m_blockGame);
         const Node& layer = *GameScene::_gameScene->m_blockGame;
         Size cell = Stage::instance().spriteFrames().getSpriteFrameByName("Hexagonal.png")->getOriginalSize();
@@ -125,7 +126,8 @@ TEST_F(LevelShots, BoardAndTrayWhereTheFormulasPutThem) {
         for (int k = 0; k < pieces.rows; ++k)
             for (int x = 0; x < pieces.width(k); ++x)
                 if (int c = pieces.at(k, x)) {
-                    probeCell(start, hexColorFrame(c), layer.convertToWorldSpace(trayFormula(k, x)), 0.5f, "tray piece");
+                    probeCell(start, hexColorFrame(c), layer.convertToWorldSpace(trayFormula(k, x)), 0.5f * layer.getScale(),
+                              "tray piece");
                     ++probed;
                 }
         EXPECT_GT(probed, 10);
@@ -156,7 +158,8 @@ TEST_F(LevelShots, BoardAndTrayWhereTheFormulasPutThem) {
         for (int i = 0; i < board.rows; ++i)
             for (int j = 0; j < board.width(i); ++j)
                 if (int c = board.at(i, j))
-                    probeCell(solved, hexColorFrame(c), layer.convertToWorldSpace(boardFormula(i, j) + shift), 1.0f, "board cell");
+                    probeCell(solved, hexColorFrame(c), layer.convertToWorldSpace(boardFormula(i, j) + shift), layer.getScale(),
+                              "board cell");
         Stage::instance().reset();
     }
 }

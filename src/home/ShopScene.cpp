@@ -1,0 +1,130 @@
+#include "home/ShopScene.h"
+
+#include "app/AudioPlayer.h"
+#include "app/MyUtils.h"
+#include "app/StoredKeys.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/SkeletonAnimation.h"
+#include "engine/io/SceneFile.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "home/StartScene.h"
+#include "platform/SDKUtil.h"
+#include "puzzle/TishiReward.h"
+
+using namespace eng;
+
+namespace {
+constexpr int kEffectZ = 10004;
+
+void bubbles(Node* parent, const char* file, Vec2 at) {
+    if (auto* p = ParticleSystem::create(file)) {
+        p->setPosition(at);
+        p->setAutoRemoveOnFinish(true);
+        parent->addChild(p, kEffectZ);
+    }
+}
+}  // namespace
+
+Scene* ShopScene::createScene() {
+    ShopScene* shop = create();
+    if (!shop) return nullptr;
+    Scene* scene = Scene::create();
+    scene->addChild(shop);
+    return scene;
+}
+
+ShopScene* ShopScene::create() { return createNode<ShopScene>(); }
+
+bool ShopScene::init() {
+    if (!ParentScene::init()) return false;
+    m_isOverlay = false;
+    buildScreen();
+    NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
+    return true;
+}
+
+void ShopScene::buildScreen() {
+    Size v = Stage::instance().getVisibleSize();
+    auto* keys = KeyboardListener::create();
+    keys->onKeyReleased = [this](KeyCode key, Event*) {
+        if (key == KeyCode::back) leave();
+    };
+    Stage::instance().events().addListener(keys, this);
+
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    bubbles(this, "dapaopao_1.plist", {0.5f * v.width, 0});
+
+    m_root = SceneFile::load("CSBs/ShopScene.csb");
+    if (!m_root) return;
+    addChild(m_root, 100);
+    if (v.height < 1280) {
+        m_root->setScale(v.height / 1280);
+        log("visibleSize.height:%f,rootNodeX:%f", v.height, m_root->getPositionX());
+    }
+    m_root->setAnchorPoint({0.5f, 0.5f});
+    m_root->setPosition(v.width / 2, v.height / 2);
+    if (Timeline* timeline = SceneFile::loadTimeline("CSBs/ShopScene.csb")) {
+        m_root->runAction(timeline);
+        timeline->pause();
+    }
+
+    m_panel = m_root->findByName("shopPanel");
+    if (!m_panel) return;
+    m_panel->setOpacity(0);
+    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
+
+    if (auto* exit = dynamic_cast<Widget*>(m_panel->findByName("buttonExit")))
+        exit->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
+            MyUtils::TouchCallBack(sender, phase, 1.0f);
+            if (phase == TouchPhase::ended) leave();
+        });
+
+    m_headLabel = dynamic_cast<BitmapText*>(m_panel->findByName("labelHead"));
+    if (m_headLabel) m_headLabel->setString("X" + std::to_string(saved::get(keys::pointOut)));
+
+    m_videoButton = dynamic_cast<Button*>(m_panel->findByName("Button_1"));
+    if (!m_videoButton) return;
+    m_videoButton->setEnabled(false);
+    SDKUtil* sdk = SDKUtil::getInstance();
+    if (!sdk->hasRewardAD(RewardADType::shop) || !sdk->isOpen(SwitchType::mainAd)) return;
+    m_videoButton->setEnabled(true);
+    if (auto* shine = SkeletonAnimation::createWithFile("skeleton.json", "skeleton.atlas", 1.0f)) {
+        Size b = m_videoButton->getContentSize();
+        shine->setPosition(b.width / 2, b.height / 2);
+        shine->setAnimation(0, "animation", true);
+        m_videoButton->addChild(shine);
+    }
+    m_videoButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase != TouchPhase::ended) return;
+        SDKUtil::getInstance()->playRewardAD(RewardADType::shop);
+        m_videoButton->setEnabled(false);
+    });
+}
+
+void ShopScene::videoSuccess(Ref*) {
+    if (auto* reward = TishiReward::creatStarNumber(1, 0)) addChild(reward, 10000);
+    int stock = saved::get(keys::pointOut);
+    if (m_headLabel) m_headLabel->setString(std::to_string(stock));
+    SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");
+}
+
+void ShopScene::leave() {
+    if (m_leaving || !m_panel) return;  // one exit sequence, however often it is asked for
+    m_leaving = true;
+    Size v = Stage::instance().getVisibleSize();
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    bubbles(this, "dapaopao.plist", {0.5f * v.width, 200});
+    m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc([this] {
+                                     if (m_isOverlay) {
+                                         removeFromParent();
+                                     } else if (Scene* home = StartScene::createScene()) {
+                                         Stage::instance().replaceScene(home);
+                                     }
+                                 })}));
+}

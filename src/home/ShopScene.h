@@ -1,0 +1,32 @@
+// The shop: the hint stock and one hint for a rewarded video. A scene of its own
+// from the home screen, or an overlay on the play screen when the hints run out.
+#pragma once
+
+#include "engine/event/Touch.h"
+#include "scenery/ParentScene.h"
+
+namespace eng {
+class BitmapText;
+class Button;
+class Scene;
+}  // namespace eng
+
+class ShopScene : public ParentScene {
+ public:
+    static eng::Scene* createScene();
+    static ShopScene* create();
+    bool init() override;
+
+    void videoSuccess(eng::Ref* sender);
+    void leave();
+
+    bool m_isOverlay = false;
+    eng::Node* m_root = nullptr;
+    eng::Node* m_panel = nullptr;
+    eng::BitmapText* m_headLabel = nullptr;
+    eng::Button* m_videoButton = nullptr;
+
+ private:
+    void buildScreen();
+    bool m_leaving = false;
+};

@@ -1,0 +1,41 @@
+#include "puzzle/TiShiLayer.h"
+
+#include "app/MyUtils.h"
+#include "engine/io/SceneFile.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "puzzle/HintDialogLayout.h"
+
+using namespace eng;
+
+TiShiLayer* TiShiLayer::creatStarNumber(int number, int mode) {
+    return makeNode<TiShiLayer>([&](TiShiLayer* d) { return d->initStarNumber(number, mode); });
+}
+
+bool TiShiLayer::initStarNumber(int number, int mode) {
+    if (!BaseLayer::init()) return false;
+    m_number = number;
+    initUi(mode);
+    return true;
+}
+
+void TiShiLayer::initUi(int mode) {
+    Node* root = hintdialog::addRoot(this, "CSBs/tishiScene.csb");
+    if (!root) return;
+    if (Timeline* timeline = SceneFile::loadTimeline("CSBs/tishiScene.csb")) root->runAction(timeline);
+    Node* panel = root->findByName("shopBG_1");
+    if (!panel) return;
+    if (auto* label = dynamic_cast<BitmapText*>(panel->findByName("BitmapFontLabel_17")))
+        label->setString(std::to_string(m_number));
+    auto closer = [this](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase != TouchPhase::ended || m_closing) return;
+        m_closing = true;
+        hintdialog::close(this);
+    };
+    if (auto* second = dynamic_cast<Widget*>(panel->findByName("Button_6"))) {
+        if (mode == 1) second->addTouchEventListener(closer);
+        else second->setVisible(false);
+    }
+    if (auto* close = dynamic_cast<Widget*>(panel->findByName("Button_1"))) close->addTouchEventListener(closer);
+}

@@ -1,0 +1,17 @@
+// The hint reward dialog: announces a number of hints and adds them to the
+// stock at once. Its type decides how it closes (see creatStarNumber).
+#pragma once
+
+#include "app/BaseLayer.h"
+
+class TishiReward : public BaseLayer {
+ public:
+    // type 0 video reward, 1 daily sign-in, 2 daily puzzle: close; 3 achievement: to the home screen.
+    static TishiReward* creatStarNumber(int count, int type);
+    bool initStarNumber(int count, int type);
+    void initUi();
+
+    int m_count = 0;
+    int m_type = 0;
+    bool m_closing = false;
+};

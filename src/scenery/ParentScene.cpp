@@ -1,0 +1,66 @@
+#include "scenery/ParentScene.h"
+
+#include <cstdlib>
+
+#include "engine/action/Actions.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
+#include "engine/io/SceneFile.h"
+
+using namespace eng;
+
+bool ParentScene::init() {
+    if (!Layer::init()) return false;
+    initScene();
+    return true;
+}
+
+void ParentScene::initScene() {
+    Size win = Stage::instance().getWinSize();
+    Sprite* background = Sprite::create("CSBs/CSBResouse/GameBG.png");
+    background->setPosition(win.width / 2, win.height / 2);
+    background->setScale(win.width / 800, win.height / 1280);
+    addChild(background);
+    setCascadeOpacityEnabled(true);
+
+    if (Node* scenery = SceneFile::load("CSBs/ParentScene.csb")) {
+        background->addChild(scenery, 20);
+        if (Timeline* timeline = SceneFile::loadTimeline("CSBs/ParentScene.csb")) {
+            scenery->runAction(timeline);
+            timeline->gotoFrameAndPlay(0, kSceneryLoopEnd, true);
+        }
+    }
+
+    schedule([this](float dt) { createFish(dt); }, 5.0f, "createFish");
+}
+
+void ParentScene::createFish(float) {
+    if (std::rand() % 100 < 51) return;
+    Size win = Stage::instance().getVisibleSize();
+    Sprite* fish = nullptr;
+    if (std::rand() % 3 != 0) {
+        fish = Sprite::create("fishFar.png");
+    } else {
+        fish = Sprite::create("fishClose.png");
+        fish->setCascadeOpacityEnabled(true);
+        fish->setOpacity(static_cast<uint8_t>(50 + std::rand() % 100));
+    }
+    int d = std::rand() % 15;
+    int r1 = std::rand();
+    int r2 = std::rand();
+    int half = static_cast<int>(win.height / 2);
+    float y = static_cast<float>(half > 0 ? r2 % half : 0);
+    addChild(fish, 10 + d);
+    fish->setScale(static_cast<float>(d / 15.0 + 0.1));
+    if (d >= 10) fish->setOpacity(200);
+    float w = fish->getContentSize().width;
+    float seconds = static_cast<float>(d + 2);
+    if (r1 % 2 == 0) {
+        fish->setFlippedX(true);
+        fish->setPosition(win.width + w, y);
+        fish->runAction(sequence({moveTo(seconds, {-w, y}), removeSelf()}));
+    } else {
+        fish->setPosition(-w, y);
+        fish->runAction(sequence({moveTo(seconds, {win.width + w, y}), removeSelf()}));
+    }
+}

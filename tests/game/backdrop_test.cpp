@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/base/Files.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
+#include "scenery/FatFish.h"
+#include "scenery/ParentScene.h"
+
+using namespace eng;
+
+namespace {
+
+class Backdrop : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        Files::instance().reset();
+        Files::instance().setRoot(REEF_RES_DIR);
+        open(1280);
+    }
+    void TearDown() override {
+        Stage::instance().reset();
+        Files::instance().reset();
+    }
+    void open(float height) {
+        Stage& s = Stage::instance();
+        s.reset();
+        s.setView("test", {800, height});
+        Scene* scene = Scene::create();
+        s.runWithScene(scene);
+        backdrop = createNode<ParentScene>();
+        scene->addChild(backdrop);
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) Stage::instance().step(1.0f / 60);
+    }
+    std::vector<Sprite*> fish() const {
+        std::vector<Sprite*> out;
+        for (Node* c : backdrop->getChildren())
+            if (c->getLocalZOrder() >= 10) out.push_back(static_cast<Sprite*>(c));
+        return out;
+    }
+    ParentScene* backdrop = nullptr;
+};
+
+TEST_F(Backdrop, BackgroundFillsTheWindowAndCarriesTheScenery) {
+    for (float h : {1280.0f, 1560.0f}) {
+        open(h);
+        auto* bg = static_cast<Sprite*>(backdrop->getChildren().front());
+        EXPECT_FLOAT_EQ(bg->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(bg->getScaleY(), h / 1280);
+        EXPECT_EQ(bg->getContentSize(), Size(800, 1280));
+        ASSERT_EQ(bg->getChildrenCount(), 1u);  // the scenery, playing its loop
+        EXPECT_EQ(bg->getChildren().front()->getLocalZOrder(), 20);
+        EXPECT_EQ(bg->getChildren().front()->getNumberOfRunningActions(), 1);
+    }
+}
+
+TEST_F(Backdrop, TheGeneratorMakesAFishAboutHalfTheTimeMostlyFar) {
+    std::srand(2024);
+    int made = 0, far = 0;
+    const int calls = 4000;
+    for (int i = 0; i < calls; ++i) {
+        size_t before = backdrop->getChildrenCount();
+        backdrop->createFish(5);
+        made += backdrop->getChildrenCount() != before;
+    }
+    for (Sprite* f : fish()) far += f->getTexture() && f->getTexture()->getKey() == "fishFar.png";
+    EXPECT_NEAR(made / double(calls), 0.49, 0.03);
+    EXPECT_NEAR(far / double(made), 2.0 / 3, 0.04);
+}
+
+TEST_F(Backdrop, DeeperFishAreLargerInFrontMoreOpaqueAndSlower) {
+    std::srand(7);
+    backdrop->unschedule("createFish");  // only the fish made here
+    for (int i = 0; i < 300; ++i) backdrop->createFish(5);
+    std::set<int> depths;
+    for (Sprite* f : fish()) {
+        int d = f->getLocalZOrder() - 10;
+        depths.insert(d);
+        ASSERT_GE(d, 0);
+        ASSERT_LE(d, 14);
+        EXPECT_FLOAT_EQ(f->getScale(), static_cast<float>(d / 15.0 + 0.1));
+        if (d >= 10) {
+            EXPECT_EQ(f->getOpacity(), 200);
+        }
+        EXPECT_LT(f->getPositionY(), Stage::instance().getVisibleSize().height / 2);
+    }
+    EXPECT_EQ(depths.size(), 15u);
+    // A fish of depth d crosses in d + 2 seconds and then removes itself.
+    frames(2 * 60 + 1);
+    for (Sprite* f : fish()) EXPECT_GT(f->getLocalZOrder(), 10);
+    frames(14 * 60);
+    EXPECT_TRUE(fish().empty());
+}
+
+TEST_F(Backdrop, TheGeneratorRunsEveryFiveSeconds) {
+    std::srand(1);
+    frames(5 * 60 * 20 - 1);  // 19 calls; every fish of those is still crossing or gone
+    EXPECT_LE(fish().size(), 4u);
+}
+
+TEST_F(Backdrop, TheFatFishBlinksEveryThreeSecondsAndHasOneBubbleStreamAtATime) {
+    FatFish* fat = FatFish::create();
+    backdrop->addChild(fat, 30);
+    auto* body = static_cast<Sprite*>(fat->m_container->getChildren()[1]);
+    ASSERT_EQ(body->getLocalZOrder(), 2);
+    auto eyes = [&] { return body->getTexture() ? body->getTexture()->getKey() : std::string(); };
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        frames(1);
+        EXPECT_EQ(eyes(), "fishOpenEyes.png");
+        int bubbles = 0;
+        for (Node* c : body->getChildren()) bubbles += c->getTag() == FatFish::kBubbleTag;
+        EXPECT_EQ(bubbles, 1);
+        frames(180);
+        EXPECT_EQ(eyes(), "fishCloseEyes.png");
+        EXPECT_EQ(body->getChildByTag(FatFish::kBubbleTag), nullptr);
+        frames(11);
+        EXPECT_EQ(eyes(), "fishOpenEyes.png");
+    }
+    EXPECT_NEAR(fat->m_container->getPositionY(), 0, 20.01);
+}
+
+}  // namespace
