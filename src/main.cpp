@@ -25,9 +25,6 @@
 
 namespace {
 
-// Until the home screen exists, the program opens this level.
-const CommandLine::LevelRef kFirstLevel{"PRAWN", 1};
-
 std::string resourcesBesideProgram() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -80,8 +77,7 @@ int main(int argc, char** argv) {
     else eng::Audio::instance().setBackend(eng::createSdlAudio());
 
     AppDelegate& app = AppDelegate::onNativeLoad();
-    CommandLine::LevelRef first = cl.playLevel.value_or(kFirstLevel);
-    app.setFirstScene([first] { return openLevel(first); });
+    if (cl.playLevel) app.setFirstScene([first = *cl.playLevel] { return openLevel(first); });
 
     std::unique_ptr<eng::Renderer> offscreen =
         eng::createOffscreenRenderer(static_cast<int>(cl.windowSize.width), static_cast<int>(cl.windowSize.height));

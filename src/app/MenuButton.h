@@ -9,5 +9,6 @@ namespace eng {
 class Button;
 }
 
+// `scale` is the button's standing scale, kept by the press feedback.
 eng::Button* menuButton(const std::string& title, std::function<void()> onTap,
-                        const std::string& picture = "CSBs/CSBResouse/OverResouse/ok.png");
+                        const std::string& picture = "CSBs/CSBResouse/HomeResouse/menuButton.png", float scale = 1.0f);

@@ -65,7 +65,11 @@ void SettingsLayer::initUI() {
 
     onRelease(close, [this](Widget* sender) {
         sender->setTouchEnabled(false);  // a second tap must not close twice
-        m_root->runAction(sequence({MyUtils::hideLayer(0.1f), callFunc([this] { removeFromParent(); })}));
+        // The pop-out ends by removing the panel (and its actions), so the layer keeps its own time.
+        Action* popOut = MyUtils::hideLayer(0.1f);
+        float duration = static_cast<float>(popOut->getDuration());
+        m_root->runAction(popOut);
+        runAction(sequence({delay(duration), removeSelf()}));
     });
     onRelease(quit, [](Widget* sender) {
         if (!GameScene::_gameScene) {

@@ -60,8 +60,6 @@ bool StartScene::init() {
     float y = v.height * 0.58f;
     for (auto& e : entries) {
         Button* b = menuButton(e.title, e.tap);
-        b->setScale9Enabled(true);
-        b->setContentSize({420, 108});
         b->setPosition(v.width / 2, y);
         addChild(b, 30);
         y -= 140;

@@ -306,6 +306,9 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
         settings->removeFromParent();
         return;
     }
+    // The shop overlay hears the same key and leaves by itself; the level stays.
+    for (Node* child : getChildren())
+        if (dynamic_cast<ShopScene*>(child)) return;
     leaveToSelection();
 }
 

@@ -62,8 +62,6 @@ bool ProblemScene::init() {
         Button* b = menuButton(label, [name, open] {
             if (open) startDaily(name);
         });
-        b->setScale9Enabled(true);
-        b->setContentSize({420, 108});
         b->setPosition(v.width / 2, y);
         addChild(b, 30);
         y -= 140;

@@ -37,9 +37,7 @@ bool LevelScene::initWithHard(bool hard) {
         std::string set = names[i];
         int done = saved::getInt(keys::setProgressKey(set), keys::setProgressFallback);
         std::string label = MyUtils::getChinese("UI.xml", set) + "  " + std::to_string(done) + "/80";
-        Button* b = menuButton(label, [set] { playNextLevel(set); });
-        b->setScale9Enabled(true);
-        b->setContentSize({340, 100});
+        Button* b = menuButton(label, [set] { playNextLevel(set); }, "CSBs/CSBResouse/HomeResouse/menuButton.png", 0.82f);
         b->setPosition(i % 2 == 0 ? v.width * 0.28f : v.width * 0.72f, top - static_cast<float>(i / 2) * step);
         addChild(b, 30);
     }

@@ -71,8 +71,6 @@ void OverScene::build() {
     for (auto& e : entries) {
         if (e.title == std::string("Next level") && next > 80) continue;
         Button* b = menuButton(e.title, e.tap);
-        b->setScale9Enabled(true);
-        b->setContentSize({380, 108});
         b->setPosition(0, y);
         panel->addChild(b);
         y -= 140;

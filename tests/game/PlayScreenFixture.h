@@ -1,0 +1,79 @@
+// Scenario tests of the play screen and its dialogs on the real resource tree,
+// driven through the touch dispatcher and the back key.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "TempSettings.h"
+#include "app/StoredKeys.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/recording/RecordingAudio.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Stage.h"
+#include "puzzle/GameScene.h"
+#include "puzzle/level/LevelFiles.h"
+
+class PlayScreenTest : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        auto rec = std::make_unique<eng::RecordingAudio>();
+        audio = rec.get();
+        eng::Audio::instance().setBackend(std::move(rec));
+        eng::Files::instance().reset();
+        eng::Files::instance().setRoot(REEF_RES_DIR);
+        for (const char* p : {"CSBs", "fonts", "sounds", "Animations"}) eng::Files::instance().addSearchPath(p);
+        eng::logsink::setEcho(false);
+        window(1280);
+    }
+    void TearDown() override {
+        eng::Stage::instance().reset();
+        levelfile::LevelFiles::instance().clear();
+        eng::Files::instance().reset();
+        eng::Audio::instance().setBackend(nullptr);
+        eng::logsink::setEcho(true);
+    }
+    static void window(float height) {
+        eng::Stage& s = eng::Stage::instance();
+        s.reset();
+        s.setView("test", {800, height});
+        s.setDesignResolutionSize({800, 1280});
+        s.runWithScene(eng::Scene::create());
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) eng::Stage::instance().step(1.0f / 60);
+    }
+    // Opens a level and lets the curtains open so that the controls and the board exist.
+    GameScene* play(const std::string& set, int level, bool daily = false) {
+        auto lv = levelfile::openLevel(daily ? "PRAWN" : set, level);
+        EXPECT_TRUE(lv);
+        eng::Scene* s = GameScene::createScene(level, lv.board, lv.pieces, set, daily, daily ? keys::dailyDayKey(set) : "");
+        eng::Stage::instance().replaceScene(s);
+        frames(30);
+        return GameScene::_gameScene;
+    }
+    // The running scene's screen (its first child), or the bare scene.
+    static eng::Node* running() {
+        eng::Scene* scene = eng::Stage::instance().getRunningScene();
+        return scene->getChildren().empty() ? scene : scene->getChildren().front();
+    }
+    static void tap(eng::Node* n) {
+        ASSERT_NE(n, nullptr);
+        eng::Size s = n->getContentSize();
+        eng::Vec2 at = n->convertToWorldSpace({s.width / 2, s.height / 2});
+        auto& e = eng::Stage::instance().events();
+        e.dispatchTouch(eng::TouchPhase::began, at);
+        e.dispatchTouch(eng::TouchPhase::ended, at);
+    }
+    static void backKey() {
+        eng::Stage::instance().events().dispatchKey(eng::KeyCode::back, true);
+        eng::Stage::instance().events().dispatchKey(eng::KeyCode::back, false);
+    }
+
+    TempSettings settings{"play"};
+    eng::RecordingAudio* audio = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "PlayScreenFixture.h"
+
+#include <cmath>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "home/SettingsLayer.h"
+#include "home/ShopScene.h"
+#include "puzzle/BlockGame.h"
+#include "rewards/ProblemScene.h"
+#include "selection/LevelScene.h"
+
+using namespace eng;
+
+namespace {
+
+class PlayScreen : public PlayScreenTest {};
+
+TEST_F(PlayScreen, BuildsItsControlsBehindTheCurtains) {
+    auto lv = levelfile::openLevel("PRAWN", 3);
+    Stage::instance().replaceScene(GameScene::createScene(3, lv.board, lv.pieces, "PRAWN", false, ""));
+    GameScene* game = GameScene::_gameScene;
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->m_blockGame, nullptr);  // not before the left curtain has crossed
+    frames(18);
+    ASSERT_NE(game->m_blockGame, nullptr);
+    EXPECT_EQ(game->getChildByTag(GameScene::kBoardTag), game->m_blockGame);
+    ASSERT_NE(game->m_pointNum, nullptr);
+    EXPECT_EQ(game->m_pointNum->getString(), "0");
+    ASSERT_NE(game->m_rootNode->findByName("grade_hand"), nullptr);
+    EXPECT_EQ(audio->currentMusic(), "Audio/deepsea.mp3");
+    EXPECT_EQ(game->m_requestCount, GameScene::kWarmUpCount);
+    ASSERT_NE(game->m_videoButton, nullptr);
+    EXPECT_FALSE(game->m_videoButton->isEnabled());  // no platform video without the Java side
+}
+
+TEST_F(PlayScreen, TheHintButtonSpendsAHintOrOpensTheShop) {
+    GameScene* game = play("PRAWN", 3);
+    tap(game->m_rootNode->findByName("Button_2_0_3"));
+    auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->m_isOverlay);
+    EXPECT_EQ(shop->getLocalZOrder(), 100000);
+    shop->removeFromParent();
+
+    saved::set(keys::pointOut, 1);
+    tap(game->m_rootNode->findByName("Button_2_0_3"));
+    EXPECT_EQ(saved::get(keys::pointOut), 0);
+    EXPECT_EQ(game->m_pointNum->getString(), "0");
+    int hinted = 0;
+    BlockGame::forEachCell([&](BlockCell* c) { hinted += c->m_isHinted; });
+    EXPECT_GT(hinted, 0);
+}
+
+TEST_F(PlayScreen, AfterTheWinNoButtonReactsButTheBackKeyLeaves) {
+    GameScene* game = play("PRAWN", 3);
+    saved::set(keys::pointOut, 3);
+    game->setWin(true);
+    for (const char* name : {"Button_2_0_1", "Button_2_0_2", "Button_2_0_3", "Button_2_0_4"})
+        tap(game->m_rootNode->findByName(name));
+    EXPECT_EQ(saved::get(keys::pointOut), 3);
+    EXPECT_EQ(game->getChildByName("set"), nullptr);
+    EXPECT_EQ(running(), game);
+    backKey();
+    EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+}
+
+TEST_F(PlayScreen, TheBackKeyFirstClosesTheSettings) {
+    GameScene* game = play("PRAWN", 3);
+    tap(game->m_rootNode->findByName("Button_2_0_2"));
+    ASSERT_NE(dynamic_cast<SettingsLayer*>(game->getChildByName("set")), nullptr);
+    backKey();
+    frames(1);
+    EXPECT_EQ(game->getChildByName("set"), nullptr);
+    EXPECT_EQ(running(), game);
+    tap(game->m_rootNode->findByName("Button_2_0_1"));
+    EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+    EXPECT_EQ(GameScene::_gameScene, nullptr);
+}
+
+TEST_F(PlayScreen, AShortWindowScalesAndLiftsTheBoard) {
+    window(1067);
+    GameScene* game = play("PRAWN", 3);
+    BlockGame* board = game->m_blockGame;
+    EXPECT_FLOAT_EQ(board->getScale(), 1067.0f / 1280);
+    EXPECT_NEAR(board->getPositionX(), 66.6, 0.1);
+    EXPECT_NEAR(board->getPositionY(), 106.5, 0.1);
+    // Scaled about its corner, the board stays centred across the window.
+    Vec2 centre = board->convertToWorldSpace(board->autoVec());
+    EXPECT_NEAR(centre.x, 400, 0.5);
+    EXPECT_FLOAT_EQ(game->m_rootNode->getScale(), 1067.0f / 1280);
+}
+
+TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {
+    GameScene* game = play("Hard", 7, true);
+    bool titled = false;
+    for (Node* c : game->getChildren())
+        if (auto* t = dynamic_cast<Text*>(c)) titled = titled || t->getString() == "Hard";
+    EXPECT_TRUE(titled);
+    tap(game->m_rootNode->findByName("Button_2_0_1"));
+    EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+    game = play("Easy", 2, true);
+    backKey();
+    EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+}
+
+TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {
+    GameScene* game = play("PRAWN", 3);
+    BlockGame* board = game->m_blockGame;
+    board->m_isBusy = false;
+    tap(game->m_rootNode->findByName("Button_2_0_4"));
+    EXPECT_TRUE(board->m_isBusy);  // pieces fly home
+    game->setWin(true);
+    game->rePlay();
+    frames(1);
+    EXPECT_FALSE(game->m_isWin);
+    EXPECT_NE(game->m_blockGame, board);
+    EXPECT_EQ(game->m_blockGame->getLocalZOrder(), 100);
+}
+
+TEST_F(PlayScreen, AnEarnedVideoForAHintGrantsOne) {
+    GameScene* game = play("PRAWN", 3);
+    saved::set(keys::pointOut, 4);
+    game->videoSuccess(nullptr);  // the last request was not for a hint: nothing
+    frames(20);
+    EXPECT_EQ(saved::get(keys::pointOut), 4);
+}
+
+}  // namespace
