@@ -12,6 +12,8 @@ set(REEF_FRAMES_DIR ${CMAKE_BINARY_DIR}/sheet-frames)  # sheet frames as PNG, be
 
 file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS RELATIVE ${REEF_ASSETS_DIR} ${REEF_ASSETS_DIR}/*)
 list(FILTER ASSET_FILES EXCLUDE REGEX "(^|/)README\\.md$")
+# Sound recipes become sounds (cmake/Runtime.cmake); the recipes themselves stay behind.
+list(FILTER ASSET_FILES EXCLUDE REGEX "\\.sox$")
 list(SORT ASSET_FILES)
 
 function(reef_render_svg svg png)

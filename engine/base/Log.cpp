@@ -10,11 +10,14 @@ namespace {
 std::mutex g_mutex;  // the texture worker thread may log too
 std::vector<std::string> g_lines;
 bool g_echo = true;
+// The sink is for tests; a long windowed session must not grow it without end.
+constexpr size_t kSinkLimit = 20000;
 
 void emit(std::string line) {
     while (!line.empty() && line.back() == '\n') line.pop_back();
     std::lock_guard lock(g_mutex);
     if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+    if (g_lines.size() >= kSinkLimit) g_lines.erase(g_lines.begin(), g_lines.begin() + kSinkLimit / 2);
     g_lines.push_back(std::move(line));
 }
 
