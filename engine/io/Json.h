@@ -1,4 +1,4 @@
-// A small JSON reader for the animation files: objects (keys in file order),
+// JSON values for the animation files, parsed by nlohmann-json: objects (keys in file order),
 // arrays, strings (with \uXXXX escapes), numbers, true, false, null.
 #pragma once
 
