@@ -7,7 +7,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
-#include "home/StartScene.h"
+#include "selection/LoadingScene.h"
 #include "platform/SDKUtil.h"
 
 namespace {
@@ -45,7 +45,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         saved::set(keys::firstTime, false);
     }
 
-    eng::Scene* first = m_firstScene ? m_firstScene() : StartScene::createScene();
+    eng::Scene* first = m_firstScene ? m_firstScene() : LoadingScene::createScene();
     if (!first) return false;
     stage.runWithScene(first);
     return true;

@@ -1,0 +1,102 @@
+#include "selection/LoadingScene.h"
+
+#include <cstdio>
+
+#include "app/AssetTables.h"
+#include "app/AudioPlayer.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/fx/Armature.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/ProgressBar.h"
+#include "home/StartScene.h"
+
+using namespace eng;
+
+Scene* LoadingScene::createScene() {
+    LoadingScene* layer = createNode<LoadingScene>();
+    if (!layer) return nullptr;
+    Scene* scene = Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+bool LoadingScene::init() {
+    if (!Layer::init()) return false;
+    m_requested = m_loaded = m_animationsStarted = 0;
+    initUi();
+    schedule([this](float dt) { loadImage(dt); }, 0, "loadImage");
+    return true;
+}
+
+void LoadingScene::initUi() {
+    Size win = Stage::instance().getWinSize();
+    Sprite* background = Sprite::create("CSBs/CSBResouse/GameBG.png");
+    background->setPosition(win.width / 2, win.height / 2);
+    if (win.height > 1280) background->setScale(win.height / 1280);
+    addChild(background);
+
+    Sprite* track = Sprite::create("loading_under.png");
+    track->setPosition(win.width / 2, 0.4f * win.height);
+    addChild(track);
+
+    Sprite* bubble = Sprite::create("LoadingPop.png");
+    bubble->setPosition(win.width / 2, 0.6f * win.height);
+    addChild(bubble);
+    Sprite* dolphin = Sprite::create("dolphin.png");
+    dolphin->setPosition(bubble->getContentSize().width / 2, bubble->getContentSize().height / 2);
+    bubble->addChild(dolphin);
+    dolphin->runAction(repeatForever(easeSineInOut(rotateBy(2.0f, -360))));
+
+    m_progress = ProgressTimer::create(Sprite::create("loading_top.png"));
+    m_progress->setType(ProgressTimer::Type::bar);
+    m_progress->setMidpoint({0, 0.5f});
+    m_progress->setBarChangeRate({1, 0});
+    m_progress->setPosition(win.width / 2, 0.4f * win.height);
+    m_progress->setPercentage(0);
+    addChild(m_progress);
+}
+
+void LoadingScene::loadImage(float) {
+    if (m_requested >= static_cast<int>(imageNames.size())) {
+        unschedule("loadImage");
+        return;
+    }
+    WeakPtr<LoadingScene> self(this);
+    Stage::instance().textures().addImageAsync(imageNames[static_cast<size_t>(m_requested)], [self](Texture* t) {
+        if (LoadingScene* scene = self.get()) scene->loadingCallBack(t);
+    });
+    ++m_requested;
+}
+
+void LoadingScene::loadingCallBack(Texture* texture) {
+    if (m_loaded == 0 && texture) Stage::instance().spriteFrames().addSpriteFramesWithFile(plistNames[0], texture);
+    log("--------loading image ----- %d ------ name: %s --------", m_loaded,
+        imageNames[static_cast<size_t>(m_loaded)].c_str());
+    ++m_loaded;
+    m_progress->setPercentage(m_loaded * 100.0f / kSteps);
+    if (m_loaded == static_cast<int>(imageNames.size())) loadAnimature(0);
+}
+
+void LoadingScene::loadAnimature(float) {
+    if (m_animationsStarted > 0) {
+        loadComplete();
+        return;
+    }
+    const std::string& name = aniNames[0];
+    log("--------loading armature ----- %d ------ name: %s --------", 0, name.c_str());
+    WeakPtr<LoadingScene> self(this);
+    ArmatureDataManager::instance().addArmatureFileInfoAsync(name + "0.png", name + "0.plist", name + ".ExportJson",
+                                                             [self](bool) {
+                                                                 if (LoadingScene* s = self.get()) s->loadAnimature(0);
+                                                             });
+    m_progress->setPercentage((m_animationsStarted + m_loaded + 1) * 100.0f / kSteps);
+    ++m_animationsStarted;
+}
+
+void LoadingScene::loadComplete() {
+    AudioPlayer::instance->loadResources();
+    log("------- loadComplete ------");
+    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+}
