@@ -3,11 +3,11 @@
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/fx/SkeletonAnimation.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
@@ -88,17 +88,7 @@ void ShopScene::buildScreen() {
     if (m_headLabel) m_headLabel->setString("X" + std::to_string(saved::get(keys::pointOut)));
 
     m_videoButton = dynamic_cast<Button*>(m_panel->findByName("Button_1"));
-    if (!m_videoButton) return;
-    m_videoButton->setEnabled(false);
-    SDKUtil* sdk = SDKUtil::getInstance();
-    if (!sdk->hasRewardAD(RewardADType::shop) || !sdk->isOpen(SwitchType::mainAd)) return;
-    m_videoButton->setEnabled(true);
-    if (auto* shine = SkeletonAnimation::createWithFile("skeleton.json", "skeleton.atlas", 1.0f)) {
-        Size b = m_videoButton->getContentSize();
-        shine->setPosition(b.width / 2, b.height / 2);
-        shine->setAnimation(0, "animation", true);
-        m_videoButton->addChild(shine);
-    }
+    if (!offerVideo(m_videoButton, RewardADType::shop)) return;
     m_videoButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
         MyUtils::TouchCallBack(sender, phase, 1.0f);
         if (phase != TouchPhase::ended) return;

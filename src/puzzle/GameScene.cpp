@@ -8,11 +8,11 @@
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/fx/FrameAnimation.h"
-#include "engine/fx/SkeletonAnimation.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
@@ -197,19 +197,7 @@ void GameScene::LoadCsdFile(const std::string& setName) {
     label->runAction(fadeIn(1.0f));
 
     m_videoButton = dynamic_cast<Button*>(m_rootNode->findByName("Button_2_0_3_0"));
-    if (!m_videoButton) return;
-    m_videoButton->setEnabled(false);
-    SDKUtil* sdk = SDKUtil::getInstance();
-    if (sdk->hasRewardAD(RewardADType::hint) && sdk->isOpen(SwitchType::mainAd)) {
-        m_videoButton->setEnabled(true);
-        if (auto* shine = SkeletonAnimation::createWithFile("skeleton.json", "skeleton.atlas", 1.0f)) {
-            Size b = m_videoButton->getContentSize();
-            shine->setPosition(b.width / 2, b.height / 2);
-            shine->setAnimation(0, "animation", true);
-            m_videoButton->addChild(shine);
-        }
-        attachButton("Button_2_0_3_0", &GameScene::onVideo);
-    }
+    if (offerVideo(m_videoButton, RewardADType::hint)) attachButton("Button_2_0_3_0", &GameScene::onVideo);
 }
 
 void GameScene::attachButton(const std::string& name, void (GameScene::*action)(Widget*)) {
