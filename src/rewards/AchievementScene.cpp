@@ -1,10 +1,77 @@
 #include "rewards/AchievementScene.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "app/AudioPlayer.h"
+#include "app/MyUtils.h"
+#include "app/StoredKeys.h"
+#include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/io/SceneFile.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "home/StartScene.h"
+#include "platform/SDKUtil.h"
+#include "puzzle/TishiReward.h"
+#include "selection/LevelScene.h"
 
 using namespace eng;
+
+namespace {
+constexpr const char* kSceneFile = "CSBs/AchievementScene.csb";
+constexpr const char* kRowOpen = "CSBs/CSBResouse/PuzzleProblem/probremYellowBG.png";
+constexpr const char* kRowClaimed = "CSBResouse/PuzzleProblem/probremBlackBG.png";
+constexpr const char* kRowJustClaimed = "CSBResouse/PuzzleProblem/probremRed.png";
+constexpr const char* kTexts = "Achievement.xml";
+constexpr const char* kFont = "jianti.TTF";
+constexpr const char* kRedDot = "redDot";
+constexpr const char* kGift = "gift";
+constexpr int kEffectZ = 10004;
+constexpr float kRowTop = 6420;
+constexpr float kRowStep = 150;
+// Names and requirements are shrunk to stay left of the gift.
+constexpr float kTextRoom = 290;
+
+void bubbles(Node* parent, const char* file, Vec2 at) {
+    if (auto* p = ParticleSystem::create(file)) {
+        p->setPosition(at);
+        p->setAutoRemoveOnFinish(true);
+        parent->addChild(p, kEffectZ);
+    }
+}
+
+Text* rowText(const std::string& text, float size, Color4B outline, Vec2 at) {
+    Text* t = Text::create(text, kFont, size);
+    t->enableOutline(outline, 2);
+    t->setPosition(at);
+    float w = t->getContentSize().width;
+    if (w > kTextRoom) t->setScale(kTextRoom / w);
+    return t;
+}
+
+std::string countText(int count, int target) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", count, target);
+    return text;
+}
+
+int rowIndex(const std::string& id) {
+    for (int i = 0; i < achievements::kCount; ++i)
+        if (id == achievements::achieveNames[static_cast<size_t>(i)]) return i;
+    return -1;
+}
+
+ProgressTimer* barOf(Node* row) {
+    Node* frame = row ? row->getChildByName("progressBG") : nullptr;
+    return frame ? dynamic_cast<ProgressTimer*>(frame->getChildByTag(AchievementScene::kBarTag)) : nullptr;
+}
+}  // namespace
 
 Scene* AchievementScene::createScene() {
     AchievementScene* screen = create();
@@ -20,6 +87,8 @@ AchievementScene::~AchievementScene() { log("~AchievementScene()"); }
 
 bool AchievementScene::init() {
     if (!ParentScene::init()) return false;
+    SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedAchievement);
+    m_banners.m_bannerCount = 0;
     initUi();
     return true;
 }
@@ -28,19 +97,173 @@ void AchievementScene::initUi() {
     auto* keys = KeyboardListener::create();
     keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
     Stage::instance().events().addListener(keys, this);
+
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    Size v = Stage::instance().getVisibleSize();
+    bubbles(this, "dapaopao_1.plist", {v.width * 0.5f, 0});
+
+    Node* root = SceneFile::load(kSceneFile);
+    if (!root) return;
+    addChild(root, 100);
+    root->setPosition((v.width - 800) / 2, (v.height - 1280) / 2);
+    float aspect = v.width / v.height;
+    if (aspect > 0.625f) {
+        float s = 1 - (aspect - 0.625f);
+        root->setScale(s);
+        root->setPosition(std::fabs((v.width * s - 800) / 2), 0);
+    }
+    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) {
+        root->runAction(timeline);
+        timeline->pause();
+    }
+
+    m_panel = root->findByName("shopBG_1");
+    if (!m_panel) return;
+    m_header = dynamic_cast<Text*>(m_panel->findByName("achievementNum"));
+    if (m_header) m_header->setString(achievements::headerText());
+
+    m_scrollView = dynamic_cast<ScrollView*>(m_panel->findByName("ScrollView_1"));
+    if (m_scrollView) {
+        m_scrollView->setInnerContainerSize({723, 6500});
+        m_scrollView->getInnerContainer()->setCascadeOpacityEnabled(true);
+        for (int i = 0; i < achievements::kCount; ++i) addRow(i);
+    }
+
+    if (auto* close = dynamic_cast<Widget*>(m_panel->findByName("Button_1")))
+        close->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
+            MyUtils::TouchCallBack(sender, phase, 1.0f);
+            if (phase == TouchPhase::ended) this->close();
+        });
+
+    m_panel->setOpacity(0);
+    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
+}
+
+void AchievementScene::addRow(int i) {
+    const auto at = static_cast<size_t>(i);
+    const std::string id = achievements::achieveNames[at];
+    const int target = achievements::achieveTargets[at];
+    const int count = achievements::counter(id);
+    const int state = achievements::state(id);
+
+    Button* row = Button::create(kRowOpen, kRowOpen, "");
+    row->setName(id);
+    row->setCascadeOpacityEnabled(true);
+    row->setPosition(361.5f, kRowTop - kRowStep * static_cast<float>(i));
+    m_scrollView->addChild(row, 1);
+    m_rows[at] = row;
+    Size rs = row->getContentSize();
+
+    Sprite* frame = Sprite::create("CSBs/CSBResouse/PuzzleProblem/probremYellow2.png");
+    frame->setName("progressBG");
+    frame->setCascadeOpacityEnabled(true);
+    frame->setPosition(500, 75);
+    row->addChild(frame, 0);
+    Size fs = frame->getContentSize();
+
+    ProgressTimer* bar = ProgressTimer::create(Sprite::create("CSBs/CSBResouse/PuzzleProblem/progress.png"));
+    bar->setType(ProgressTimer::Type::bar);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(static_cast<float>(count * 100 / target));
+    bar->setPosition(fs.width / 2, fs.height / 2);
+    bar->setOpacity(0);
+    bar->runAction(fadeIn(1.0f));
+    frame->addChild(bar, 1, kBarTag);
+
+    Text* counts = Text::create(countText(count, target), kFont, 36);
+    counts->enableOutline({40, 125, 195, 255}, 2);
+    counts->setPosition(fs.width / 2, fs.height / 2);
+    frame->addChild(counts, 1);
+
+    Sprite* gift = Sprite::create("CSBs/CSBResouse/PuzzleProblem/gift.png");
+    gift->setName(kGift);
+    gift->setPosition(390, 75);
+    row->addChild(gift);
+
+    row->addChild(rowText(MyUtils::getChinese(kTexts, id), 48, {40, 125, 195, 255}, {200, 85}));
+    row->addChild(rowText(MyUtils::getChinese(kTexts, achievements::requirementKey(i)), 20, {52, 99, 98, 255}, {200, 35}));
+
+    if (state == achievements::reached) {
+        Sprite* dot = Sprite::create("tishiRed.png");
+        dot->setName(kRedDot);
+        dot->setPosition(rs.width - 30, rs.height * 0.75f);
+        row->addChild(dot, 10);
+        row->addTouchEventListener([this, i](Widget*, TouchPhase phase) {
+            if (phase == TouchPhase::ended) claim(i);
+        });
+        return;
+    }
+    // Open and claimed rows take no touch; a drag on them still scrolls the list.
+    row->setTouchEnabled(false);
+    if (state == achievements::claimed) {
+        frame->setVisible(false);
+        gift->setVisible(false);
+        Sprite* tick = Sprite::create("achiveGou.png");
+        tick->setPosition(frame->getPosition());
+        row->addChild(tick);
+        row->loadTextureNormal(kRowClaimed);
+        row->loadTexturePressed(kRowClaimed);
+    }
+}
+
+void AchievementScene::claim(int i) {
+    const auto at = static_cast<size_t>(i);
+    const std::string id = achievements::achieveNames[at];
+    Button* row = m_rows[at];
+    if (!row || achievements::state(id) != achievements::reached) return;
+
+    playIfSoundOn(&AudioPlayer::playClickSound);
+    row->loadTextures(kRowJustClaimed, kRowJustClaimed, kRowJustClaimed);
+    row->setEnabled(false);
+    Node* frame = row->getChildByName("progressBG");
+    for (Node* n : {row->getChildByName(kRedDot), frame, row->getChildByName(kGift)})
+        if (n) n->setVisible(false);
+    Sprite* tick = Sprite::create("achiveGou.png");
+    if (frame) tick->setPosition(frame->getPosition());
+    row->addChild(tick);
+
+    // The popup grants the hint; its OK leads home, so one claim ends the visit.
+    if (TishiReward* reward = TishiReward::creatStarNumber(1, 3)) addChild(reward, 10000);
+    SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "task", "");
+    for (const std::string& quest : achievements::claim(id)) showMissionComplete(quest);
+    for (const char* quest : achievements::questNames) {
+        int q = rowIndex(quest);
+        if (ProgressTimer* bar = q < 0 ? nullptr : barOf(m_rows[static_cast<size_t>(q)]))
+            bar->setPercentage(static_cast<float>(achievements::questPercentAfterClaim(quest)));
+    }
+    if (m_header) m_header->setString(achievements::headerText());
 }
 
 void AchievementScene::onKeyReleased(KeyCode key, Event*) {
     if (key == KeyCode::back) close();
 }
 
-void AchievementScene::close() { leave(); }
-
-void AchievementScene::leave() {
+void AchievementScene::close() {
+    // One closing sequence: a second back key during the first changes nothing.
     if (m_closing) return;
     m_closing = true;
-    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    Size v = Stage::instance().getVisibleSize();
+    bubbles(this, "dapaopao.plist", {v.width * 0.5f, 200});
+    for (Button* row : m_rows)
+        if (ProgressTimer* bar = barOf(row)) bar->runAction(fadeOut(1.0f));
+    auto* back = callFunc([this] { leave(); });
+    if (m_panel)
+        m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), back}));
+    else
+        runAction(sequence({delay(2.0f), back}));
 }
 
-void AchievementScene::addRow(int) {}
-void AchievementScene::claim(int) {}
+void AchievementScene::leave() {
+    if (m_backScene == 1 || m_backScene == 2) {
+        LevelScene* levels = LevelScene::creatWithHard(m_backScene == 2);
+        if (!levels) return;
+        Scene* scene = Scene::create();
+        scene->addChild(levels);
+        Stage::instance().replaceScene(scene);
+        if (m_hasDifficulty) levels->difficultButtonShow(m_difficultyName);
+        return;
+    }
+    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+}

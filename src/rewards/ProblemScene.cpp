@@ -4,21 +4,41 @@
 
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
-#include "app/MenuButton.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/io/SceneFile.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Picture.h"
 #include "home/StartScene.h"
 #include "puzzle/GameScene.h"
+#include "puzzle/TiShiLayer.h"
 #include "puzzle/level/LevelFiles.h"
 
 using namespace eng;
 
+const std::array<const char*, ProblemScene::kDifficulties> ProblemScene::problemNames = {"Easy", "Normal", "Hard",
+                                                                                         "Expert"};
+const std::array<int, ProblemScene::kDifficulties> ProblemScene::problemStarLocks = {20, 240, 360, 600};
+const std::array<const char*, ProblemScene::kDifficulties> ProblemScene::problemSets = {"PRAWN", "JELLYFISH",
+                                                                                        "SHELL_A", "SHELL_B"};
+
 namespace {
-const char* const kDifficulties[] = {"Easy", "Normal", "Hard", "Expert"};
+constexpr const char* kSceneFile = "CSBs/PuzzleProblemScene.csb";
+constexpr int kEffectZ = 10004;
+constexpr int kFirstBox = 85;
+
+void bubbles(Node* parent, const char* file, Vec2 at) {
+    if (auto* p = ParticleSystem::create(file)) {
+        p->setPosition(at);
+        p->setAutoRemoveOnFinish(true);
+        parent->addChild(p, kEffectZ);
+    }
 }
+}  // namespace
 
 Scene* ProblemScene::createScene() {
     ProblemScene* layer = create();
@@ -30,50 +50,106 @@ Scene* ProblemScene::createScene() {
 
 ProblemScene* ProblemScene::create() { return createNode<ProblemScene>(); }
 
-std::string ProblemScene::servingSet(const std::string& difficulty) {
-    if (difficulty == "Easy") return "PRAWN";
-    if (difficulty == "Normal") return "JELLYFISH";
-    if (difficulty == "Hard") return "SHELL_A";
-    return "SHELL_B";
-}
-
-void ProblemScene::startDaily(const std::string& difficulty) {
-    int level = std::rand() % 80 + 1;
-    auto lv = levelfile::openLevel(servingSet(difficulty), level);
-    if (!lv) return;
-    if (Scene* game = GameScene::createScene(level, lv.board, lv.pieces, difficulty, true, keys::dailyDayKey(difficulty)))
-        Stage::instance().replaceScene(game);
-}
-
 bool ProblemScene::init() {
     if (!ParentScene::init()) return false;
-    Size v = Stage::instance().getVisibleSize();
-    Text* title = Text::create("Daily Puzzles", "CSBs/jianti.TTF", 56);
-    title->enableOutline({40, 205, 247, 255}, 2);
-    title->setPosition(v.width / 2, v.height - 110);
-    addChild(title, 30);
-    CommonTool* tool = CommonTool::getInstance();
-    bool ready[] = {tool->isEasyReady(), tool->isNormalReady(), tool->isHardReady(), tool->isExpertReady()};
-    float y = v.height * 0.62f;
-    for (int i = 0; i < 4; ++i) {
-        std::string name = kDifficulties[i];
-        std::string label = MyUtils::getChinese("UI.xml", name) + (ready[i] ? "" : "  (done today)");
-        bool open = ready[i];
-        Button* b = menuButton(label, [name, open] {
-            if (open) startDaily(name);
-        });
-        b->setPosition(v.width / 2, y);
-        addChild(b, 30);
-        y -= 140;
-    }
-    Button* back = menuButton("", [] { Stage::instance().replaceScene(StartScene::createScene()); },
-                              "CSBs/CSBResouse/GameResouce/BackButton.png");
-    back->setPosition(90, 100);
-    addChild(back, 30);
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [](KeyCode key, Event*) {
-        if (key == KeyCode::back) Stage::instance().replaceScene(StartScene::createScene());
-    };
-    Stage::instance().events().addListener(keys, this);
+    m_banners.m_bannerCount = 0;
+    initUi();
     return true;
+}
+
+void ProblemScene::initUi() {
+    Size v = Stage::instance().getVisibleSize();
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    bubbles(this, "dapaopao_1.plist", {v.width * 0.5f, 0});
+
+    Node* root = SceneFile::load(kSceneFile);
+    if (!root) return;
+    addChild(root, 100);
+    if (v.height < 1280) {
+        root->setScale(v.height / 1280);
+        log("visibleSize.height:%f,rootNodeX:%f", v.height, root->getPositionX());
+    }
+    root->setAnchorPoint({0.5f, 0.5f});
+    root->setPosition(v.width / 2, v.height / 2);
+    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) {
+        root->runAction(timeline);
+        timeline->pause();
+    }
+
+    m_panel = root->findByName("shopBG_1");
+    if (!m_panel) return;
+    m_panel->setOpacity(0);
+    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
+    if (auto* close = dynamic_cast<Widget*>(m_panel->findByName("Button_1")))
+        close->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
+            MyUtils::TouchCallBack(sender, phase, 1.0f);
+            if (phase == TouchPhase::ended) this->close();
+        });
+
+    int stars = saved::get(keys::starNumber);
+    CommonTool* tool = CommonTool::getInstance();
+    const bool ready[kDifficulties] = {tool->isEasyReady(), tool->isNormalReady(), tool->isHardReady(),
+                                       tool->isExpertReady()};
+    for (int k = 0; k < kDifficulties; ++k) setUpBox(k, stars, ready[k]);
+}
+
+void ProblemScene::setUpBox(int k, int stars, bool ready) {
+    auto* box = dynamic_cast<Widget*>(m_panel->findByName("probremYellowBG_" + std::to_string(kFirstBox + k)));
+    if (!box) return;
+    Node* light = box->getChildByName("light_2");
+    auto* gift = dynamic_cast<Picture*>(box->getChildByName("gift_1"));
+    Node* plate = box->getChildByName("probremYellow_3");
+    if (light) light->runAction(repeatForever(rotateBy(5.0f, 360)));
+
+    const int needed = problemStarLocks[static_cast<size_t>(k)];
+    if (stars < needed) {
+        if (gift) gift->loadTexture("CSBs/CSBResouse/HomeResouse/HomeLock.png");
+        if (light) light->setVisible(false);
+        box->setTouchEnabled(true);
+        box->addTouchEventListener([this, needed](Widget*, TouchPhase phase) {
+            if (phase != TouchPhase::ended) return;
+            int missing = needed - saved::get(keys::starNumber);
+            if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, 1)) addChild(prompt, 10000);
+        });
+    } else if (ready) {
+        box->setTouchEnabled(true);
+        box->addTouchEventListener([k](Widget*, TouchPhase phase) {
+            if (phase == TouchPhase::ended) startDaily(k);
+        });
+    } else {
+        for (Node* n : {plate, light, static_cast<Node*>(gift)})
+            if (n) n->setVisible(false);
+        Sprite* tick = Sprite::create("achiveGou.png");
+        if (plate) tick->setPosition(plate->getPosition());
+        box->addChild(tick);
+    }
+}
+
+bool ProblemScene::startDaily(int k) {
+    const auto at = static_cast<size_t>(k);
+    const std::string name = problemNames[at];
+    const int level = std::rand() % 80 + 1;
+    // The level grid's reading: the last element with that number wins.
+    levelfile::SetElements set = levelfile::openSet(problemSets[at]);
+    const auto* board = set.board[static_cast<size_t>(level)];
+    const auto* pieces = set.pieces[static_cast<size_t>(level)];
+    if (!board || !pieces) {
+        log("daily puzzle %s: level %d of %s is missing, not started", name.c_str(), level, problemSets[at]);
+        return false;
+    }
+    Scene* game = GameScene::createScene(level, board, pieces, name, true, keys::dailyDayKey(name));
+    if (!game) return false;
+    Stage::instance().replaceScene(game);
+    return true;
+}
+
+void ProblemScene::close() {
+    if (m_closing || !m_panel) return;  // one leaving sequence, however often it is asked for
+    m_closing = true;
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    Size v = Stage::instance().getVisibleSize();
+    bubbles(this, "dapaopao.plist", {v.width * 0.5f, 200});
+    m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc([] {
+                                     if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+                                 })}));
 }

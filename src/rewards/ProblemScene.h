@@ -1,26 +1,43 @@
-// The daily puzzles: four difficulties, each once a day, a random level of the
-// set that serves it. For now a plain list of the four.
+// The daily puzzles: four difficulties, each locked until the star total reaches
+// its mark, then playable once a calendar day with a level drawn at random from
+// the set that serves it. A finished puzzle brings the player back here.
 #pragma once
 
+#include <array>
 #include <string>
 
-#include "engine/event/Touch.h"
 #include "rewards/MissionBanner.h"
 #include "scenery/ParentScene.h"
 
 namespace eng {
+class Node;
 class Scene;
-}
+}  // namespace eng
 
 class ProblemScene : public ParentScene {
  public:
+    // The four difficulties k = 0 … 3: the name is the play screen's set name and the
+    // stem of "%sDailyDay"; the set's level files serve the puzzles; box 85 + k.
+    static constexpr int kDifficulties = 4;
+    static const std::array<const char*, kDifficulties> problemNames;
+    static const std::array<int, kDifficulties> problemStarLocks;
+    static const std::array<const char*, kDifficulties> problemSets;
+
     static eng::Scene* createScene();
     static ProblemScene* create();
     bool init() override;
+    void initUi();
+
     void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id); }
-    // The set whose level files serve a difficulty ("Easy" → "PRAWN" …).
-    static std::string servingSet(const std::string& difficulty);
-    static void startDaily(const std::string& difficulty);
+    // Replaces the running scene with a random level of that difficulty's set;
+    // false (logged) when the level files do not hold the level drawn.
+    static bool startDaily(int k);
 
     MissionBanner m_banners;
+    eng::Node* m_panel = nullptr;
+
+ private:
+    void setUpBox(int k, int stars, bool ready);
+    void close();
+    bool m_closing = false;
 };

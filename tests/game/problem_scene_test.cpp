@@ -1,0 +1,162 @@
+#include "PlayScreenFixture.h"
+
+#include <tinyxml2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/CommonTool.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Picture.h"
+#include "home/StartScene.h"
+#include "puzzle/TiShiLayer.h"
+#include "rewards/ProblemScene.h"
+
+using namespace eng;
+
+namespace {
+
+class DailyPuzzles : public PlayScreenTest {
+ protected:
+    void SetUp() override {
+        PlayScreenTest::SetUp();
+        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 3, 10));
+    }
+    void TearDown() override {
+        CommonTool::getInstance()->setClock(nullptr);
+        PlayScreenTest::TearDown();
+    }
+    ProblemScene* open(int stars) {
+        saved::set(keys::starNumber, stars);
+        Stage::instance().replaceScene(ProblemScene::createScene());
+        frames(61);
+        auto* screen = dynamic_cast<ProblemScene*>(running());
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+    static Widget* box(ProblemScene* s, int k) {
+        return dynamic_cast<Widget*>(s->m_panel->findByName("probremYellowBG_" + std::to_string(85 + k)));
+    }
+    // The number of the stars prompt on the screen, or -1.
+    static int promptNumber(ProblemScene* s) {
+        for (Node* c : s->getChildren())
+            if (auto* prompt = dynamic_cast<TiShiLayer*>(c))
+                return std::atoi(static_cast<BitmapText*>(prompt->findByName("BitmapFontLabel_17"))->getString().c_str());
+        return -1;
+    }
+    static bool ticked(Node* box) {
+        for (Node* c : box->getChildren())
+            if (auto* s = dynamic_cast<Sprite*>(c); s && s->getTexture() && s->getTexture()->getKey().ends_with("achiveGou.png"))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(DailyPuzzles, EachDifficultyOpensWithItsStars) {
+    struct Case {
+        int stars;
+        bool open[4];
+        int missing[4];  // what the prompt says for a locked box
+    } cases[] = {
+        {19, {false, false, false, false}, {1, 221, 341, 581}},
+        {20, {true, false, false, false}, {0, 220, 340, 580}},
+        {360, {true, true, true, false}, {0, 0, 0, 240}},
+        {600, {true, true, true, true}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(std::to_string(c.stars) + " stars, box " + std::to_string(k));
+            ProblemScene* s = open(c.stars);
+            Widget* b = box(s, k);
+            ASSERT_NE(b, nullptr);
+            auto* gift = static_cast<Picture*>(b->getChildByName("gift_1"));
+            EXPECT_EQ(gift->getPictureName().ends_with("HomeLock.png"), !c.open[k]);
+            EXPECT_EQ(b->getChildByName("light_2")->isVisible(), c.open[k]);
+            tap(b);
+            if (c.open[k]) {
+                ASSERT_NE(GameScene::_gameScene, nullptr);
+                EXPECT_EQ(GameScene::_gameScene->m_setName, ProblemScene::problemNames[static_cast<size_t>(k)]);
+            } else {
+                EXPECT_EQ(promptNumber(s), c.missing[k]);
+            }
+        }
+    }
+}
+
+TEST_F(DailyPuzzles, ThePromptCountsTheStarsAtTheTap) {
+    ProblemScene* s = open(0);
+    saved::set(keys::starNumber, 250);
+    tap(box(s, 2));
+    EXPECT_EQ(promptNumber(s), 110);
+}
+
+TEST_F(DailyPuzzles, ADailyPuzzleIsARandomLevelOfItsServingSet) {
+    const char* files[] = {"xml/PRAWN.xml", "xml/JELLYFISH.xml", "xml/SHELL_A.xml", "xml/SHELL_B.xml"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        ProblemScene* s = open(600);
+        std::srand(40 + k);
+        int expected = std::rand() % 80 + 1;
+        std::srand(40 + k);
+        tap(box(s, k));
+        GameScene* game = GameScene::_gameScene;
+        ASSERT_NE(game, nullptr);
+        std::string name = ProblemScene::problemNames[static_cast<size_t>(k)];
+        EXPECT_EQ(game->m_level, expected);
+        EXPECT_TRUE(game->m_isDaily);
+        EXPECT_EQ(game->m_dailyKey, name + "DailyDay");
+        ASSERT_NE(game->m_mapElement, nullptr);
+        EXPECT_EQ(game->m_mapElement->IntAttribute("level"), expected);
+        EXPECT_EQ(game->m_barElement->IntAttribute("level"), expected);
+        EXPECT_EQ(*levelfile::LevelFiles::instance().nameOf(game->m_mapElement->GetDocument()), files[k]);
+    }
+}
+
+TEST_F(DailyPuzzles, AFinishedPuzzleIsTickedUntilTheNextDay) {
+    ProblemScene* s = open(20);
+    tap(box(s, 0));
+    ASSERT_NE(GameScene::_gameScene, nullptr);
+    GameScene::_gameScene->toOverScene();
+    frames(61);
+    s = dynamic_cast<ProblemScene*>(running());
+    ASSERT_NE(s, nullptr);
+    Widget* easy = box(s, 0);
+    EXPECT_TRUE(ticked(easy));
+    EXPECT_FALSE(easy->isTouchEnabled());
+    for (const char* hidden : {"probremYellow_3", "light_2", "gift_1"})
+        EXPECT_FALSE(easy->getChildByName(hidden)->isVisible()) << hidden;
+
+    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 3, 11));
+    s = open(20);
+    EXPECT_FALSE(ticked(box(s, 0)));
+    tap(box(s, 0));
+    EXPECT_NE(GameScene::_gameScene, nullptr);
+}
+
+TEST_F(DailyPuzzles, AMissingLevelIsNotStarted) {
+    std::filesystem::path res = settings.dir() / "res";
+    std::filesystem::create_directories(res / "xml");
+    std::ofstream(res / "xml/PRAWN.xml") << "<levels><group></group></levels>";
+    std::ofstream(res / "xml/PRAWN2.xml") << "<levels></levels>";
+    Files::instance().setRoot(res.string());
+    Scene* before = Stage::instance().getRunningScene();
+    logsink::clear();
+    EXPECT_FALSE(ProblemScene::startDaily(0));
+    frames(1);
+    EXPECT_EQ(Stage::instance().getRunningScene(), before);
+    EXPECT_TRUE(logsink::contains("daily puzzle Easy"));
+}
+
+TEST_F(DailyPuzzles, TheCloseButtonLeadsHome) {
+    ProblemScene* s = open(20);
+    Node* panel = s->m_panel;
+    tap(panel->findByName("Button_1"));
+    frames(60);
+    EXPECT_EQ(panel->getOpacity(), 0);
+    frames(62);
+    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+}
+
+}  // namespace
