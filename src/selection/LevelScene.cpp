@@ -4,17 +4,60 @@
 
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
-#include "app/MenuButton.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "engine/action/Actions.h"
+#include "engine/action/Composite.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "home/StartScene.h"
-#include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
+#include "puzzle/TiShiLayer.h"
+#include "rewards/AchievementScene.h"
+#include "rewards/Achievements.h"
+#include "selection/DifficultyLevel.h"
+#include "selection/PageControl.h"
 
 using namespace eng;
+
+namespace {
+
+const Color4B kOutline{40, 205, 247, 255};
+const Color4B kShadow{15, 90, 183, 255};
+
+template <class T>
+void outline(T* label) {
+    label->enableOutline(kOutline, 1);
+    label->enableShadow(kShadow, {2, -2});
+}
+
+// How far right of the star icon the total stands, by its number of digits.
+float starLabelOffset(int stars) {
+    if (stars < 10) return 80;
+    if (stars < 100) return 100;
+    if (stars < 1000) return 110;
+    return 120;
+}
+
+// Wait, grow, wiggle, settle: the red dot's call for attention.
+Action* redDotWiggle() {
+    return repeatForever(sequence({delay(19), scaleTo(0.2f, 1.0f), rotateTo(0.2f, 20), rotateTo(0.2f, -20),
+                                   rotateTo(0.2f, 20), rotateTo(0.2f, -20), rotateTo(0.2f, 20), rotateTo(0.2f, 0),
+                                   scaleTo(0.2f, 0.7f)}));
+}
+
+}  // namespace
+
+Scene* LevelScene::createScene(bool hard) {
+    LevelScene* layer = creatWithHard(hard);
+    if (!layer) return nullptr;
+    Scene* scene = Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
 
 LevelScene* LevelScene::creatWithHard(bool hard) {
     return makeNode<LevelScene>([hard](LevelScene* s) { return s->initWithHard(hard); });
@@ -23,45 +66,247 @@ LevelScene* LevelScene::creatWithHard(bool hard) {
 bool LevelScene::initWithHard(bool hard) {
     if (!ParentScene::init()) return false;
     m_isHard = hard;
-    if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
-    Size v = Stage::instance().getVisibleSize();
-    Text* title = Text::create(MyUtils::getChinese("UI.xml", hard ? "Difficult" : "Base"), "CSBs/jianti.TTF", 56);
-    title->enableOutline({40, 205, 247, 255}, 2);
-    title->setPosition(v.width / 2, v.height - 110);
-    addChild(title, 30);
-
-    const std::string* names = hard ? hardSetNames.data() : basicSetNames.data();
-    size_t count = hard ? hardSetNames.size() : basicSetNames.size();
-    float top = v.height - 240, step = std::min(120.0f, (v.height - 420) / 5);
-    for (size_t i = 0; i < count; ++i) {
-        std::string set = names[i];
-        int done = saved::getInt(keys::setProgressKey(set), keys::setProgressFallback);
-        std::string label = MyUtils::getChinese("UI.xml", set) + "  " + std::to_string(done) + "/80";
-        Button* b = menuButton(label, [set] { playNextLevel(set); }, "CSBs/CSBResouse/HomeResouse/menuButton.png", 0.82f);
-        b->setPosition(i % 2 == 0 ? v.width * 0.28f : v.width * 0.72f, top - static_cast<float>(i / 2) * step);
-        addChild(b, 30);
+    m_title = MyUtils::getChinese("UI.xml", hard ? "Difficult" : "Base");
+    m_pageCount = hard ? 1 : 2;
+    m_currentPage = 0;
+    m_openGrid = nullptr;
+    if (hard) {
+        m_setNames.assign(hardSetNames.begin(), hardSetNames.end());
+        m_rangeLabels.assign(hardSetRanges.begin(), hardSetRanges.end());
+    } else {
+        m_setNames.assign(basicSetNames.begin(), basicSetNames.end());
+        m_rangeLabels.assign(basicSetRanges.begin(), basicSetRanges.end());
     }
-    Button* back = menuButton("", [] { Stage::instance().replaceScene(StartScene::createScene()); },
-                              "CSBs/CSBResouse/GameResouce/BackButton.png");
-    back->setPosition(90, 100);
-    addChild(back, 30);
-
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    initUi();
     return true;
 }
 
-void LevelScene::difficultButtonShow(const std::string& setName) { m_shownSet = setName; }
+int LevelScene::thresholdInForce(int hardIndex) {
+    int table = kHardThresholds[static_cast<size_t>(hardIndex)];
+    return saved::get(keys::hasSenior) ? table - kSeniorDiscount : table;
+}
 
-void LevelScene::playNextLevel(const std::string& setName) {
-    int level = std::clamp(saved::getInt(keys::setProgressKey(setName), 0) + 1, 1, 80);
-    auto lv = levelfile::openLevel(setName, level);
-    if (!lv) return;
-    if (Scene* game = GameScene::createScene(level, lv.board, lv.pieces, setName, false, ""))
-        Stage::instance().replaceScene(game);
+void LevelScene::initUi() {
+    auto* keys = KeyboardListener::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
+    Stage::instance().events().addListener(keys, this);
+    if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
+
+    Size v = Stage::instance().getVisibleSize();
+    addTopBar(v);
+
+    float a = m_achievementButton->getContentSize().width;
+    m_leftArrow = Button::create("jiantou.png", "jiantou.png");
+    m_leftArrow->setFlippedX(true);
+    m_leftArrow->setName("leftArrow");
+    m_leftArrow->setPosition(a / 2 + 10, v.height / 2);
+    addChild(m_leftArrow, 200);
+    m_rightArrow = Button::create("jiantou.png", "jiantou.png");
+    m_rightArrow->setName("rightArrow");
+    m_rightArrow->setPosition(v.width - 10 - a / 2, v.height / 2);
+    addChild(m_rightArrow, 200);
+
+    m_pageView = PageView::create();
+    m_pageView->setTouchEnabled(true);
+    m_pageView->setContentSize({v.width * static_cast<float>(m_pageCount), v.height});
+    m_pageView->setAnchorPoint({0, 0});
+    m_pageView->setPosition(0, 30);
+    addChild(m_pageView, 100);
+
+    m_pageControl = PageControl::create();
+    m_pageControl->setNumberOfPage(m_pageCount);
+    m_pageControl->setAnchorPoint({0.5f, 0.5f});
+    m_pageControl->setPosition(v.width / 2, 200);
+    addChild(m_pageControl, 101);
+
+    m_backButton = Button::create("CSBs/CSBResouse/GameResouce/BackButton.png",
+                                  "CSBs/CSBResouse/GameResouce/BackButton.png");
+    m_backButton->setName("backButton");
+    m_backButton->setPosition(100, 200);
+    addChild(m_backButton, 200);
+
+    m_pageControl->setPage(m_currentPage);
+    updateArrows();
+
+    int sets = static_cast<int>(m_setNames.size());
+    for (int p = 0; p < m_pageCount; ++p) {
+        Panel* page = Panel::create(v);
+        for (int s = 0; s < kSetsPerPage; ++s) {
+            int i = p * kSetsPerPage + s;
+            if (i < sets) addSetButton(page, i, s, v);
+        }
+        m_pageView->addPage(page);
+    }
+
+    m_leftArrow->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase == TouchPhase::ended && m_currentPage > 0) turnTo(m_currentPage - 1);
+    });
+    m_rightArrow->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase == TouchPhase::ended && m_currentPage < m_pageCount - 1) turnTo(m_currentPage + 1);
+    });
+    m_backButton->addTouchEventListener([](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase == TouchPhase::ended) goHome();
+    });
+    m_achievementButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase == TouchPhase::ended) openAchievements();
+    });
+    m_pageView->addEventListener([this](PageView* sender, PageView::Event event) { pageViewEvent(sender, event); });
+}
+
+void LevelScene::addTopBar(Size v) {
+    m_starIcon = Sprite::create("TopStar.png");
+    m_starIcon->setPosition(100, v.height - 100);
+    addChild(m_starIcon);
+
+    int stars = saved::get(keys::starNumber);
+    m_starLabel = BitmapText::create(std::to_string(stars), "fonts/dabiaoti.fnt");
+    m_starLabel->setPosition(m_starIcon->getPositionX() + starLabelOffset(stars), m_starIcon->getPositionY());
+    addChild(m_starLabel);
+
+    m_titleLabel = Text::create(m_title, "CSBs/jianti.TTF", 72);
+    outline(m_titleLabel);
+    m_titleLabel->setPosition(v.width / 2, v.height - 100);
+    addChild(m_titleLabel);
+
+    const char* trophy = "CSBs/CSBResouse/HomeResouse/homeChengjiu.png";
+    m_achievementButton = Button::create(trophy, trophy);
+    m_achievementButton->setName("achievementButton");
+    m_achievementButton->setPosition(v.width - 100, v.height - 100);
+    addChild(m_achievementButton, 1000);
+    if (achievements::hasPendingClaim()) {
+        Size b = m_achievementButton->getContentSize();
+        m_redDot = Sprite::create("tishiRed.png");
+        m_redDot->setPosition(b.width - 10, b.height);
+        m_redDot->setScale(0.7f);
+        m_achievementButton->addChild(m_redDot);
+        m_redDot->runAction(redDotWiggle());
+    }
+    fitTitle(v);
+}
+
+// A long group name would run under the star total or the trophy: it shrinks to the room between them.
+void LevelScene::fitTitle(Size v) {
+    const float margin = 16;
+    float left = m_starLabel->getPositionX() + m_starLabel->getContentSize().width / 2 + margin;
+    float right = m_achievementButton->getPositionX() - m_achievementButton->getContentSize().width / 2 - margin;
+    float room = 2 * std::min(v.width / 2 - left, right - v.width / 2);
+    float width = m_titleLabel->getContentSize().width;
+    if (room > 0 && width > room) m_titleLabel->setScale(room / width);
+}
+
+void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
+    const std::string& name = m_setNames[static_cast<size_t>(index)];
+    bool locked = m_isHard && saved::get(keys::starNumber) < thresholdInForce(index);
+    const char* picture = locked ? "bottomBlack.png" : m_isHard ? "bottomHard.png" : "bottomRed.png";
+    Button* button = Button::create(picture, picture);
+    button->setName(name);
+    Size b = button->getContentSize();
+    float k = v.height / 1280;
+    button->setPosition(slot % 2 == 0 ? 0.31f * v.width : 0.69f * v.width,
+                        v.height - k * (325 + 300 * static_cast<float>(slot / 2)));
+    if (v.height < 1280) button->setScale(k);
+
+    Text* title = Text::create(MyUtils::getChinese("UI.xml", name), "CSBs/jianti.TTF", 36);
+    title->setPosition(b.width / 2, b.height - 50);
+    outline(title);
+    button->addChild(title);
+
+    std::string range = MyUtils::getChinese("UI.xml", "blockNum") + m_rangeLabels[static_cast<size_t>(index)];
+    Text* rangeLabel = Text::create(range, "CSBs/jianti.TTF", 28);
+    rangeLabel->setPosition(b.width / 2, title->getPositionY() - 50);
+    outline(rangeLabel);
+    button->addChild(rangeLabel);
+
+    Sprite* star = Sprite::create(locked ? "HomeLock.png" : "starOne.png");
+    star->setPosition(b.width / 2, b.height / 2 - 20);
+    button->addChild(star);
+
+    int done = saved::getInt(keys::setProgressKey(name), keys::setProgressFallback);
+    BitmapText* progress = BitmapText::create(std::to_string(done) + "/" + std::to_string(kLevelsPerSet), "xxzt.fnt");
+    progress->setPosition(b.width / 2, star->getPositionY() - 60);
+    progress->setScale(1.1f);
+    button->addChild(progress);
+
+    float base = button->getScale();
+    button->addTouchEventListener([this, index, base](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, base);
+        if (phase == TouchPhase::ended) onSetChosen(index);
+    });
+    page->addChild(button);
+    m_setButtons.push_back(button);
+}
+
+void LevelScene::onSetChosen(int index) {
+    if (m_isHard) {
+        int need = thresholdInForce(index), have = saved::get(keys::starNumber);
+        if (have < need) {
+            if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(need - have, 1)) addChild(prompt, 10000);
+            return;
+        }
+    }
+    difficultButtonShow(m_setNames[static_cast<size_t>(index)]);
+}
+
+void LevelScene::difficultButtonShow(const std::string& setName) {
+    DifficultyLevel* grid = DifficultyLevel::creatWithHard(setName, m_isHard);
+    if (!grid) return;
+    // One grid at a time: a second call replaces the first.
+    if (m_openGrid) m_openGrid->removeFromParent();
+    for (Node* n : std::initializer_list<Node*>{m_leftArrow, m_rightArrow, m_pageView, m_pageControl, m_titleLabel,
+                                                m_starLabel, m_starIcon, m_backButton})
+        n->setVisible(false);
+    m_openGrid = grid;
+    addChild(grid, 300);
+}
+
+void LevelScene::difficultButtonHide() {
+    for (Node* n : std::initializer_list<Node*>{m_leftArrow, m_rightArrow, m_pageView, m_pageControl, m_titleLabel,
+                                                m_starLabel, m_starIcon, m_backButton})
+        n->setVisible(true);
+    m_openGrid = nullptr;
+    m_currentPage = m_pageView->getCurrentPageIndex();
+    updateArrows();
+}
+
+void LevelScene::pageViewEvent(PageView* sender, PageView::Event event) {
+    if (event != PageView::Event::turning || !sender) return;
+    m_currentPage = sender->getCurrentPageIndex();
+    m_pageControl->setPage(m_currentPage);
+    updateArrows();
+}
+
+void LevelScene::turnTo(int page) {
+    m_currentPage = page;
+    m_pageView->scrollToPage(page);
+    m_pageControl->setPage(page);
+    updateArrows();
+}
+
+// An arrow shows only where there is a page to turn to, so a one-page group never shows one.
+void LevelScene::updateArrows() {
+    m_leftArrow->setVisible(m_currentPage > 0);
+    m_rightArrow->setVisible(m_currentPage < m_pageCount - 1);
+}
+
+void LevelScene::openAchievements() {
+    AchievementScene* screen = AchievementScene::create();
+    if (!screen) return;
+    Scene* scene = Scene::create();
+    scene->addChild(screen);
+    screen->m_backScene = m_isHard ? 2 : 1;
+    screen->m_hasDifficulty = m_openGrid != nullptr;
+    if (m_openGrid) screen->m_difficultyName = m_openGrid->m_setName;
+    Stage::instance().replaceScene(scene);
 }
 
 void LevelScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back) Stage::instance().replaceScene(StartScene::createScene());
+    if (key == KeyCode::back) goHome();
+}
+
+void LevelScene::goHome() {
+    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
 }

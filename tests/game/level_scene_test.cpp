@@ -1,0 +1,231 @@
+// The level choice of a group: the top bar, the pages of set buttons with their
+// arrows, the star thresholds of the difficult sets, the achievement red dot, and
+// laying a set's grid over the screen and taking it away again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayScreenFixture.h"
+#include "app/AssetTables.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "home/StartScene.h"
+#include "puzzle/TiShiLayer.h"
+#include "rewards/AchievementScene.h"
+#include "rewards/Achievements.h"
+#include "selection/DifficultyLevel.h"
+#include "selection/LevelScene.h"
+#include "selection/PageControl.h"
+
+using namespace eng;
+
+namespace {
+
+class LevelChoice : public PlayScreenTest {
+ protected:
+    LevelScene* open(bool hard) {
+        Stage::instance().replaceScene(LevelScene::createScene(hard));
+        frames(1);
+        auto* levels = dynamic_cast<LevelScene*>(running());
+        EXPECT_NE(levels, nullptr);
+        return levels;
+    }
+    static void swipe(float fromX, float toX) {
+        auto& e = Stage::instance().events();
+        e.dispatchTouch(TouchPhase::began, {fromX, 640});
+        e.dispatchTouch(TouchPhase::moved, {(fromX + toX) / 2, 640});
+        e.dispatchTouch(TouchPhase::moved, {toX, 640});
+        e.dispatchTouch(TouchPhase::ended, {toX, 640});
+        frames(30);
+    }
+    static TiShiLayer* starsPrompt(LevelScene* levels) {
+        for (Node* child : levels->getChildren())
+            if (auto* prompt = dynamic_cast<TiShiLayer*>(child)) return prompt;
+        return nullptr;
+    }
+    static std::string progressOf(Button* set) {
+        for (Node* child : set->getChildren())
+            if (auto* label = dynamic_cast<BitmapText*>(child)) return label->getString();
+        return "none";
+    }
+    static bool chrome(LevelScene* l, bool visible) {
+        for (Node* n : std::initializer_list<Node*>{l->m_pageView, l->m_pageControl, l->m_titleLabel, l->m_starLabel,
+                                                    l->m_starIcon, l->m_backButton})
+            if (n->isVisible() != visible) return false;
+        return true;
+    }
+};
+
+TEST_F(LevelChoice, TheStarTotalStandsFurtherRightTheMoreDigitsItHas) {
+    struct Case {
+        int stars;
+        float offset;
+    } cases[] = {{0, 80}, {9, 80}, {10, 100}, {99, 100}, {100, 110}, {999, 110}, {1000, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        saved::set(keys::starNumber, c.stars);
+        LevelScene* levels = open(false);
+        EXPECT_EQ(levels->m_starLabel->getString(), std::to_string(c.stars));
+        EXPECT_FLOAT_EQ(levels->m_starLabel->getPositionX() - levels->m_starIcon->getPositionX(), c.offset);
+    }
+}
+
+TEST_F(LevelChoice, TheBasicGroupTurnsBetweenTwoPagesOfSets) {
+    saved::setInt("CORAL", 37);
+    LevelScene* levels = open(false);
+    const auto& pages = levels->m_pageView->getPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0]->getChildrenCount(), 6u);
+    EXPECT_EQ(pages[1]->getChildrenCount(), 4u);
+    EXPECT_EQ(levels->m_setButtons[6]->getParent(), pages[1]);
+    EXPECT_EQ(levels->m_setButtons[6]->getName(), "SHELL_A");
+    EXPECT_EQ(levels->m_setButtons[2]->getNormalPicture(), "bottomRed.png");
+    EXPECT_EQ(progressOf(levels->m_setButtons[2]), "37/80");
+    EXPECT_EQ(progressOf(levels->m_setButtons[3]), "0/80");
+    EXPECT_EQ(levels->m_pageControl->dotCount(), 2);
+    EXPECT_FALSE(levels->m_leftArrow->isVisible());
+    EXPECT_TRUE(levels->m_rightArrow->isVisible());
+
+    tap(levels->m_rightArrow);
+    frames(30);
+    EXPECT_EQ(levels->m_pageView->getCurrentPageIndex(), 1);
+    EXPECT_TRUE(levels->m_leftArrow->isVisible());
+    EXPECT_FALSE(levels->m_rightArrow->isVisible());
+    tap(levels->m_leftArrow);
+    frames(30);
+    EXPECT_EQ(levels->m_currentPage, 0);
+    EXPECT_FALSE(levels->m_leftArrow->isVisible());
+
+    swipe(600, 200);
+    EXPECT_EQ(levels->m_currentPage, 1);
+    EXPECT_EQ(levels->m_pageControl->dot(1)->getTexture(), Stage::instance().textures().addImage("pageBlack.png"));
+    EXPECT_TRUE(levels->m_leftArrow->isVisible());
+    EXPECT_FALSE(levels->m_rightArrow->isVisible());
+}
+
+TEST_F(LevelChoice, TheDifficultGroupIsOnePageWithoutArrowsEvenAfterASwipe) {
+    LevelScene* levels = open(true);
+    ASSERT_EQ(levels->m_pageView->getPages().size(), 1u);
+    EXPECT_EQ(levels->m_pageView->getPages()[0]->getChildrenCount(), 6u);
+    EXPECT_EQ(levels->m_pageControl->dotCount(), 1);
+    swipe(600, 200);
+    EXPECT_FALSE(levels->m_leftArrow->isVisible());
+    EXPECT_FALSE(levels->m_rightArrow->isVisible());
+}
+
+TEST_F(LevelChoice, DifficultSetsOpenAtTheirStarThresholds) {
+    struct Case {
+        bool senior;
+        int stars;
+        int lockedFrom;  // sets before it are open
+        int tapped;
+        int missing;  // 0: the grid opens
+    } cases[] = {
+        {false, 79, 0, 0, 1},
+        {false, 80, 1, 0, 0},
+        {false, 80, 1, 1, 20},
+        {true, 19, 1, 1, 1},
+        {true, 19, 1, 0, 0},
+        {true, 560, 6, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.senior << " " << c.stars << " tap " << c.tapped);
+        saved::set(keys::hasSenior, c.senior);
+        saved::set(keys::starNumber, c.stars);
+        LevelScene* levels = open(true);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(levels->m_setButtons[static_cast<size_t>(i)]->getNormalPicture(),
+                      i < c.lockedFrom ? "bottomHard.png" : "bottomBlack.png")
+                << i;
+        tap(levels->m_setButtons[static_cast<size_t>(c.tapped)]);
+        TiShiLayer* prompt = starsPrompt(levels);
+        if (c.missing) {
+            ASSERT_NE(prompt, nullptr);
+            EXPECT_EQ(prompt->m_number, c.missing);
+            EXPECT_EQ(prompt->getLocalZOrder(), 10000);
+            EXPECT_EQ(levels->m_openGrid, nullptr);
+        } else {
+            EXPECT_EQ(prompt, nullptr);
+            ASSERT_NE(levels->m_openGrid, nullptr);
+            EXPECT_EQ(levels->m_openGrid->m_setName, hardSetNames[static_cast<size_t>(c.tapped)]);
+            EXPECT_TRUE(levels->m_openGrid->m_isHard);
+        }
+    }
+}
+
+TEST_F(LevelChoice, TheRedDotShowsOnlyWhileAnAchievementWaitsToBeClaimed) {
+    LevelScene* none = open(false);
+    EXPECT_EQ(none->m_redDot, nullptr);
+    saved::setInt(keys::achievementStateKey("PRAWN"), achievements::claimed);
+    EXPECT_EQ(open(false)->m_redDot, nullptr);
+    saved::setInt(keys::achievementStateKey("CAPTAIN"), achievements::reached);
+    LevelScene* one = open(false);
+    ASSERT_NE(one->m_redDot, nullptr);
+    EXPECT_EQ(one->m_redDot->getParent(), one->m_achievementButton);
+    frames(60 * 19 + 30);  // the wiggle starts after 19 s
+    EXPECT_NE(one->m_redDot->getRotation(), 0.0f);
+}
+
+TEST_F(LevelChoice, TheGridBackButtonRestoresThePageItWasOpenedFrom) {
+    LevelScene* levels = open(false);
+    tap(levels->m_rightArrow);
+    frames(30);
+    tap(levels->m_setButtons[7]);
+    DifficultyLevel* grid = levels->m_openGrid;
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->m_setName, "SHELL_B");
+    EXPECT_EQ(grid->getParent(), levels);
+    EXPECT_EQ(grid->getLocalZOrder(), 300);
+    EXPECT_TRUE(chrome(levels, false));
+    EXPECT_FALSE(levels->m_leftArrow->isVisible());
+    EXPECT_FALSE(levels->m_rightArrow->isVisible());
+    EXPECT_TRUE(levels->m_achievementButton->isVisible());
+
+    WeakPtr<DifficultyLevel> weak(grid);
+    tap(grid->m_backButton);
+    frames(1);
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(levels->m_openGrid, nullptr);
+    EXPECT_TRUE(chrome(levels, true));
+    EXPECT_TRUE(levels->m_leftArrow->isVisible());
+    EXPECT_FALSE(levels->m_rightArrow->isVisible());
+}
+
+TEST_F(LevelChoice, ReopeningASetReplacesTheGridThatWasOpen) {
+    LevelScene* levels = open(false);
+    levels->difficultButtonShow("PRAWN");
+    WeakPtr<DifficultyLevel> first(levels->m_openGrid);
+    levels->difficultButtonShow("CORAL");
+    frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(levels->m_openGrid->m_setName, "CORAL");
+}
+
+TEST_F(LevelChoice, BackGoesHomeFromTheSetsAndFromAnOpenGrid) {
+    tap(open(false)->m_backButton);
+    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+
+    open(true)->difficultButtonShow("SEAL");
+    backKey();
+    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+}
+
+TEST_F(LevelChoice, TheAchievementsRememberTheGroupAndTheOpenGrid) {
+    tap(open(false)->m_achievementButton);
+    auto* basic = dynamic_cast<AchievementScene*>(running());
+    ASSERT_NE(basic, nullptr);
+    EXPECT_EQ(basic->m_backScene, 1);
+    EXPECT_FALSE(basic->m_hasDifficulty);
+
+    LevelScene* hard = open(true);
+    hard->difficultButtonShow("WALRUS");
+    tap(hard->m_achievementButton);
+    auto* deep = dynamic_cast<AchievementScene*>(running());
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->m_backScene, 2);
+    EXPECT_TRUE(deep->m_hasDifficulty);
+    EXPECT_EQ(deep->m_difficultyName, "WALRUS");
+}
+
+}  // namespace
