@@ -1,19 +1,53 @@
-// The fish-rescue reward after a set's level 80 is finished for the first time:
-// its hints and the rescue, crown and star achievements. For now a plain panel.
+// The fish rescue after a set's level 80 is finished for the first time: a trail
+// of bubbles and coloured fish, the set's fish freed from its bubble, fetching a
+// treasure chest that holds two to five hints, and the OK button to the
+// achievements. The rescue and the achievements it completes are recorded at
+// once, when the layer is built; the hints only when the chest is open (about
+// 10.5 s later).
+//
+// A plain layer on the play screen, which hides its board first; it lives until
+// OK replaces the scene. The play screen's back key stays active beneath it.
 #pragma once
 
 #include <string>
 
-#include "app/BaseLayer.h"
+#include "engine/scene/Layer.h"
 #include "rewards/MissionBanner.h"
 
-class GetRewardLayer : public BaseLayer {
- public:
-    static GetRewardLayer* creatWithPointNum(int hints, const std::string& setName);
-    bool initWithPointNum(int hints, const std::string& setName);
-    void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id); }
+namespace eng {
+class BitmapText;
+class Button;
+}  // namespace eng
+class FatFish;
 
-    int m_pointNum = 0;
+class GetRewardLayer : public eng::Layer {
+ public:
+    static constexpr int kBoxTag = 2222;  // the gold box the fish carries
+
+    static GetRewardLayer* creatWithPointNum(int pointNum, const std::string& setName);
+    bool initWithPointNum(int pointNum, const std::string& setName);
+    // The bookkeeping, then the whole timed sequence.
+    void initUi();
+    void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id); }
+    // One small coloured fish darting across with the trail.
+    void creatFish();
+
+    int m_pointNum = 0;  // kept as given; the reward does not depend on it
     std::string m_setName;
     MissionBanner m_banners;
+
+    int m_rewardCount = 0;  // the hints granted; 0 until the chest is open
+    FatFish* m_fish = nullptr;
+    eng::Node* m_chest = nullptr;  // null when the chest animation could not be loaded
+    eng::BitmapText* m_countText = nullptr;
+    eng::Button* m_okButton = nullptr;
+
+ private:
+    void recordRescue();
+    void startTrail();
+    void freeFish();
+    void deliverBox();
+    void showReward();
+    void openAchievements();
+    bool m_leaving = false;
 };

@@ -1,79 +1,321 @@
 #include "selection/OverScene.h"
 
+#include <cstdio>
+
+#include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
-#include "app/MenuButton.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/VideoOffer.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/SkeletonAnimation.h"
+#include "engine/io/SceneFile.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Panel.h"
+#include "platform/SDKUtil.h"
 #include "puzzle/GameScene.h"
+#include "puzzle/TishiReward.h"
 #include "puzzle/level/LevelFiles.h"
 #include "rewards/Achievements.h"
+#include "scenery/FatFish.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;
+
+namespace {
+constexpr const char* kSceneFile = "CSBs/OverScene.csb";
+constexpr const char* kOfferPicture = "CSBs/CSBResouse/GameResouce/videoButton.png";
+constexpr int kRootZ = 100;
+constexpr int kStarZ = 100;
+constexpr int kFishZ = 99;
+constexpr int kDialogZ = 10000;
+constexpr int kReplayBubblesZ = 10004;
+constexpr int kOfferPanelZ = 88886;
+constexpr int kOfferGlowZ = 88887;
+constexpr int kOfferButtonZ = 88888;
+constexpr float kOfferMove = 0.2f;
+
+bool videoReady(RewardADType type) {
+    SDKUtil* sdk = SDKUtil::getInstance();
+    return sdk->hasRewardAD(type) && sdk->isOpen(SwitchType::mainAd);
+}
+
+void addShine(Node* to, Size centredIn) {
+    if (auto* shine = SkeletonAnimation::createWithFile("skeleton.json", "skeleton.atlas", 1.0f)) {
+        shine->setPosition(centredIn.width / 2, centredIn.height / 2);
+        shine->setAnimation(0, "animation", true);
+        to->addChild(shine);
+    }
+}
+
+std::string percentText(int completed) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0.1f%%", (completed * 100) / static_cast<double>(OverScene::kLevelsPerSet));
+    return text;
+}
+
+bool isHardSet(const std::string& setName) {
+    for (const std::string& name : hardSetNames)
+        if (name == setName) return true;
+    return false;
+}
+}  // namespace
 
 OverScene* OverScene::creatWithLevel(const std::string& setName) {
     return makeNode<OverScene>([&](OverScene* o) { return o->initWithLevel(setName); });
 }
 
+OverScene::~OverScene() { NotificationCenter::instance().removeObserver(this, "RewardADCallBack"); }
+
 bool OverScene::initWithLevel(const std::string& setName) {
+    // Counted only once the layer can be shown.
     if (!BaseLayer::init()) return false;
+    int winNum = saved::get(keys::winNum) + 1;
+    saved::set(keys::winNum, winNum);
     m_setName = setName;
-    saved::set(keys::winNum, saved::get(keys::winNum) + 1);
-    playIfSoundOn(&AudioPlayer::playTransitionSound);
-    for (const std::string& id : achievements::reachStarsByTotal()) showMissionComplete(id);
+    m_busy = false;
+    setCascadeOpacityEnabled(true);
+    NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
+
+    Size v = Stage::instance().getVisibleSize();
+    m_rootNode = SceneFile::load(kSceneFile);
+    if (!m_rootNode) return true;  // logged by the loader; the dimmer still blocks the finished board
+    addChild(m_rootNode, kRootZ);
+    if (v.height < 1280) {
+        m_rootNode->setScale(v.height / 1280);
+        log("visibleSize.height:%f,rootNodeX:%f", v.height, m_rootNode->getPositionX());
+    }
+    m_rootNode->setAnchorPoint({0.5f, 0.5f});
+    m_rootNode->setPosition(v.width / 2, v.height / 2);
+    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) {
+        m_rootNode->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, static_cast<int>(v.height / 2), true);
+    }
+
+    m_star = m_rootNode->getChildByName("Star02_4");
+    m_percent = dynamic_cast<BitmapText*>(m_rootNode->getChildByName("BitmapFontLabel_2"));
+    m_replayButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_1"));
+    m_nextButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_2"));
+    m_videoButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_1_0"));
+    if (!m_star || !m_percent || !m_replayButton || !m_nextButton || !m_videoButton) {
+        log("%s: a node the results need is missing", kSceneFile);
+        return true;
+    }
+
+    m_star->setLocalZOrder(kStarZ);
+    m_fatFish = FatFish::create();
+    m_fatFish->setPosition(m_star->getPosition() + Vec2{-10, 0});
+    m_rootNode->addChild(m_fatFish, kFishZ);
+
+    m_replayButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onReplay(s, p); });
+    m_videoButton->setVisible(false);
+
+    int completed = saved::getInt(keys::setProgressKey(m_setName), 0);
+    m_percent->setString(percentText(completed));
+    playIfSoundOn(&AudioPlayer::playJellyFishSound);
+    if (completed == kLevelsPerSet) {
+        m_star->setVisible(false);
+        m_percent->setVisible(false);
+        playIfSoundOn(&AudioPlayer::playGetAchievementSound);
+    }
+    m_nextButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onNext(s, p); });
+
+    int stars = saved::getInt(keys::starNumber.name, 1);
+    if (stars >= kOfferStars && videoReady(RewardADType::over1)) {
+        showLargeOffer();
+    } else {
+        if (stars >= kOfferStars) {
+            m_replayButton->setVisible(true);
+            m_nextButton->setVisible(true);
+        }
+        if (videoReady(RewardADType::over2))
+            showSmallVideoButton();
+        else
+            collapseButtons();
+    }
+    if (stars >= kOfferStars) requestInterstitial();
+
+    for (const std::string& id : achievements::reachStarsByTotal()) {
+        m_fatFish->setVisible(true);
+        m_star->setVisible(true);
+        showMissionComplete(id);
+    }
     return true;
 }
 
-void OverScene::setLevel(int level) {
-    m_level = level;
-    build();
+void OverScene::requestInterstitial() {
+    // Wins on multiples of 20 are kept free of ads until the player has rated the game.
+    int winNum = saved::get(keys::winNum);
+    if (!saved::get(keys::hasRated) && winNum % 20 == 0 && winNum >= 1) return;
+    if (winNum % 5 == 0) SDKUtil::getInstance()->addInterstitialEvent(InterstitialType::over);
 }
 
-void OverScene::build() {
-    Size v = Stage::instance().getVisibleSize();
-    Node* panel = Node::create();
-    panel->setPosition(v.width / 2, v.height / 2);
-    addChild(panel, 10);
-    int done = saved::getInt(keys::setProgressKey(m_setName), 0);
-    Text* title = Text::create(MyUtils::getChinese("UI.xml", "Level") + std::to_string(m_level), "CSBs/jianti.TTF", 64);
-    title->enableOutline({40, 205, 247, 255}, 2);
-    title->setPosition(0, 300);
-    panel->addChild(title);
-    Text* progress = Text::create(MyUtils::getChinese("UI.xml", m_setName) + "  " + std::to_string(done) + "/80",
-                                  "CSBs/jianti.TTF", 36);
-    progress->setPosition(0, 210);
-    panel->addChild(progress);
+void OverScene::showSmallVideoButton() {
+    if (!m_videoButton) return;
+    m_videoButton->setVisible(true);
+    m_videoButton->setEnabled(true);
+    addShine(m_videoButton, m_videoButton->getContentSize());
+    m_videoButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onSmallVideo(s, p); });
+}
 
-    std::string set = m_setName;
-    int next = m_level + 1;
-    struct Entry {
-        const char* title;
-        std::function<void()> tap;
-    } entries[] = {
-        {"Replay", [this] {
-             if (auto* game = dynamic_cast<GameScene*>(getParent())) game->rePlay();
-             removeFromParent();
-         }},
-        {"Next level", [set, next] {
-             auto lv = levelfile::openLevel(set, next);
-             if (!lv) return;
-             if (Scene* s = GameScene::createScene(next, lv.board, lv.pieces, set, false, ""))
-                 Stage::instance().replaceScene(s);
-         }},
-        {"Levels", [this] {
-             if (auto* game = dynamic_cast<GameScene*>(getParent())) game->leaveToSelection();
-         }},
+void OverScene::collapseButtons() {
+    if (!m_videoButton) return;
+    float shift = m_videoButton->getContentSize().width / 2 + 20;
+    for (Button* b : {m_replayButton, m_nextButton})
+        if (b) b->setPositionX(b->getPositionX() + shift);
+    m_videoButton->removeFromParent();
+    m_videoButton = nullptr;
+}
+
+void OverScene::showLargeOffer() {
+    for (Button* b : {m_replayButton, m_nextButton, m_videoButton})
+        if (b) b->setVisible(false);
+    Size v = Stage::instance().getWinSize();
+
+    m_offerPanel = Panel::create(v);
+    m_offerPanel->setBackGroundColor({0, 0, 0});
+    m_offerPanel->setOpacity(0);
+    m_offerPanel->setPosition(0, 0);
+    m_offerPanel->setTouchEnabled(false);
+    addChild(m_offerPanel, kOfferPanelZ);
+    m_offerPanel->runAction(fadeTo(kOfferMove, 100));
+    m_offerPanel->addTouchEventListener([this](Widget*, TouchPhase p) {
+        if (p == TouchPhase::ended) dismissLargeOffer();
+    });
+
+    m_offerButton = Button::create(kOfferPicture);
+    m_offerButton->setTouchEnabled(true);
+    m_offerButton->setCascadeOpacityEnabled(true);
+    addShine(m_offerButton, m_videoButton ? m_videoButton->getContentSize() : m_offerButton->getContentSize());
+    Size b = m_offerButton->getContentSize();
+    Vec2 start{-b.width / 2, v.height / 2};
+    Vec2 target{v.width / 2, v.height / 2 - b.height / 2 - 300};
+    m_offerButton->setPosition(start);
+    addChild(m_offerButton, kOfferButtonZ);
+    auto enablePanel = [this] {
+        if (m_offerPanel) m_offerPanel->setTouchEnabled(true);
     };
-    float y = 60;
-    for (auto& e : entries) {
-        if (e.title == std::string("Next level") && next > 80) continue;
-        Button* b = menuButton(e.title, e.tap);
-        b->setPosition(0, y);
-        panel->addChild(b);
-        y -= 140;
+    m_offerButton->runAction(sequence({moveTo(kOfferMove, target), callFunc(enablePanel)}));
+    m_offerButton->runAction(repeatForever(
+        sequence({delay(1.5f), scaleTo(0.2f, 1.04f), scaleTo(0.2f, 1.0f), scaleTo(0.2f, 1.04f), scaleTo(0.2f, 1.0f)})));
+    m_offerButton->addTouchEventListener([this](Widget*, TouchPhase p) {
+        if (p == TouchPhase::ended) onLargeVideo();
+    });
+
+    m_offerGlow = Sprite::create("guang.png");
+    m_offerGlow->setScale(2);
+    m_offerGlow->setPosition(start);
+    addChild(m_offerGlow, kOfferGlowZ);
+    m_offerGlow->runAction(sequence({moveTo(kOfferMove, target), callFunc(enablePanel)}));
+    m_offerGlow->runAction(repeatForever(rotateBy(3.0f, 360)));
+}
+
+void OverScene::removeLargeOffer() {
+    for (Node* n : std::initializer_list<Node*>{m_offerPanel, m_offerGlow, m_offerButton})
+        if (n) n->removeFromParent();
+    m_offerPanel = nullptr;
+    m_offerGlow = nullptr;
+    m_offerButton = nullptr;
+}
+
+void OverScene::onLargeVideo() {
+    if (!m_offerButton) return;
+    removeLargeOffer();
+    for (Button* b : {m_replayButton, m_nextButton})
+        if (b) b->setVisible(true);
+    collapseButtons();
+    SDKUtil::getInstance()->playRewardAD(RewardADType::over1);
+}
+
+void OverScene::dismissLargeOffer() {
+    if (!m_offerPanel) return;
+    for (Button* b : {m_replayButton, m_nextButton})
+        if (b) b->setVisible(true);
+    removeLargeOffer();
+    if (videoReady(RewardADType::over2))
+        showSmallVideoButton();
+    else
+        collapseButtons();
+}
+
+void OverScene::onSmallVideo(Widget* sender, TouchPhase phase) {
+    MyUtils::TouchCallBack(sender, phase, 1.0f);
+    if (phase != TouchPhase::ended || !m_videoButton) return;
+    if (m_fatFish) m_fatFish->setVisible(true);
+    if (m_star) m_star->setVisible(true);
+    SDKUtil::getInstance()->playRewardAD(RewardADType::over2);
+    collapseButtons();
+}
+
+void OverScene::onReplay(Widget* sender, TouchPhase phase) {
+    MyUtils::TouchCallBack(sender, phase, 1.0f);
+    if (phase != TouchPhase::ended || m_busy) return;
+    Node* host = getParent();
+    if (!host) return;
+    SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedRestart);
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    WeakPtr<Node> bubbles;
+    if (auto* p = ParticleSystem::create("dapaopao.plist")) {
+        p->setPosition(400, 200);
+        host->addChild(p, kReplayBubblesZ);
+        bubbles.reset(p);
     }
-    MyUtils::popLayer(panel);
+    runAction(fadeOut(1.0f));
+    m_busy = true;
+
+    WeakPtr<OverScene> self(this);
+    host->runAction(sequence({delay(2.0f), callFunc([self, host] {
+                                  if (OverScene* layer = self.get()) {
+                                      layer->m_busy = false;
+                                      layer->removeFromParent();
+                                  }
+                                  if (auto* game = dynamic_cast<GameScene*>(host)) game->rePlay();
+                              }),
+                              delay(10.0f), callFunc([bubbles] {
+                                  if (Node* p = bubbles.get()) p->removeFromParent();
+                              })}));
+}
+
+void OverScene::onNext(Widget* sender, TouchPhase phase) {
+    MyUtils::TouchCallBack(sender, phase, 1.0f);
+    if (phase != TouchPhase::ended) return;
+    SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedLevel);
+    if (m_level != kLevelsPerSet) {
+        goToNextMission();
+        return;
+    }
+    // A finished set goes back to the list of its own group.
+    LevelScene* levels = LevelScene::creatWithHard(isHardSet(m_setName));
+    if (!levels) return;
+    Scene* scene = Scene::create();
+    scene->addChild(levels);
+    Stage::instance().replaceScene(scene);
+}
+
+void OverScene::goToNextMission() {
+    int next = m_level + 1;
+    // Like the level grid: where a file holds a level twice, the last one counts.
+    levelfile::SetElements set = levelfile::openSet(m_setName);
+    if (next < 1 || next >= static_cast<int>(set.board.size())) return;
+    m_nextBoard = set.board[static_cast<size_t>(next)];
+    m_nextPieces = set.pieces[static_cast<size_t>(next)];
+    if (!m_nextBoard || !m_nextPieces) {
+        log("OverScene: %s has no level %d", m_setName.c_str(), next);
+        return;
+    }
+    if (Scene* scene = GameScene::createScene(next, m_nextBoard, m_nextPieces, m_setName, false, ""))
+        Stage::instance().replaceScene(scene);
+}
+
+void OverScene::videoSuccess(Ref*) {
+    log("111111111111111");
+    TishiReward* reward = TishiReward::creatStarNumber(1, 0);
+    SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");
+    if (reward) addChild(reward, kDialogZ);
 }

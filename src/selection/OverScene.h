@@ -1,5 +1,13 @@
-// The results layer after a won level: replay, the next level, or back to the
-// list. For now a plain panel; star achievements are announced from here.
+// The results layer over the play screen after a won level of a set: how much of
+// the set is done, replay, the next level (the level list after level 80) and,
+// when the platform has one ready, a video for one more hint. Players with ten
+// stars or more may first get the large video offer, and every fifth results
+// layer asks for an interstitial. Star-count achievements reached by this win
+// are announced here.
+//
+// Created by the play screen, which sets the level and adds it on top; lives
+// until the replay removes it or the next level replaces the scene. While it
+// lives, every "RewardADCallBack" grants one hint.
 #pragma once
 
 #include <string>
@@ -7,17 +15,70 @@
 #include "app/BaseLayer.h"
 #include "rewards/MissionBanner.h"
 
+namespace eng {
+class BitmapText;
+class Button;
+class Panel;
+class Sprite;
+class Widget;
+enum class TouchPhase;
+}  // namespace eng
+namespace tinyxml2 {
+class XMLElement;
+}
+class FatFish;
+
 class OverScene : public BaseLayer {
  public:
+    static constexpr int kLevelsPerSet = 80;
+    static constexpr int kOfferStars = 10;  // stars from which the large offer and interstitials apply
+
     static OverScene* creatWithLevel(const std::string& setName);
     bool initWithLevel(const std::string& setName);
-    void setLevel(int level);
+    // The won level; read by the next-level action.
+    void setLevel(int level) { m_level = level; }
+
+    void videoSuccess(eng::Ref* sender);
     void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id, 99999); }
+    // The set's next level in a new play screen.
+    void goToNextMission();
+
+    // --- The video offers (each checks nothing itself; the build decides which applies).
+    void showLargeOffer();
+    void showSmallVideoButton();
+    // The row without the video button: replay and next move over to stay centred.
+    void collapseButtons();
 
     std::string m_setName;
     int m_level = 0;
+    bool m_busy = false;  // a replay is under way
     MissionBanner m_banners;
 
+    eng::Node* m_rootNode = nullptr;
+    eng::Node* m_star = nullptr;
+    FatFish* m_fatFish = nullptr;
+    eng::BitmapText* m_percent = nullptr;
+    eng::Button* m_replayButton = nullptr;
+    eng::Button* m_nextButton = nullptr;
+    eng::Button* m_videoButton = nullptr;  // null once removed
+
+    // The large offer while it is up.
+    eng::Panel* m_offerPanel = nullptr;
+    eng::Sprite* m_offerGlow = nullptr;
+    eng::Button* m_offerButton = nullptr;
+
+    const tinyxml2::XMLElement* m_nextBoard = nullptr;
+    const tinyxml2::XMLElement* m_nextPieces = nullptr;
+
+ protected:
+    ~OverScene() override;
+
  private:
-    void build();
+    void onReplay(eng::Widget* sender, eng::TouchPhase phase);
+    void onNext(eng::Widget* sender, eng::TouchPhase phase);
+    void onSmallVideo(eng::Widget* sender, eng::TouchPhase phase);
+    void onLargeVideo();
+    void dismissLargeOffer();
+    void removeLargeOffer();
+    void requestInterstitial();
 };

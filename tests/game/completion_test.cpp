@@ -64,10 +64,14 @@ TEST_F(Completion, LevelEightyRescuesTheFishOnce) {
     EXPECT_EQ(childOf<OverScene>(game), nullptr);
     EXPECT_FALSE(game->m_blockGame->isVisible());
     EXPECT_EQ(achievements::state("OCTOPUS"), achievements::reached);
+    // The rescue's star is counted once, by the reward layer.
+    EXPECT_EQ(saved::get(keys::starNumber), 11);
+    for (const char* id : achievements::starNames) EXPECT_EQ(achievements::counter(id), 1) << id;
 
     game = play("OCTOPUS", 80);
     game->toOverScene();
     EXPECT_NE(childOf<OverScene>(game), nullptr);
+    EXPECT_EQ(saved::get(keys::starNumber), 11);
 }
 
 TEST_F(Completion, ADailyPuzzleRecordsTheDayAndRewardsItsDifficulty) {

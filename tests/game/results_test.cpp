@@ -1,0 +1,236 @@
+#include <algorithm>
+
+#include "PlayScreenFixture.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
+#include "platform/SDKUtil.h"
+#include "puzzle/TishiReward.h"
+#include "rewards/Achievements.h"
+#include "scenery/FatFish.h"
+#include "selection/LevelScene.h"
+#include "selection/OverScene.h"
+
+using namespace eng;
+
+namespace {
+
+class Results : public PlayScreenTest {
+ protected:
+    void SetUp() override {
+        PlayScreenTest::SetUp();
+        SDKUtil::destroyInstance();
+    }
+    void TearDown() override {
+        SDKUtil::destroyInstance();
+        PlayScreenTest::TearDown();
+    }
+    // The results of `level` of `set` over its play screen, as the completion puts them.
+    OverScene* results(const std::string& set = "CORAL", int level = 5) {
+        m_game = play(set, level);
+        OverScene* layer = OverScene::creatWithLevel(set);
+        EXPECT_NE(layer, nullptr);
+        layer->setLevel(level);
+        m_game->addChild(layer, 10000);
+        return layer;
+    }
+    static int interstitialRequests() {
+        const auto& lines = logsink::lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), "show inters success!"));
+    }
+    template <class T>
+    static int childrenOf(Node* n) {
+        int count = 0;
+        for (Node* c : n->getChildren()) count += dynamic_cast<T*>(c) != nullptr;
+        return count;
+    }
+    GameScene* m_game = nullptr;
+};
+
+TEST_F(Results, ShowsTheSetsShareDone) {
+    struct Case {
+        int done;
+        const char* text;
+    } cases[] = {{20, "25.0%"}, {60, "75.0%"}, {1, "1.2%"}, {79, "98.8%"}};
+    for (const Case& c : cases) {
+        saved::setInt("CORAL", c.done);
+        OverScene* layer = results();
+        EXPECT_EQ(layer->m_percent->getString(), c.text) << c.done;
+        EXPECT_TRUE(layer->m_star->isVisible());
+        EXPECT_TRUE(layer->m_percent->isVisible());
+    }
+}
+
+TEST_F(Results, AFinishedSetHidesTheStarAndTheShareAndCheers) {
+    saved::setInt("CORAL", 80);
+    audio->clear();
+    OverScene* layer = results("CORAL", 80);
+    EXPECT_FALSE(layer->m_star->isVisible());
+    EXPECT_FALSE(layer->m_percent->isVisible());
+    auto effects = audio->effects();
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_NE(effects[0].find("jellyfish"), std::string::npos);
+    EXPECT_EQ(effects[1], "Audio/AchieveIn.mp3");
+}
+
+TEST_F(Results, CountsItselfAndAsksForAnInterstitialOnEveryFifthWin) {
+    struct Case {
+        int winsBefore, stars;
+        bool rated;
+        int interstitials;
+    } cases[] = {
+        {0, 10, false, 0},   // the first results layer
+        {4, 10, false, 1},   // the fifth
+        {4, 9, false, 0},    // too few stars for ads here
+        {14, 10, false, 1},  // the fifteenth
+        {19, 10, false, 0},  // the twentieth is kept free until the player rates
+        {19, 10, true, 1},
+        {39, 300, false, 0},
+        {6, 10, true, 0},
+    };
+    for (const Case& c : cases) {
+        saved::setInt("WinNum", c.winsBefore);
+        saved::setInt("StarNumber", c.stars);
+        saved::setBool("HasRated", c.rated);
+        m_game = play("CORAL", 5);
+        logsink::clear();
+        OverScene* layer = OverScene::creatWithLevel("CORAL");
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(saved::getInt("WinNum", -1), c.winsBefore + 1);
+        EXPECT_EQ(interstitialRequests(), c.interstitials) << c.winsBefore << " wins, " << c.stars << " stars";
+        m_game->addChild(layer);
+    }
+}
+
+TEST_F(Results, AnnouncesAStarAchievementReachedExactlyOnce) {
+    saved::setInt("StarNumber", 240);
+    OverScene* first = results();
+    EXPECT_EQ(achievements::state("UNLOCK_NORMAL"), achievements::reached);
+    EXPECT_EQ(first->m_banners.m_bannerCount, 1);
+    frames(2);
+    int bannerRoots = 0;
+    for (Node* c : first->getChildren()) bannerRoots += c->getLocalZOrder() == 99999 && c->findByName("blueMission_1");
+    EXPECT_EQ(bannerRoots, 1);
+
+    OverScene* again = results();
+    EXPECT_EQ(again->m_banners.m_bannerCount, 0);
+    EXPECT_EQ(achievements::state("SEA_MISSION_1"), achievements::open);  // 240 is not 80
+}
+
+TEST_F(Results, WithoutAVideoTheRowClosesUp) {
+    OverScene* layer = results();
+    EXPECT_EQ(layer->m_videoButton, nullptr);
+    EXPECT_EQ(layer->m_rootNode->getChildByName("Button_1_0"), nullptr);
+    // The video button (128 wide) stood 40 right of "next": the two move by 64 + 20.
+    EXPECT_FLOAT_EQ(layer->m_replayButton->getPositionX(), 232 + 84);
+    EXPECT_FLOAT_EQ(layer->m_nextButton->getPositionX(), 394 + 84);
+    EXPECT_TRUE(layer->m_replayButton->isVisible());
+    EXPECT_TRUE(layer->m_nextButton->isVisible());
+}
+
+TEST_F(Results, ReplayStartsOnceHoweverOftenItIsPressed) {
+    OverScene* layer = results();
+    WeakPtr<OverScene> alive(layer);
+    tap(layer->m_replayButton);
+    tap(layer->m_replayButton);
+    EXPECT_TRUE(layer->m_busy);
+    EXPECT_EQ(childrenOf<ParticleSystem>(m_game), 1);
+    frames(119);
+    EXPECT_NE(alive.get(), nullptr);  // still fading
+    frames(3);
+    EXPECT_EQ(alive.get(), nullptr);
+    EXPECT_FALSE(m_game->m_isWin);
+    EXPECT_NE(m_game->m_blockGame, nullptr);
+    frames(600);
+    EXPECT_EQ(childrenOf<ParticleSystem>(m_game), 0);  // the bubbles go after 10 s more
+}
+
+TEST_F(Results, NextOpensTheFollowingLevel) {
+    OverScene* layer = results("CORAL", 5);
+    tap(layer->m_nextButton);
+    frames(1);
+    ASSERT_NE(GameScene::_gameScene, nullptr);
+    EXPECT_NE(GameScene::_gameScene, m_game);
+    EXPECT_EQ(GameScene::_gameScene->m_level, 6);
+    EXPECT_EQ(GameScene::_gameScene->m_setName, "CORAL");
+}
+
+TEST_F(Results, NextAfterTheLastLevelListsTheSetsOfItsGroup) {
+    for (auto [set, hard] : {std::pair{"CORAL", false}, std::pair{"SEAL", true}}) {
+        OverScene* layer = results(set, 80);
+        tap(layer->m_nextButton);
+        frames(1);
+        auto* levels = dynamic_cast<LevelScene*>(running());
+        ASSERT_NE(levels, nullptr) << set;
+        EXPECT_EQ(levels->m_isHard, hard) << set;
+    }
+}
+
+TEST_F(Results, AnEarnedVideoGrantsOneHintOnTheLayer) {
+    saved::setInt("PointOut", 2);
+    OverScene* layer = results();
+    NotificationCenter::instance().post("RewardADCallBack");
+    EXPECT_EQ(saved::getInt("PointOut", 0), 3);
+    EXPECT_EQ(childrenOf<TishiReward>(layer), 1);
+    EXPECT_TRUE(logsink::contains("111111111111111"));
+
+    // Gone with the layer: no more grants.
+    int observers = NotificationCenter::instance().observerCount("RewardADCallBack");
+    layer->removeFromParent();
+    frames(1);
+    EXPECT_EQ(NotificationCenter::instance().observerCount("RewardADCallBack"), observers - 1);
+}
+
+TEST_F(Results, TheLargeOfferCanBeWatchedOrWavedAway) {
+    saved::setInt("StarNumber", 30);
+    OverScene* layer = results();
+    // Without the platform no video is ever ready: put the offer up by hand.
+    layer->showLargeOffer();
+    EXPECT_FALSE(layer->m_replayButton->isVisible());
+    EXPECT_FALSE(layer->m_nextButton->isVisible());
+    ASSERT_NE(layer->m_offerPanel, nullptr);
+    EXPECT_FALSE(layer->m_offerPanel->isTouchEnabled());  // until the button has arrived
+    frames(13);
+    Size v = Stage::instance().getWinSize();
+    Size b = layer->m_offerButton->getContentSize();
+    EXPECT_FLOAT_EQ(layer->m_offerButton->getPositionX(), v.width / 2);
+    EXPECT_FLOAT_EQ(layer->m_offerButton->getPositionY(), v.height / 2 - b.height / 2 - 300);
+    EXPECT_EQ(layer->m_offerPanel->getOpacity(), 100);
+    EXPECT_TRUE(layer->m_offerPanel->isTouchEnabled());
+
+    // Waved away: the row is back.
+    tap(layer->m_offerPanel);
+    EXPECT_EQ(layer->m_offerPanel, nullptr);
+    EXPECT_EQ(layer->m_offerButton, nullptr);
+    EXPECT_TRUE(layer->m_replayButton->isVisible());
+    EXPECT_TRUE(layer->m_nextButton->isVisible());
+    frames(1);
+    EXPECT_EQ(childrenOf<Panel>(layer), 0);
+
+    // Watched: the video is asked for and its reward arrives on the layer.
+    layer->showLargeOffer();
+    frames(13);
+    Button* offer = layer->m_offerButton;
+    tap(offer);
+    EXPECT_EQ(layer->m_offerButton, nullptr);
+    EXPECT_TRUE(layer->m_replayButton->isVisible());
+    EXPECT_EQ(SDKUtil::getInstance()->getRewardType(), RewardADType::over1);
+    int before = saved::getInt("PointOut", 0);
+    SDKUtil::getInstance()->getRewardADResult(1);
+    EXPECT_EQ(saved::getInt("PointOut", 0), before + 1);
+    EXPECT_EQ(childrenOf<TishiReward>(layer), 1);
+}
+
+TEST_F(Results, ShortWindowsScaleTheLayout) {
+    window(1067);
+    OverScene* layer = results();
+    EXPECT_FLOAT_EQ(layer->m_rootNode->getScale(), 1067.0f / 1280);
+    EXPECT_TRUE(logsink::contains("visibleSize.height:1067.000000"));
+    Vec2 centre = layer->m_rootNode->convertToWorldSpace({400, 640});
+    EXPECT_NEAR(centre.x, 400, 0.01);
+    EXPECT_NEAR(centre.y, 1067.0 / 2, 0.01);
+}
+
+}  // namespace
