@@ -2,78 +2,306 @@
 
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
-#include "app/MenuButton.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/io/SceneFile.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/ClippingNode.h"
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
 #include "platform/SDKUtil.h"
+#include "puzzle/TiShiLayer.h"
+#include "rewards/AchievementScene.h"
+#include "rewards/Achievements.h"
+#include "rewards/DailyScene.h"
 #include "rewards/ProblemScene.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;
 
+namespace {
+
+constexpr const char* kSceneFile = "CSBs/HomeScene.csb";
+constexpr const char* kRedDot = "tishiRed.png";
+constexpr int kTimelineEnd = 480;
+
+// Press feedback on every phase; `action` on release only.
+template <class F>
+void onRelease(Widget* w, F action) {
+    if (!w) return;
+    w->addTouchEventListener([action](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase == TouchPhase::ended) action();
+    });
+}
+
+// Wait, grow, wiggle, settle back to the resting scale: a marker's call for attention.
+Action* markerWiggle(float wait, float grown, float resting) {
+    return repeatForever(sequence({delay(wait), scaleTo(0.2f, grown), rotateTo(0.2f, 20), rotateTo(0.2f, -20),
+                                   rotateTo(0.2f, 20), rotateTo(0.2f, -20), rotateTo(0.2f, 20), rotateTo(0.2f, 0),
+                                   scaleTo(0.2f, resting)}));
+}
+
+Action* pulse(float to) { return repeatForever(sequence({scaleTo(0.5f, to), scaleTo(0.5f, 1.0f)})); }
+
+// A marker placed from the button's top-right corner.
+void addMarker(Button* button, const std::string& picture, Vec2 fromTopRight, float resting, float wait, float grown) {
+    if (!button) return;
+    Size b = button->getContentSize();
+    Sprite* marker = Sprite::create(picture);
+    marker->setPosition(b.width + fromTopRight.x, b.height + fromTopRight.y);
+    marker->setScale(resting);
+    button->addChild(marker);
+    marker->runAction(markerWiggle(wait, grown, resting));
+}
+
+void replaceWith(Scene* scene) {
+    if (scene) Stage::instance().replaceScene(scene);
+}
+
+}  // namespace
+
 Scene* StartScene::createScene() {
-    StartScene* home = createNode<StartScene>();
+    StartScene* home = create();
     if (!home) return nullptr;
     Scene* scene = Scene::create();
     scene->addChild(home);
     return scene;
 }
 
+StartScene* StartScene::create() { return createNode<StartScene>(); }
+
 bool StartScene::init() {
     if (!ParentScene::init()) return false;
     if (saved::get(keys::winNum) == -1) saved::set(keys::winNum, 0);
-    if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
-    Size v = Stage::instance().getVisibleSize();
+    initUi();
+    return m_root != nullptr;
+}
 
-    Text* title = Text::create("Reefwright", "CSBs/jianti.TTF", 84);
-    title->enableOutline({40, 205, 247, 255}, 3);
-    title->enableShadow({15, 90, 183, 255}, {3, -3});
-    title->setPosition(v.width / 2, v.height * 0.78f);
-    addChild(title, 30);
-
-    auto openGroup = [](bool hard) {
-        CommonTool::getInstance()->m_isHard = hard;
-        LevelScene* levels = LevelScene::creatWithHard(hard);
-        if (!levels) return;
-        Scene* scene = Scene::create();
-        scene->addChild(levels);
-        Stage::instance().replaceScene(scene);
-    };
-    bool deepOpen = saved::get(keys::hasSenior);
-    struct Entry {
-        std::string title;
-        std::function<void()> tap;
-    } entries[] = {
-        {MyUtils::getChinese("UI.xml", "Base"), [openGroup] { openGroup(false); }},
-        {MyUtils::getChinese("UI.xml", "Difficult") + (deepOpen ? "" : " (80 stars)"),
-         [openGroup, deepOpen] {
-             if (deepOpen) openGroup(true);
-         }},
-        {"Daily Puzzles", [] { Stage::instance().replaceScene(ProblemScene::createScene()); }},
-        {"Shop", [] { Stage::instance().replaceScene(ShopScene::createScene()); }},
-    };
-    float y = v.height * 0.58f;
-    for (auto& e : entries) {
-        Button* b = menuButton(e.title, e.tap);
-        b->setPosition(v.width / 2, y);
-        addChild(b, 30);
-        y -= 140;
-    }
-    Button* settings = menuButton("", [this] {
-        if (!getChildByName("set")) addChild(SettingsLayer::create(), 10000, "set");
-    }, "CSBs/CSBResouse/HomeResouse/setButton.png");
-    settings->setPosition(v.width - 90, v.height - 90);
-    addChild(settings, 30);
-
+void StartScene::initUi() {
     auto* keys = KeyboardListener::create();
     keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
     Stage::instance().events().addListener(keys, this);
-    return true;
+
+    if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
+
+    m_root = SceneFile::load(kSceneFile);
+    if (!m_root) return;
+    addChild(m_root, 100);
+
+    m_iconButton = button("Button_3");
+    onRelease(m_iconButton, [] { SDKUtil::getInstance()->onNativeIconAdClick(); });
+    if (SDKUtil::getInstance()->isIncludeAd()) {
+        SDKUtil::getInstance()->getNativeIconAdUrl(this, &StartScene::hasURLCallBack);
+    } else {
+        log("getNativeIconAdUrl failed because isIncludeAd is false");
+        if (m_iconButton) m_iconButton->removeFromParent();
+        m_iconButton = nullptr;
+    }
+
+    fitRoot();
+    addLightSweep(button("Button_2"));
+    attachButtons();
+    doTishi();
+    if (SDKUtil::getInstance()->isOppoChannel()) addMoveGameButton();
+}
+
+void StartScene::fitRoot() {
+    Size win = Stage::instance().getWinSize();
+    if (win.height < 1280) {
+        m_root->setScale(win.height / 1280);
+        log("visibleSize.height:%f,rootNodeX:%f", win.height, m_root->getPositionX());
+    }
+    m_root->setAnchorPoint({0.5f, 0.5f});
+    m_root->setPosition(win.width / 2, win.height / 2);
+
+    m_timeline = SceneFile::loadTimeline(kSceneFile);
+    if (m_timeline) {
+        m_root->runAction(m_timeline);
+        m_timeline->gotoFrameAndPause(0);
+    }
+
+    // Drop in from 150 above, then start the scene file's loop.
+    m_root->setPositionY(m_root->getPositionY() + 150);
+    m_root->setOpacity(0);
+    m_root->runAction(sequence({spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}), delay(0.1f), callFunc([this] {
+                                    if (m_timeline) m_timeline->gotoFrameAndPlay(0, kTimelineEnd, true);
+                                })}));
+}
+
+// A glint that crosses the big play button every 2.5 s, clipped to its shape, and a flash over it.
+void StartScene::addLightSweep(Button* playButton) {
+    if (!playButton) return;
+    Size b = playButton->getContentSize();
+    ClippingNode* clip = ClippingNode::create(Sprite::create("CSBs/CSBResouse/HomeResouse/StarButton.png"));
+    clip->setAlphaThreshold(0.5f);
+    clip->setInverted(false);
+    clip->setPosition(b.width / 2, b.height / 2);
+    playButton->addChild(clip, 1000);
+
+    Sprite* sweep = Sprite::create("guang_4.png");
+    sweep->setPosition(-320, 0);
+    sweep->setOpacity(200);
+    clip->addChild(sweep, 1);
+    sweep->runAction(repeatForever(sequence({moveTo(0.5f, {320, 0}), delay(2.0f), place({-320, 0})})));
+
+    Sprite* flash = Sprite::create("liang.png");
+    flash->setPosition(b.width / 2, b.height / 2);
+    flash->setOpacity(0);
+    playButton->addChild(flash, 1001);
+    flash->runAction(repeatForever(sequence({delay(0.2f), fadeIn(0.1f), fadeOut(0.1f), delay(2.1f)})));
+}
+
+void StartScene::attachButtons() {
+    int stars = saved::get(keys::starNumber);
+    bool hardOpen = stars >= kHardStars || saved::get(keys::hasSenior);
+
+    onRelease(button("Button_2"), [this] { openLevels(false); });
+
+    Button* hard = button("Button_2_0_0");
+    if (hard && hardOpen) {
+        hard->loadTextureNormal("CSBResouse/HomeResouse/HardButton.png");
+        hard->loadTexturePressed("CSBResouse/HomeResouse/HardButton.png");
+        if (Node* lock = hard->getChildByName("HomeLock_1")) lock->setVisible(false);
+    }
+    onRelease(hard, [this] {
+        int now = saved::get(keys::starNumber);
+        if (now < kHardStars && !saved::get(keys::hasSenior)) {
+            showStarsPrompt(kHardStars - now, 0);
+        } else {
+            openLevels(true);
+        }
+    });
+
+    Button* daily = button("Button_2_0");
+    if (daily && stars < kDailyStars) {
+        daily->loadTextureNormal("CSBs/CSBResouse/HomeResouse/DailyLock.png");
+        daily->loadTexturePressed("CSBs/CSBResouse/HomeResouse/DailyLock.png");
+        Size b = daily->getContentSize();
+        Sprite* lock = Sprite::create("HomeLock.png");
+        lock->setPosition(b.width / 2, b.height / 2);
+        daily->addChild(lock);
+    }
+    onRelease(daily, [this] {
+        int now = saved::get(keys::starNumber);
+        if (now >= kDailyStars) {
+            replaceWith(ProblemScene::createScene());
+        } else {
+            showStarsPrompt(kDailyStars - now, 1);
+        }
+    });
+
+    onRelease(button("Button_2_0_4"), [] { replaceWith(DailyScene::createScene()); });
+
+    onRelease(button("Button_1"), [] {
+        AchievementScene* achievementsScreen = AchievementScene::create();
+        if (!achievementsScreen) return;
+        Scene* scene = Scene::create();
+        scene->addChild(achievementsScreen);
+        achievementsScreen->m_backScene = 0;
+        Stage::instance().replaceScene(scene);
+    });
+
+    m_shopButton = button("Button_2_0_3");
+    if (m_shopButton) m_shopButton->setVisible(true);
+    onRelease(m_shopButton, [] { replaceWith(ShopScene::createScene()); });
+
+    onRelease(button("Button_2_0_1"), [this] {
+        if (getChildByName("set")) return;
+        if (SettingsLayer* settings = SettingsLayer::create()) addChild(settings, kDialogZ, "set");
+    });
+
+    m_ratingButton = button("Button_2_0_2");
+    if (m_ratingButton) m_ratingButton->setVisible(false);
+}
+
+void StartScene::doTishi() {
+    CommonTool* tool = CommonTool::getInstance();
+    int stars = saved::get(keys::starNumber);
+
+    if (tool->isDailyReady()) addMarker(button("Button_2_0_4"), kRedDot, {-20, -20}, 0.7f, 5, 1.0f);
+
+    bool puzzleWaits = (stars >= kDailyStars && tool->isEasyReady()) ||
+                       (stars >= kNormalStars && tool->isNormalReady()) ||
+                       (stars >= kHardDailyStars && tool->isHardReady()) ||
+                       (stars >= kExpertStars && tool->isExpertReady());
+    if (Button* daily = button("Button_2_0"); daily && puzzleWaits) {
+        addMarker(daily, "CSBs/CSBResouse/GameResouce/PointOutButton.png", {-40, 0}, 0.5f, 25, 0.6f);
+        daily->runAction(pulse(1.1f));
+    }
+
+    if (saved::get(keys::hasSenior) || stars >= kHardStars)
+        addMarker(button("Button_2_0_0"), kRedDot, {-40, 0}, 1.0f, 29, 1.5f);
+
+    if (Button* trophies = button("Button_1"); trophies && achievements::hasPendingClaim()) {
+        addMarker(trophies, kRedDot, {-10, 0}, 0.7f, 19, 1.0f);
+        trophies->runAction(pulse(1.2f));
+    }
+}
+
+void StartScene::addMoveGameButton() {
+    m_moveGameButton = Button::create("movegame.png");
+    m_moveGameButton->setPosition(680, 380);
+    m_root->addChild(m_moveGameButton);
+    m_moveGameButton->runAction(repeatForever(sequence({delay(10), scaleTo(0.2f, 1.0f), rotateTo(0.2f, 10),
+                                                        rotateTo(0.2f, -10), rotateTo(0.2f, 20), rotateTo(0.2f, -10),
+                                                        rotateTo(0.2f, 10), rotateTo(0.2f, 0)})));
+    m_moveGameButton->runAction(pulse(1.1f));
+    onRelease(m_moveGameButton, [] {
+        log("moveGame");
+        SDKUtil::getInstance()->moveGame();
+    });
+}
+
+void StartScene::openLevels(bool hard) {
+    CommonTool::getInstance()->m_isHard = hard;
+    LevelScene* levels = LevelScene::creatWithHard(hard);
+    if (!levels) return;
+    Scene* scene = Scene::create();
+    scene->addChild(levels);
+    Stage::instance().replaceScene(scene);
+}
+
+void StartScene::showStarsPrompt(int missing, int mode) {
+    if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, mode)) addChild(prompt, kDialogZ);
+}
+
+Button* StartScene::button(const char* name) const {
+    return m_root ? dynamic_cast<Button*>(m_root->getChildByName(name)) : nullptr;
+}
+
+void StartScene::hasURLCallBack(const std::string& path) {
+    log("get into hasURLCallBack");
+    if (path.empty()) return;
+    log("str is not null");
+    log("the path of NativeIcon: %s", path.c_str());
+    if (!Files::instance().exists(path)) {
+        log("the file of NativeIcon doesn't exist!");
+        return;
+    }
+    if (!m_iconButton) return;
+    Sprite* icon = Sprite::create(path);
+    if (!icon->getTexture()) {  // a file that is no picture: nothing shown, so nothing to report
+        log("the file of NativeIcon is not a picture!");
+        return;
+    }
+    Size b = m_iconButton->getContentSize();
+    icon->setPosition(b.width / 2, b.height / 2);
+    icon->setContentSize(b);
+    m_iconButton->addChild(icon);
+    SDKUtil::getInstance()->onNativeIconAdShow();
+    log("web image has already created");
+
+    Sprite* banner = Sprite::create("maybeLike.png");
+    banner->setAnchorPoint({0.5f, 0});
+    banner->setPosition(b.width / 2, b.height);
+    m_iconButton->addChild(banner);
+    log("maybeLike has already created");
 }
 
 void StartScene::onKeyReleased(KeyCode key, Event*) {
@@ -82,5 +310,6 @@ void StartScene::onKeyReleased(KeyCode key, Event*) {
         settings->removeFromParent();
         return;
     }
+    log("You pressed KEY_BACK");
     SDKUtil::getInstance()->gameOut();
 }

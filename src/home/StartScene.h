@@ -1,17 +1,60 @@
-// The home screen: the way to both groups of sets, the daily puzzles, the shop
-// and the settings.
+// The home screen, laid out in "CSBs/HomeScene.csb": the two groups of sets (the
+// difficult one locked until 80 stars), the daily puzzles (locked until 20), the
+// sign-in track, the achievements, the shop and the settings popup. Red dots and
+// the hint icon say what is waiting; they and the locks are worked out once, when
+// the screen is built, so returning home (a new screen) refreshes them.
+//
+// The back key closes the settings popup when it is open, else asks the platform
+// whether to quit. The recommended-game slot is filled by the platform later
+// (hasURLCallBack); a screen destroyed before the answer never receives it.
 #pragma once
+
+#include <string>
 
 #include "engine/event/Touch.h"
 #include "scenery/ParentScene.h"
 
 namespace eng {
+class Button;
 class Scene;
-}
+class Timeline;
+}  // namespace eng
 
 class StartScene : public ParentScene {
  public:
+    // Star counts behind the locks and the hint-icon marker.
+    static constexpr int kHardStars = 80;
+    static constexpr int kDailyStars = 20;
+    static constexpr int kNormalStars = 240;
+    static constexpr int kHardDailyStars = 360;
+    static constexpr int kExpertStars = 600;
+    static constexpr int kDialogZ = 10000;
+
+    // A new scene holding a new home screen.
     static eng::Scene* createScene();
+    static StartScene* create();
     bool init() override;
+    void initUi();
+    // The markers on the buttons: red dots and the hint icon.
+    void doTishi();
+
+    // The platform's answer to the icon request: the path of a local picture.
+    void hasURLCallBack(const std::string& path);
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
+
+    eng::Node* m_root = nullptr;
+    eng::Button* m_iconButton = nullptr;    // null once removed (ads excluded)
+    eng::Button* m_ratingButton = nullptr;  // never shown
+    eng::Button* m_shopButton = nullptr;
+    eng::Button* m_moveGameButton = nullptr;  // store channel only
+    eng::Timeline* m_timeline = nullptr;
+
+ private:
+    void fitRoot();
+    void addLightSweep(eng::Button* button);
+    void attachButtons();
+    void addMoveGameButton();
+    void openLevels(bool hard);
+    void showStarsPrompt(int missing, int mode);
+    eng::Button* button(const char* name) const;
 };

@@ -1,0 +1,241 @@
+#include "rewards/DailyScene.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/AudioPlayer.h"
+#include "app/CommonTool.h"
+#include "app/MyUtils.h"
+#include "app/StoredKeys.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/io/SceneFile.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Picture.h"
+#include "home/StartScene.h"
+#include "platform/SDKUtil.h"
+#include "puzzle/GameScene.h"
+#include "puzzle/TishiReward.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr const char* kSceneFile = "CSBs/DailyScene.csb";
+constexpr const char* kPictures = "CSBs/CSBResouse/DailyResouse/";
+constexpr int kFirstBoxNumber = 25;  // "dailyBlue_25" … "dailyBlue_31"
+constexpr int kEffectZ = 10004;
+constexpr int kDialogZ = 10000;
+constexpr Size kTickSize{97, 88};
+
+std::string picture(const std::string& name) { return kPictures + name; }
+
+void bubbles(Node* parent, const char* file, Vec2 at) {
+    if (auto* p = ParticleSystem::create(file)) {
+        p->setPosition(at);
+        p->setAutoRemoveOnFinish(true);
+        parent->addChild(p, kEffectZ);
+    }
+}
+
+void showPicture(Button* button, const std::string& name) {
+    if (!button) return;
+    button->loadTextureNormal(name);
+    button->loadTexturePressed(name);
+}
+
+}  // namespace
+
+Scene* DailyScene::createScene() {
+    DailyScene* screen = create();
+    if (!screen) return nullptr;
+    Scene* scene = Scene::create();
+    scene->addChild(screen);
+    return scene;
+}
+
+DailyScene* DailyScene::create() { return createNode<DailyScene>(); }
+
+bool DailyScene::init() {
+    if (!ParentScene::init()) return false;
+    NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
+    initUi();
+    return m_root != nullptr;
+}
+
+void DailyScene::initUi() {
+    GameScene::_gameScene = nullptr;
+    auto* keys = KeyboardListener::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
+    Stage::instance().events().addListener(keys, this);
+
+    Size v = Stage::instance().getVisibleSize();
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    bubbles(this, "dapaopao_1.plist", {0.5f * v.width, 0});
+
+    m_root = SceneFile::load(kSceneFile);
+    if (!m_root) return;
+    addChild(m_root, 100);
+    fitRoot();
+    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) m_root->runAction(timeline);
+
+    m_panel = m_root->getChildByName("shopBG_1");
+    if (!m_panel) return;
+    m_panel->setOpacity(0);
+    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
+    if (auto* closeButton = dynamic_cast<Widget*>(m_panel->findByName("Button_1")))
+        closeButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
+            MyUtils::TouchCallBack(sender, phase, 1.0f);
+            if (phase == TouchPhase::ended) close(false);
+        });
+    m_videoButton = dynamic_cast<Button*>(m_panel->findByName("Button_2"));
+    m_jigsaw = m_panel->findByName("dailyJIGSAW_67");
+
+    CommonTool* tool = CommonTool::getInstance();
+    m_dayIndex = ((saved::get(keys::continueDay) % kDays) + kDays) % kDays;  // a damaged negative count stays on the track
+    if (!tool->isContinuous() && tool->isDailyReady()) m_dayIndex = 0;
+    layOutDays();
+    offerVideoSignIn();
+}
+
+// The file is laid out for 800 × 1280; wider windows shrink it and centre it across.
+void DailyScene::fitRoot() {
+    Size v = Stage::instance().getVisibleSize();
+    m_root->setPosition((v.width - 800) / 2, (v.height - 1280) / 2);
+    float ratio = v.width / v.height;
+    if (ratio > 0.625f) {
+        float s = 1 - (ratio - 0.625f);
+        m_root->setScale(s);
+        m_root->setPosition(std::fabs((v.width * s - 800) / 2), 0);
+    }
+}
+
+void DailyScene::layOutDays() {
+    bool open = CommonTool::getInstance()->isDailyReady();
+    for (int i = 0; i < kDays; ++i) {
+        Picture* box = dayBox(i);
+        Button* sign = dayButton(i);
+        Picture* label = dayLabel(i);
+        if (!box) continue;
+        if (sign) {
+            BitmapText* reward = BitmapText::create("X" + std::to_string(dailyRewards[static_cast<size_t>(i)]),
+                                                    "CSBs/CSBResouse/PuzzleProblem/caifengeshu.fnt");
+            if (reward) {
+                reward->setPosition(sign->getPositionX(), sign->getPositionY() + 50);
+                reward->setScale(0.6f);
+                box->addChild(reward);
+            }
+        }
+        if (label) label->loadTexture(picture("Day" + std::to_string(i + 1) + ".png"));
+        box->loadTexture(picture("dailyBlue.png"));
+
+        if (i < m_dayIndex) {
+            if (sign) sign->setContentSize(kTickSize);
+            showPicture(sign, picture("tick.png"));
+        } else if (i == m_dayIndex && open) {
+            box->loadTexture(picture("dailyyellow.png"));
+            if (label) label->loadTexture(picture("Today.png"));
+            showPicture(sign, picture("dailyOK.png"));
+            if (sign)
+                sign->addTouchEventListener([this, i](Widget* sender, TouchPhase phase) {
+                    MyUtils::TouchCallBack(sender, phase, 1.0f);
+                    if (phase == TouchPhase::ended) signIn(i);
+                });
+        } else if (i == m_dayIndex) {
+            // Signed today already: the index points at tomorrow, so today is the box before.
+            if (i >= 1) {
+                if (Picture* today = dayBox(i - 1)) today->loadTexture(picture("dailyyellow.png"));
+                if (Picture* todayLabel = dayLabel(i - 1)) todayLabel->loadTexture(picture("Today.png"));
+            }
+        } else {
+            showPicture(sign, picture("dailyOKG.png"));
+        }
+    }
+}
+
+void DailyScene::offerVideoSignIn() {
+    if (!CommonTool::getInstance()->isDailyReady() || !SDKUtil::getInstance()->hasRewardAD(RewardADType::over1)) return;
+    for (int i = 0; i < kDays; ++i) {
+        if (Button* sign = dayButton(i)) {
+            sign->setOpacity(0);
+            sign->runAction(sequence({delay(3.0f), fadeIn(0.1f)}));
+        }
+    }
+    if (m_jigsaw) m_jigsaw->setVisible(false);
+    if (!m_videoButton) return;
+    m_videoButton->setVisible(true);
+    m_videoButton->addTouchEventListener([](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase == TouchPhase::ended) SDKUtil::getInstance()->playRewardAD(RewardADType::over1);
+    });
+}
+
+void DailyScene::markSigned(int day) {
+    CommonTool* tool = CommonTool::getInstance();
+    saved::set(keys::continueDay, tool->isContinuous() ? saved::get(keys::continueDay) + 1 : 1);
+    saved::set(keys::lastDailyDay, tool->todayValue());
+    if (Button* sign = dayButton(day)) {
+        sign->loadTextures(picture("tick.png"), picture("tick.png"), picture("tick.png"));
+        sign->setContentSize(kTickSize);
+        sign->setEnabled(false);
+    }
+    log("--->%d", dailyRewards[static_cast<size_t>(day)]);
+}
+
+void DailyScene::signIn(int day) {
+    if (!CommonTool::getInstance()->isDailyReady()) return;  // once a day, however the taps arrive
+    markSigned(day);
+    if (TishiReward* reward = TishiReward::creatStarNumber(dailyRewards[static_cast<size_t>(day)], 1))
+        addChild(reward, kDialogZ);
+    SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "sign", "");
+}
+
+void DailyScene::videoSuccess(Ref*) {
+    log("111111111111111");
+    if (CommonTool::getInstance()->isDailyReady()) {
+        markSigned(m_dayIndex);
+        if (TishiReward* reward = TishiReward::creatStarNumber(dailyRewards[static_cast<size_t>(m_dayIndex)] + 1, 0))
+            addChild(reward, kDialogZ);
+    }
+    if (m_jigsaw) m_jigsaw->setVisible(true);
+    if (m_videoButton) m_videoButton->setVisible(false);
+}
+
+void DailyScene::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::back) close(true);
+}
+
+void DailyScene::close(bool byBackKey) {
+    if (m_closing) return;  // one exit sequence, however often it is asked for
+    m_closing = true;
+    if (byBackKey) playIfSoundOn(&AudioPlayer::playTransitionSound);
+    Size v = Stage::instance().getVisibleSize();
+    bubbles(this, "dapaopao.plist", {0.5f * v.width, 200});
+    auto goHome = [] {
+        if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+    };
+    if (!m_panel) {
+        goHome();
+        return;
+    }
+    m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc(goHome)}));
+}
+
+Picture* DailyScene::dayBox(int i) const {
+    if (!m_panel || i < 0 || i >= kDays) return nullptr;
+    return dynamic_cast<Picture*>(m_panel->findByName("dailyBlue_" + std::to_string(kFirstBoxNumber + i)));
+}
+
+Button* DailyScene::dayButton(int i) const {
+    Picture* box = dayBox(i);
+    return box ? dynamic_cast<Button*>(box->getChildByName("Button_3")) : nullptr;
+}
+
+Picture* DailyScene::dayLabel(int i) const {
+    Picture* box = dayBox(i);
+    return box ? dynamic_cast<Picture*>(box->getChildByName("Sprite_26")) : nullptr;
+}

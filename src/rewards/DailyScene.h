@@ -1,0 +1,58 @@
+// The seven-day sign-in track ("CSBs/DailyScene.csb"). Once a calendar day the
+// player taps today's box for hints; a sign-in the day after the last one goes on
+// along the track, otherwise it starts again at day 1. With a rewarded video ready
+// the player may sign in by watching one instead, for one hint more.
+//
+// The screen observes "RewardADCallBack" from creation to destruction; closing
+// (close button or back key) slides the panel away and returns home.
+#pragma once
+
+#include <array>
+
+#include "engine/event/Touch.h"
+#include "scenery/ParentScene.h"
+
+namespace eng {
+class Button;
+class Node;
+class Picture;
+class Scene;
+}  // namespace eng
+
+class DailyScene : public ParentScene {
+ public:
+    static constexpr int kDays = 7;
+    // Hints for day boxes 1 … 7; a sign-in by video gives one more.
+    static constexpr std::array<int, kDays> dailyRewards{1, 2, 2, 3, 3, 3, 4};
+
+    static eng::Scene* createScene();
+    static DailyScene* create();
+    bool init() override;
+    void initUi();
+
+    // The video sign-in; the notification's payload is ignored.
+    void videoSuccess(eng::Ref* sender);
+    void onKeyReleased(eng::KeyCode key, eng::Event* event);
+    // The leaving animation, then home; the back key also plays the transition sound.
+    void close(bool byBackKey);
+
+    // Day box i (0 … 6), its sign-in button and its day label; null when missing.
+    eng::Picture* dayBox(int i) const;
+    eng::Button* dayButton(int i) const;
+    eng::Picture* dayLabel(int i) const;
+
+    eng::Node* m_root = nullptr;
+    eng::Node* m_panel = nullptr;  // "shopBG_1"
+    eng::Button* m_videoButton = nullptr;
+    eng::Node* m_jigsaw = nullptr;
+    int m_dayIndex = 0;  // the box a sign-in now would mark
+
+ private:
+    void fitRoot();
+    void layOutDays();
+    void offerVideoSignIn();
+    // Streak, day value and the tick on box `day`: what every sign-in does.
+    void markSigned(int day);
+    void signIn(int day);
+    bool m_closing = false;
+};
