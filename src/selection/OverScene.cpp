@@ -83,9 +83,36 @@ bool OverScene::initWithLevel(const std::string& setName) {
     setCascadeOpacityEnabled(true);
     NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
 
+    // A broken scene file leaves the layer bare, but the win is still counted and announced.
+    int stars = saved::getInt(keys::starNumber.name, 1);
+    if (buildScreen()) {
+        if (stars >= kOfferStars && videoReady(RewardADType::over1)) {
+            showLargeOffer();
+        } else {
+            if (stars >= kOfferStars) {
+                m_replayButton->setVisible(true);
+                m_nextButton->setVisible(true);
+            }
+            if (videoReady(RewardADType::over2))
+                showSmallVideoButton();
+            else
+                collapseButtons();
+        }
+    }
+    if (stars >= kOfferStars) requestInterstitial();
+
+    for (const std::string& id : achievements::reachStarsByTotal()) {
+        if (m_fatFish) m_fatFish->setVisible(true);
+        if (m_star) m_star->setVisible(true);
+        showMissionComplete(id);
+    }
+    return true;
+}
+
+bool OverScene::buildScreen() {
     Size v = Stage::instance().getVisibleSize();
     m_rootNode = SceneFile::load(kSceneFile);
-    if (!m_rootNode) return true;  // logged by the loader; the dimmer still blocks the finished board
+    if (!m_rootNode) return false;
     addChild(m_rootNode, kRootZ);
     if (v.height < 1280) {
         m_rootNode->setScale(v.height / 1280);
@@ -98,16 +125,19 @@ bool OverScene::initWithLevel(const std::string& setName) {
         timeline->gotoFrameAndPlay(0, static_cast<int>(v.height / 2), true);
     }
 
-    m_star = m_rootNode->getChildByName("Star02_4");
+    Node* star = m_rootNode->getChildByName("Star02_4");
     m_percent = dynamic_cast<BitmapText*>(m_rootNode->getChildByName("BitmapFontLabel_2"));
     m_replayButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_1"));
     m_nextButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_2"));
     m_videoButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_1_0"));
-    if (!m_star || !m_percent || !m_replayButton || !m_nextButton || !m_videoButton) {
+    if (!star || !m_percent || !m_replayButton || !m_nextButton || !m_videoButton) {
         log("%s: a node the results need is missing", kSceneFile);
-        return true;
+        m_percent = nullptr;
+        m_replayButton = m_nextButton = m_videoButton = nullptr;
+        return false;
     }
 
+    m_star = star;
     m_star->setLocalZOrder(kStarZ);
     m_fatFish = FatFish::create();
     m_fatFish->setPosition(m_star->getPosition() + Vec2{-10, 0});
@@ -125,27 +155,6 @@ bool OverScene::initWithLevel(const std::string& setName) {
         playIfSoundOn(&AudioPlayer::playGetAchievementSound);
     }
     m_nextButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onNext(s, p); });
-
-    int stars = saved::getInt(keys::starNumber.name, 1);
-    if (stars >= kOfferStars && videoReady(RewardADType::over1)) {
-        showLargeOffer();
-    } else {
-        if (stars >= kOfferStars) {
-            m_replayButton->setVisible(true);
-            m_nextButton->setVisible(true);
-        }
-        if (videoReady(RewardADType::over2))
-            showSmallVideoButton();
-        else
-            collapseButtons();
-    }
-    if (stars >= kOfferStars) requestInterstitial();
-
-    for (const std::string& id : achievements::reachStarsByTotal()) {
-        m_fatFish->setVisible(true);
-        m_star->setVisible(true);
-        showMissionComplete(id);
-    }
     return true;
 }
 

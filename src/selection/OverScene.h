@@ -74,6 +74,8 @@ class OverScene : public BaseLayer {
     ~OverScene() override;
 
  private:
+    // The scene file and its nodes; false when the file or one of its nodes is missing.
+    bool buildScreen();
     void onReplay(eng::Widget* sender, eng::TouchPhase phase);
     void onNext(eng::Widget* sender, eng::TouchPhase phase);
     void onSmallVideo(eng::Widget* sender, eng::TouchPhase phase);

@@ -223,6 +223,21 @@ TEST_F(Results, TheLargeOfferCanBeWatchedOrWavedAway) {
     EXPECT_EQ(childrenOf<TishiReward>(layer), 1);
 }
 
+TEST_F(Results, WithoutItsSceneFileTheWinIsStillCountedAndAnnounced) {
+    saved::setInt("StarNumber", 20);
+    saved::setInt("WinNum", 3);
+    Files::instance().reset();
+    Files::instance().setRoot(settings.dir().string());  // no resources there
+    OverScene* layer = OverScene::creatWithLevel("CORAL");
+    ASSERT_NE(layer, nullptr);
+    running()->addChild(layer);
+    EXPECT_TRUE(logsink::contains("CSBs/OverScene.csb"));
+    EXPECT_EQ(saved::getInt("WinNum", -1), 4);
+    EXPECT_EQ(achievements::state("UNLOCK_EASY"), achievements::reached);
+    EXPECT_EQ(layer->m_banners.m_bannerCount, 1);
+    frames(2);
+}
+
 TEST_F(Results, ShortWindowsScaleTheLayout) {
     window(1067);
     OverScene* layer = results();
