@@ -61,6 +61,7 @@ void Stage::replaceScene(Scene* scene) {
 void Stage::step(float dt) {
     m_time += dt;
     ++m_frames;
+    if (m_settledLoads) m_textures->waitForWorker();
     m_textures->processAsync();
     m_scheduler.update(dt);
     m_actions.update(dt);

@@ -63,6 +63,9 @@ class Stage {
     bool isDisplayStats() const { return m_displayStats; }
     unsigned long getFrameCount() const { return m_frames; }
     double getTotalTime() const { return m_time; }
+    // Simulated time: every frame first waits for the pictures being decoded, so a load
+    // asked for in one frame always completes in the next (headless runs, tests).
+    void setSettledLoads(bool on) { m_settledLoads = on; }
     void requestQuit() { m_quit = true; }
     bool isQuitRequested() const { return m_quit; }
 
@@ -88,6 +91,7 @@ class Stage {
     bool m_animating = true;
     bool m_displayStats = false;
     bool m_quit = false;
+    bool m_settledLoads = false;
     double m_interval = 1.0 / 60;
     unsigned long m_frames = 0;
     double m_time = 0;

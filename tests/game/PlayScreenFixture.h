@@ -42,6 +42,7 @@ class PlayScreenTest : public ::testing::Test {
         s.reset();
         s.setView("test", {800, height});
         s.setDesignResolutionSize({800, 1280});
+        s.setSettledLoads(true);
         s.runWithScene(eng::Scene::create());
     }
     static void frames(int n) {

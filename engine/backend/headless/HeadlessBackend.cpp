@@ -7,6 +7,7 @@ namespace eng {
 int runHeadless(Application& app, const RunOptions& options) {
     Stage& stage = Stage::instance();
     stage.setView(options.title, options.windowSize);
+    stage.setSettledLoads(true);  // simulated time must not race the picture decoder
     if (!app.applicationDidFinishLaunching()) return 1;
     const double dt = 1.0 / 60.0;
     RunContext context;
