@@ -62,7 +62,10 @@ DailyScene* DailyScene::create() { return createNode<DailyScene>(); }
 
 bool DailyScene::init() {
     if (!ParentScene::init()) return false;
-    NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
+    // A screen already replaced (released only after the frame) must not sign in a second time.
+    NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) {
+        if (isRunning()) videoSuccess(sender);
+    });
     initUi();
     return m_root != nullptr;
 }

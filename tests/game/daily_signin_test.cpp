@@ -1,0 +1,252 @@
+// The seven-day sign-in track: the day boxes, the streak across days, the video
+// sign-in, closing and the window fit. Days are simulated with a fixed date.
+#include <ctime>
+#include <string>
+
+#include "PlayScreenFixture.h"
+#include "app/CommonTool.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Picture.h"
+#include "home/StartScene.h"
+#include "puzzle/TishiReward.h"
+#include "rewards/DailyScene.h"
+
+using namespace eng;
+
+namespace {
+
+const std::string kPics = "CSBs/CSBResouse/DailyResouse/";
+
+class DailySignIn : public PlayScreenTest {
+ protected:
+    void SetUp() override {
+        PlayScreenTest::SetUp();
+        setDay(0);
+        logsink::clear();
+    }
+    void TearDown() override {
+        CommonTool::getInstance()->setClock({});
+        PlayScreenTest::TearDown();
+    }
+    // Day `n` after 1 March 2025.
+    static void setDay(int n) {
+        std::tm t{};
+        t.tm_year = 125;
+        t.tm_mon = 2;
+        t.tm_mday = 1 + n;
+        t.tm_hour = 12;
+        t.tm_isdst = -1;
+        std::mktime(&t);
+        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
+    }
+    DailyScene* open() {
+        Stage::instance().replaceScene(DailyScene::createScene());
+        auto* screen = dynamic_cast<DailyScene*>(running());
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+    // Opens the track on day `n`, taps the box it offers and returns the hints gained.
+    int signOnDay(int n) {
+        setDay(n);
+        DailyScene* screen = open();
+        int before = saved::get(keys::pointOut);
+        tap(screen->dayButton(screen->m_dayIndex));
+        return saved::get(keys::pointOut) - before;
+    }
+    static TishiReward* rewardOn(DailyScene* screen) {
+        for (Node* c : screen->getChildren())
+            if (auto* r = dynamic_cast<TishiReward*>(c)) return r;
+        return nullptr;
+    }
+    static std::string look(DailyScene* s, int i) { return s->dayButton(i)->getNormalPicture(); }
+    static std::string boxLook(DailyScene* s, int i) { return s->dayBox(i)->getPictureName(); }
+    static std::string label(DailyScene* s, int i) { return s->dayLabel(i)->getPictureName(); }
+    static bool todayMarked(DailyScene* s, int i) {
+        return boxLook(s, i) == kPics + "dailyyellow.png" && label(s, i) == kPics + "Today.png";
+    }
+};
+
+TEST_F(DailySignIn, TheFirstSignInIsDayOneForOneHint) {
+    DailyScene* screen = open();
+    EXPECT_EQ(screen->m_dayIndex, 0);
+    EXPECT_TRUE(todayMarked(screen, 0));
+    EXPECT_EQ(look(screen, 0), kPics + "dailyOK.png");
+    for (int i = 1; i < DailyScene::kDays; ++i) {
+        EXPECT_EQ(boxLook(screen, i), kPics + "dailyBlue.png") << i;
+        EXPECT_EQ(label(screen, i), kPics + "Day" + std::to_string(i + 1) + ".png") << i;
+        EXPECT_EQ(look(screen, i), kPics + "dailyOKG.png") << i;
+    }
+    for (int i = 0; i < DailyScene::kDays; ++i) {
+        BitmapText* amount = nullptr;
+        for (Node* c : screen->dayBox(i)->getChildren())
+            if (auto* t = dynamic_cast<BitmapText*>(c)) amount = t;
+        ASSERT_NE(amount, nullptr) << i;
+        EXPECT_EQ(amount->getString(), "X" + std::to_string(DailyScene::dailyRewards[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(amount->getPositionY(), screen->dayButton(i)->getPositionY() + 50) << i;
+    }
+    // No platform, no video: the scene file's note stays, the video button stays hidden.
+    EXPECT_FALSE(screen->m_videoButton->isVisible());
+    EXPECT_TRUE(screen->m_jigsaw->isVisible());
+
+    Button* today = screen->dayButton(0);
+    tap(today);
+    EXPECT_EQ(saved::get(keys::pointOut), 1);
+    EXPECT_EQ(saved::get(keys::continueDay), 1);
+    EXPECT_EQ(saved::get(keys::lastDailyDay), CommonTool::getInstance()->todayValue());
+    EXPECT_EQ(today->getNormalPicture(), kPics + "tick.png");
+    EXPECT_FALSE(today->isEnabled());
+    EXPECT_EQ(today->getContentSize(), Size(97, 88));
+    TishiReward* reward = rewardOn(screen);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->m_count, 1);
+    EXPECT_EQ(reward->m_type, 1);
+    EXPECT_EQ(reward->getLocalZOrder(), 10000);
+    EXPECT_TRUE(logsink::contains("--->1"));
+    EXPECT_TRUE(logsink::contains("[{\"propsId\":\"PointOut\",\"propsLeft\":1}]"));
+
+    tap(today);  // signed: the tick takes no touch
+    EXPECT_EQ(saved::get(keys::pointOut), 1);
+}
+
+TEST_F(DailySignIn, SevenDaysInARowWalkTheTrackThenItStartsAgain) {
+    for (int d = 0; d <= DailyScene::kDays; ++d) {
+        setDay(d);
+        DailyScene* screen = open();
+        int index = d % DailyScene::kDays;
+        ASSERT_EQ(screen->m_dayIndex, index) << d;
+        for (int i = 0; i < index; ++i) EXPECT_EQ(look(screen, i), kPics + "tick.png") << d << " " << i;
+        EXPECT_TRUE(todayMarked(screen, index)) << d;
+        EXPECT_EQ(signOnDay(d), DailyScene::dailyRewards[static_cast<size_t>(index)]) << d;
+        EXPECT_EQ(saved::get(keys::continueDay), d + 1);
+    }
+}
+
+TEST_F(DailySignIn, AMissedDayStartsTheTrackAgainWithoutTicks) {
+    signOnDay(0);
+    signOnDay(1);
+    setDay(3);
+    DailyScene* screen = open();
+    EXPECT_EQ(screen->m_dayIndex, 0);
+    EXPECT_TRUE(todayMarked(screen, 0));
+    for (int i = 1; i < DailyScene::kDays; ++i) EXPECT_EQ(look(screen, i), kPics + "dailyOKG.png") << i;
+    EXPECT_EQ(signOnDay(3), 1);
+    EXPECT_EQ(saved::get(keys::continueDay), 1);
+    setDay(4);
+    EXPECT_EQ(open()->m_dayIndex, 1);
+}
+
+TEST_F(DailySignIn, ReopenedTheSameDayTodayKeepsItsMarkAndItsTick) {
+    for (int d = 0; d < 3; ++d) signOnDay(d);
+    DailyScene* screen = open();
+    EXPECT_EQ(screen->m_dayIndex, 3);  // tomorrow's box
+    EXPECT_TRUE(todayMarked(screen, 2));
+    EXPECT_EQ(look(screen, 2), kPics + "tick.png");
+    EXPECT_FALSE(todayMarked(screen, 3));
+    int stock = saved::get(keys::pointOut);
+    for (int i = 0; i < DailyScene::kDays; ++i) tap(screen->dayButton(i));
+    EXPECT_EQ(saved::get(keys::pointOut), stock);
+    EXPECT_EQ(rewardOn(screen), nullptr);
+}
+
+TEST_F(DailySignIn, AfterTheSeventhDayTheSameDayShowsNoMarkAndNoTicks) {
+    for (int d = 0; d < DailyScene::kDays; ++d) signOnDay(d);
+    DailyScene* screen = open();
+    EXPECT_EQ(screen->m_dayIndex, 0);
+    for (int i = 0; i < DailyScene::kDays; ++i) {
+        EXPECT_FALSE(todayMarked(screen, i)) << i;
+        EXPECT_NE(look(screen, i), kPics + "tick.png") << i;
+    }
+    EXPECT_EQ(label(screen, 0), kPics + "Day1.png");
+}
+
+TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
+    signOnDay(0);
+    signOnDay(1);
+    setDay(2);
+    DailyScene* screen = open();
+    int stock = saved::get(keys::pointOut);
+    logsink::clear();
+    // The screens signOnDay replaced are still alive in this frame: only the one shown answers.
+    NotificationCenter::instance().post("RewardADCallBack");
+    EXPECT_EQ(saved::get(keys::pointOut), stock + 3);  // day 3 gives 2, the video one more
+    EXPECT_EQ(saved::get(keys::continueDay), 3);
+    EXPECT_FALSE(screen->dayButton(2)->isEnabled());
+    TishiReward* reward = rewardOn(screen);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->m_count, 3);
+    EXPECT_EQ(reward->m_type, 0);
+    EXPECT_FALSE(logsink::contains("propsLeft"));  // no analytics for the video sign-in
+    EXPECT_TRUE(screen->m_jigsaw->isVisible());
+    EXPECT_FALSE(screen->m_videoButton->isVisible());
+
+    NotificationCenter::instance().post("RewardADCallBack");  // signed: nothing more
+    EXPECT_EQ(saved::get(keys::pointOut), stock + 3);
+
+    EXPECT_EQ(signOnDay(3), 3);
+    screen = dynamic_cast<DailyScene*>(running());
+    screen->m_videoButton->setVisible(true);
+    NotificationCenter::instance().post("RewardADCallBack");  // after a plain sign-in the video gives nothing
+    EXPECT_EQ(saved::get(keys::continueDay), 4);
+    EXPECT_FALSE(screen->m_videoButton->isVisible());
+    EXPECT_TRUE(screen->m_jigsaw->isVisible());
+}
+
+TEST_F(DailySignIn, TheStreakBreaksAtTheTurnOfTheYear) {
+    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2024, 12, 30));
+    tap(open()->dayButton(0));
+    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2024, 12, 31));
+    DailyScene* screen = open();
+    EXPECT_EQ(screen->m_dayIndex, 1);
+    tap(screen->dayButton(1));
+    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 1, 1));
+    screen = open();
+    EXPECT_EQ(screen->m_dayIndex, 0);
+    tap(screen->dayButton(0));
+    EXPECT_EQ(saved::get(keys::continueDay), 1);
+}
+
+TEST_F(DailySignIn, ClosingSlidesAwayThenGoesHomeOnce) {
+    int observers = NotificationCenter::instance().observerCount("RewardADCallBack");
+    DailyScene* screen = open();
+    EXPECT_EQ(NotificationCenter::instance().observerCount("RewardADCallBack"), observers + 1);
+    frames(60);
+    audio->clear();
+    tap(screen->m_panel->findByName("Button_1"));
+    backKey();  // already leaving: no second sequence, no sound
+    EXPECT_EQ(audio->effects(), std::vector<std::string>{"Audio/click.mp3"});
+    frames(119);
+    EXPECT_EQ(running(), screen);
+    frames(2);
+    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    frames(1);
+    EXPECT_EQ(NotificationCenter::instance().observerCount("RewardADCallBack"), observers);
+
+    screen = open();
+    audio->clear();
+    backKey();
+    EXPECT_EQ(audio->effects(), std::vector<std::string>{"Audio/Transition.mp3"});
+    frames(121);
+    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+}
+
+TEST_F(DailySignIn, TheTrackFitsTheWindowAndGlidesIn) {
+    struct Case {
+        float height, scale, x, y;
+    } cases[] = {{1422, 1.0f, 0, 71}, {1067, 1 - (800.0f / 1067 - 0.625f), 50, 0}, {1280, 1.0f, 0, 0}};
+    for (const Case& c : cases) {
+        window(c.height);
+        DailyScene* screen = open();
+        EXPECT_NEAR(screen->m_root->getScale(), c.scale, 1e-4) << c.height;
+        EXPECT_NEAR(screen->m_root->getPositionX(), c.x, 0.5) << c.height;
+        EXPECT_NEAR(screen->m_root->getPositionY(), c.y, 0.5) << c.height;
+        float startY = screen->m_panel->getPositionY();
+        EXPECT_EQ(screen->m_panel->getOpacity(), 0);
+        frames(60);
+        EXPECT_EQ(screen->m_panel->getOpacity(), 255);
+        EXPECT_NEAR(screen->m_panel->getPositionY(), startY - 150, 1e-3);
+    }
+}
+
+}  // namespace

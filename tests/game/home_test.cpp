@@ -1,0 +1,266 @@
+// The home screen: locks, markers, where each button leads, the back key, the
+// window fit and the recommended-game icon.
+#include <filesystem>
+#include <fstream>
+
+#include "PlayScreenFixture.h"
+#include "app/CommonTool.h"
+#include "engine/io/Timeline.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "home/StartScene.h"
+#include "platform/SDKUtil.h"
+#include "puzzle/TiShiLayer.h"
+#include "rewards/AchievementScene.h"
+#include "rewards/DailyScene.h"
+#include "rewards/ProblemScene.h"
+#include "home/ShopScene.h"
+#include "selection/LevelScene.h"
+
+using namespace eng;
+
+namespace {
+
+class Home : public PlayScreenTest {
+ protected:
+    void SetUp() override {
+        PlayScreenTest::SetUp();
+        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 3, 10));
+        logsink::clear();
+    }
+    void TearDown() override {
+        CommonTool::getInstance()->setClock({});
+        CommonTool::getInstance()->m_isHard = false;
+        PlayScreenTest::TearDown();
+    }
+    StartScene* open() {
+        Stage::instance().replaceScene(StartScene::createScene());
+        auto* home = dynamic_cast<StartScene*>(running());
+        EXPECT_NE(home, nullptr);
+        return home;
+    }
+    static Button* button(StartScene* home, const char* name) {
+        return dynamic_cast<Button*>(home->m_root->getChildByName(name));
+    }
+    static TiShiLayer* prompt(StartScene* home) {
+        for (Node* c : home->getChildren())
+            if (auto* p = dynamic_cast<TiShiLayer*>(c)) return p;
+        return nullptr;
+    }
+    // The wiggling sprite the screen put at that point of the button, if any.
+    static Sprite* markerAt(Button* b, Vec2 at) {
+        for (Node* c : b->getChildren()) {
+            auto* s = dynamic_cast<Sprite*>(c);
+            if (s && s->getPosition() == at && s->getNumberOfRunningActions() > 0) return s;
+        }
+        return nullptr;
+    }
+    static int today() { return CommonTool::getInstance()->todayValue(); }
+};
+
+TEST_F(Home, TheDifficultGroupOpensAtEightyStarsOrWithSenior) {
+    struct Case {
+        int stars;
+        bool senior, open;
+    } cases[] = {{79, false, false}, {80, false, true}, {0, true, true}};
+    for (const Case& c : cases) {
+        saved::set(keys::starNumber, c.stars);
+        saved::set(keys::hasSenior, c.senior);
+        StartScene* home = open();
+        Button* hard = button(home, "Button_2_0_0");
+        EXPECT_EQ(hard->getNormalPicture() == "CSBResouse/HomeResouse/HardButton.png", c.open) << c.stars;
+        EXPECT_EQ(hard->getChildByName("HomeLock_1")->isVisible(), !c.open) << c.stars;
+        tap(hard);
+        if (c.open) {
+            auto* levels = dynamic_cast<LevelScene*>(running());
+            ASSERT_NE(levels, nullptr) << c.stars;
+            EXPECT_TRUE(levels->m_isHard);
+            EXPECT_TRUE(CommonTool::getInstance()->m_isHard);
+        } else {
+            ASSERT_NE(prompt(home), nullptr);
+            EXPECT_EQ(prompt(home)->m_number, 1);
+            EXPECT_FALSE(prompt(home)->findByName("Button_6")->isVisible());  // mode 0
+            EXPECT_EQ(running(), home);
+        }
+    }
+}
+
+TEST_F(Home, TheDailyPuzzlesOpenAtTwentyStarsAndTheHintIconSaysTodaysIsWaiting) {
+    saved::set(keys::starNumber, 19);
+    StartScene* home = open();
+    Button* daily = button(home, "Button_2_0");
+    EXPECT_EQ(daily->getNormalPicture(), "CSBs/CSBResouse/HomeResouse/DailyLock.png");
+    Size b = daily->getContentSize();
+    EXPECT_EQ(markerAt(daily, {b.width - 40, b.height}), nullptr);
+    tap(daily);
+    ASSERT_NE(prompt(home), nullptr);
+    EXPECT_EQ(prompt(home)->m_number, 1);
+    EXPECT_TRUE(prompt(home)->findByName("Button_6")->isVisible());  // mode 1
+
+    saved::set(keys::starNumber, 20);
+    home = open();
+    daily = button(home, "Button_2_0");
+    EXPECT_NE(daily->getNormalPicture(), "CSBs/CSBResouse/HomeResouse/DailyLock.png");
+    Sprite* hint = markerAt(daily, {b.width - 40, b.height});
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FLOAT_EQ(hint->getScale(), 0.5f);
+    EXPECT_GT(daily->getNumberOfRunningActions(), 0);  // the pulse
+    tap(daily);
+    EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+
+    // Today's Easy puzzle done: nothing waits below 240 stars, whatever the sign-in state.
+    saved::setInt(keys::dailyDayKey("Easy"), today());
+    home = open();
+    EXPECT_EQ(markerAt(button(home, "Button_2_0"), {b.width - 40, b.height}), nullptr);
+    saved::set(keys::starNumber, 240);
+    home = open();
+    EXPECT_NE(markerAt(button(home, "Button_2_0"), {b.width - 40, b.height}), nullptr);  // Normal is open
+}
+
+TEST_F(Home, RedDotsMarkTheSignInTheOpenDifficultGroupAndAClaimableAchievement) {
+    struct Case {
+        const char* button;
+        Vec2 fromTopRight;
+        float resting;
+    } dots[] = {{"Button_2_0_4", {-20, -20}, 0.7f}, {"Button_2_0_0", {-40, 0}, 1.0f}, {"Button_1", {-10, 0}, 0.7f}};
+    auto dotOf = [](StartScene* home, const Case& c) {
+        Button* b = button(home, c.button);
+        Size s = b->getContentSize();
+        return markerAt(b, {s.width + c.fromTopRight.x, s.height + c.fromTopRight.y});
+    };
+
+    StartScene* home = open();  // never signed in, 0 stars, nothing reached
+    EXPECT_NE(dotOf(home, dots[0]), nullptr);
+    EXPECT_EQ(dotOf(home, dots[1]), nullptr);
+    EXPECT_EQ(dotOf(home, dots[2]), nullptr);
+
+    saved::set(keys::lastDailyDay, today());
+    saved::set(keys::hasSenior, true);
+    saved::setInt(keys::achievementStateKey("PRAWN"), 1);
+    home = open();
+    EXPECT_EQ(dotOf(home, dots[0]), nullptr);
+    for (const Case& c : {dots[1], dots[2]}) {
+        Sprite* dot = dotOf(home, c);
+        ASSERT_NE(dot, nullptr) << c.button;
+        EXPECT_FLOAT_EQ(dot->getScale(), c.resting) << c.button;
+    }
+    EXPECT_GT(button(home, "Button_1")->getNumberOfRunningActions(), 0);  // the pulse
+
+    saved::setInt(keys::achievementStateKey("PRAWN"), 2);  // claimed: nothing waits
+    EXPECT_EQ(dotOf(open(), dots[2]), nullptr);
+}
+
+TEST_F(Home, EachButtonLeadsToItsScreen) {
+    saved::set(keys::starNumber, 200);
+    StartScene* home = open();
+    EXPECT_EQ(audio->currentMusic(), "Audio/MainBG.mp3");
+    EXPECT_FALSE(home->m_ratingButton->isVisible());
+    EXPECT_TRUE(home->m_shopButton->isVisible());
+
+    tap(button(home, "Button_2_0_1"));
+    Node* settings = home->getChildByName("set");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getLocalZOrder(), StartScene::kDialogZ);
+
+    tap(button(open(), "Button_2"));
+    auto* levels = dynamic_cast<LevelScene*>(running());
+    ASSERT_NE(levels, nullptr);
+    EXPECT_FALSE(levels->m_isHard);
+    EXPECT_FALSE(CommonTool::getInstance()->m_isHard);
+
+    tap(button(open(), "Button_2_0_4"));
+    EXPECT_NE(dynamic_cast<DailyScene*>(running()), nullptr);
+    tap(button(open(), "Button_2_0_3"));
+    EXPECT_NE(dynamic_cast<ShopScene*>(running()), nullptr);
+    tap(button(open(), "Button_1"));
+    auto* trophies = dynamic_cast<AchievementScene*>(running());
+    ASSERT_NE(trophies, nullptr);
+    EXPECT_EQ(trophies->m_backScene, 0);
+
+    home = open();  // without a platform every channel counts as the store's
+    ASSERT_NE(home->m_moveGameButton, nullptr);
+    EXPECT_EQ(home->m_moveGameButton->getParent(), home->m_root);
+    EXPECT_EQ(home->m_moveGameButton->getPosition(), Vec2(680, 380));
+    tap(home->m_moveGameButton);
+    EXPECT_TRUE(logsink::contains("moveGame"));
+}
+
+TEST_F(Home, WinNumIsStoredAsZeroOnlyWhenAbsent) {
+    open();
+    EXPECT_EQ(saved::get(keys::winNum), 0);
+    saved::set(keys::winNum, 5);
+    open();
+    EXPECT_EQ(saved::get(keys::winNum), 5);
+}
+
+TEST_F(Home, BackClosesTheSettingsFirstThenAsksThePlatform) {
+    StartScene* home = open();
+    tap(button(home, "Button_2_0_1"));
+    ASSERT_NE(home->getChildByName("set"), nullptr);
+    backKey();
+    frames(1);
+    EXPECT_EQ(home->getChildByName("set"), nullptr);
+    EXPECT_FALSE(logsink::contains("You pressed KEY_BACK"));
+    EXPECT_EQ(running(), home);
+    backKey();
+    EXPECT_TRUE(logsink::contains("You pressed KEY_BACK"));
+}
+
+TEST_F(Home, TheScreenFitsTheWindowAndDropsIntoPlace) {
+    struct Case {
+        float height, scale;
+    } cases[] = {{1136, 1136.0f / 1280}, {1067, 1067.0f / 1280}, {1280, 1}, {1422, 1}};
+    for (const Case& c : cases) {
+        window(c.height);
+        StartScene* home = open();
+        Node* root = home->m_root;
+        EXPECT_NEAR(root->getScale(), c.scale, 1e-5) << c.height;
+        EXPECT_EQ(root->getAnchorPoint(), Vec2(0.5f, 0.5f));
+        EXPECT_NEAR(root->getPositionY(), c.height / 2 + 150, 1e-3) << c.height;
+        EXPECT_EQ(root->getOpacity(), 0);
+        ASSERT_NE(home->m_timeline, nullptr);
+        frames(62);
+        EXPECT_FALSE(home->m_timeline->isPlaying());
+        frames(6);  // 1 s in, 0.1 s held, then the loop
+        EXPECT_NEAR(root->getPositionY(), c.height / 2, 1e-3) << c.height;
+        EXPECT_EQ(root->getOpacity(), 255);
+        EXPECT_TRUE(home->m_timeline->isPlaying());
+    }
+}
+
+TEST_F(Home, TheIconArrivesAsAPictureUnderItsBannerAndOnlyARealPictureCounts) {
+    namespace fs = std::filesystem;
+    fs::path dir = settings.dir() / "icons";
+    fs::create_directories(dir);
+    fs::path picture = dir / "ikonë_图.png";  // the platform's path reaches us unchanged
+    fs::copy_file(fs::path(REEF_RES_DIR) / "finger.png", picture);
+    fs::path junk = dir / "junk.png";
+    std::ofstream(junk) << "not a picture";
+
+    StartScene* home = open();
+    Button* slot = home->m_iconButton;
+    ASSERT_NE(slot, nullptr);
+    size_t bare = slot->getChildrenCount();
+    for (const fs::path& p : {fs::path(), dir / "missing.png", junk}) {
+        SDKUtil::getInstance()->OnTextResponse(p.string());
+        EXPECT_EQ(slot->getChildrenCount(), bare) << p;
+    }
+    EXPECT_TRUE(logsink::contains("the file of NativeIcon doesn't exist!"));
+    EXPECT_FALSE(logsink::contains("web image has already created"));
+
+    SDKUtil::getInstance()->OnTextResponse(picture.string());
+    EXPECT_TRUE(logsink::contains("the path of NativeIcon: " + picture.string()));
+    ASSERT_EQ(slot->getChildrenCount(), bare + 2);
+    Size b = slot->getContentSize();
+    Node* icon = slot->getChildren()[bare];
+    Node* banner = slot->getChildren()[bare + 1];
+    EXPECT_EQ(icon->getContentSize(), b);
+    EXPECT_EQ(icon->getPosition(), Vec2(b.width / 2, b.height / 2));
+    EXPECT_EQ(banner->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_EQ(banner->getPosition(), Vec2(b.width / 2, b.height));
+
+    SDKUtil::getInstance()->OnTextResponse(picture.string());  // a second answer: a second pair
+    EXPECT_EQ(slot->getChildrenCount(), bare + 4);
+}
+
+}  // namespace
