@@ -61,6 +61,15 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     return createWithSettings(settings, texture);
 }
 
+ParticleSystem* ParticleSystem::play(Node* parent, const std::string& file, Vec2 at, int z) {
+    ParticleSystem* p = create(file);
+    if (!p || !parent) return p;
+    p->setPosition(at);
+    p->setAutoRemoveOnFinish(true);
+    parent->addChild(p, z);
+    return p;
+}
+
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings, Texture* texture) {
     auto* p = new ParticleSystem();
     if (!p->initWithSettings(settings, texture)) {

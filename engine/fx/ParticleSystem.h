@@ -39,6 +39,8 @@ class ParticleSystem : public Node {
     // Null (logged) when the file is missing or not a particle file.
     static ParticleSystem* create(const std::string& particleFile);
     static ParticleSystem* createWithSettings(const ParticleSettings& settings, Texture* texture);
+    // A one-off effect added to `parent` at `at`; it removes itself when finished. Null when the file is unusable.
+    static ParticleSystem* play(Node* parent, const std::string& particleFile, Vec2 at, int z = 0);
     bool initWithSettings(const ParticleSettings& settings, Texture* texture);
 
     void setAutoRemoveOnFinish(bool on) { m_autoRemove = on; }

@@ -14,6 +14,13 @@ void fillWindow(Node* n) {
 
 Scene* Scene::create() { return createNode<Scene>(); }
 
+Scene* Scene::createWith(Node* screen) {
+    if (!screen) return nullptr;
+    Scene* scene = create();
+    scene->addChild(screen);
+    return scene;
+}
+
 bool Scene::init() {
     fillWindow(this);
     return Node::init();

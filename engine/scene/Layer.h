@@ -8,6 +8,8 @@ namespace eng {
 class Scene : public Node {
  public:
     static Scene* create();
+    // A scene holding `screen`; null when there is no screen (its creation failed).
+    static Scene* createWith(Node* screen);
     bool init() override;
 };
 

@@ -20,22 +20,10 @@ using namespace eng;
 
 namespace {
 constexpr int kEffectZ = 10004;
-
-void bubbles(Node* parent, const char* file, Vec2 at) {
-    if (auto* p = ParticleSystem::create(file)) {
-        p->setPosition(at);
-        p->setAutoRemoveOnFinish(true);
-        parent->addChild(p, kEffectZ);
-    }
-}
 }  // namespace
 
 Scene* ShopScene::createScene() {
-    ShopScene* shop = create();
-    if (!shop) return nullptr;
-    Scene* scene = Scene::create();
-    scene->addChild(shop);
-    return scene;
+    return Scene::createWith(create());
 }
 
 ShopScene* ShopScene::create() { return createNode<ShopScene>(); }
@@ -57,7 +45,7 @@ void ShopScene::buildScreen() {
     Stage::instance().events().addListener(keys, this);
 
     playIfSoundOn(&AudioPlayer::playTransitionSound);
-    bubbles(this, "dapaopao_1.plist", {0.5f * v.width, 0});
+    ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
 
     m_root = SceneFile::load("CSBs/ShopScene.csb");
     if (!m_root) return;
@@ -109,7 +97,7 @@ void ShopScene::leave() {
     m_leaving = true;
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);
-    bubbles(this, "dapaopao.plist", {0.5f * v.width, 200});
+    ParticleSystem::play(this, "dapaopao.plist", {0.5f * v.width, 200}, kEffectZ);
     m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc([this] {
                                      if (m_isOverlay) {
                                          removeFromParent();

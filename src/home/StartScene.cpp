@@ -67,11 +67,7 @@ void replaceWith(Scene* scene) {
 }  // namespace
 
 Scene* StartScene::createScene() {
-    StartScene* home = create();
-    if (!home) return nullptr;
-    Scene* scene = Scene::create();
-    scene->addChild(home);
-    return scene;
+    return Scene::createWith(create());
 }
 
 StartScene* StartScene::create() { return createNode<StartScene>(); }

@@ -38,13 +38,6 @@ constexpr float kRowStep = 150;
 // Names and requirements are shrunk to stay left of the gift.
 constexpr float kTextRoom = 290;
 
-void bubbles(Node* parent, const char* file, Vec2 at) {
-    if (auto* p = ParticleSystem::create(file)) {
-        p->setPosition(at);
-        p->setAutoRemoveOnFinish(true);
-        parent->addChild(p, kEffectZ);
-    }
-}
 
 Text* rowText(const std::string& text, float size, Color4B outline, Vec2 at) {
     Text* t = Text::create(text, kFont, size);
@@ -74,11 +67,7 @@ ProgressTimer* barOf(Node* row) {
 }  // namespace
 
 Scene* AchievementScene::createScene() {
-    AchievementScene* screen = create();
-    if (!screen) return nullptr;
-    Scene* scene = Scene::create();
-    scene->addChild(screen);
-    return scene;
+    return Scene::createWith(create());
 }
 
 AchievementScene* AchievementScene::create() { return createNode<AchievementScene>(); }
@@ -100,7 +89,7 @@ void AchievementScene::initUi() {
 
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
-    bubbles(this, "dapaopao_1.plist", {v.width * 0.5f, 0});
+    ParticleSystem::play(this, "dapaopao_1.plist", {v.width * 0.5f, 0}, kEffectZ);
 
     Node* root = SceneFile::load(kSceneFile);
     if (!root) return;
@@ -245,7 +234,7 @@ void AchievementScene::close() {
     m_closing = true;
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
-    bubbles(this, "dapaopao.plist", {v.width * 0.5f, 200});
+    ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
     for (Button* row : m_rows)
         if (ProgressTimer* bar = barOf(row)) bar->runAction(fadeOut(1.0f));
     auto* back = callFunc([this] { leave(); });

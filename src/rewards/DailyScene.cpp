@@ -34,13 +34,6 @@ constexpr Size kTickSize{97, 88};
 
 std::string picture(const std::string& name) { return kPictures + name; }
 
-void bubbles(Node* parent, const char* file, Vec2 at) {
-    if (auto* p = ParticleSystem::create(file)) {
-        p->setPosition(at);
-        p->setAutoRemoveOnFinish(true);
-        parent->addChild(p, kEffectZ);
-    }
-}
 
 void showPicture(Button* button, const std::string& name) {
     if (!button) return;
@@ -51,11 +44,7 @@ void showPicture(Button* button, const std::string& name) {
 }  // namespace
 
 Scene* DailyScene::createScene() {
-    DailyScene* screen = create();
-    if (!screen) return nullptr;
-    Scene* scene = Scene::create();
-    scene->addChild(screen);
-    return scene;
+    return Scene::createWith(create());
 }
 
 DailyScene* DailyScene::create() { return createNode<DailyScene>(); }
@@ -78,7 +67,7 @@ void DailyScene::initUi() {
 
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);
-    bubbles(this, "dapaopao_1.plist", {0.5f * v.width, 0});
+    ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
 
     m_root = SceneFile::load(kSceneFile);
     if (!m_root) return;
@@ -217,7 +206,7 @@ void DailyScene::close(bool byBackKey) {
     m_closing = true;
     if (byBackKey) playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
-    bubbles(this, "dapaopao.plist", {0.5f * v.width, 200});
+    ParticleSystem::play(this, "dapaopao.plist", {0.5f * v.width, 200}, kEffectZ);
     auto goHome = [] {
         if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
     };

@@ -31,21 +31,10 @@ constexpr const char* kSceneFile = "CSBs/PuzzleProblemScene.csb";
 constexpr int kEffectZ = 10004;
 constexpr int kFirstBox = 85;
 
-void bubbles(Node* parent, const char* file, Vec2 at) {
-    if (auto* p = ParticleSystem::create(file)) {
-        p->setPosition(at);
-        p->setAutoRemoveOnFinish(true);
-        parent->addChild(p, kEffectZ);
-    }
-}
 }  // namespace
 
 Scene* ProblemScene::createScene() {
-    ProblemScene* layer = create();
-    if (!layer) return nullptr;
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return Scene::createWith(create());
 }
 
 ProblemScene* ProblemScene::create() { return createNode<ProblemScene>(); }
@@ -60,7 +49,7 @@ bool ProblemScene::init() {
 void ProblemScene::initUi() {
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);
-    bubbles(this, "dapaopao_1.plist", {v.width * 0.5f, 0});
+    ParticleSystem::play(this, "dapaopao_1.plist", {v.width * 0.5f, 0}, kEffectZ);
 
     Node* root = SceneFile::load(kSceneFile);
     if (!root) return;
@@ -148,7 +137,7 @@ void ProblemScene::close() {
     m_closing = true;
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
-    bubbles(this, "dapaopao.plist", {v.width * 0.5f, 200});
+    ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
     m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc([] {
                                      if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
                                  })}));

@@ -52,11 +52,7 @@ Action* redDotWiggle() {
 }  // namespace
 
 Scene* LevelScene::createScene(bool hard) {
-    LevelScene* layer = creatWithHard(hard);
-    if (!layer) return nullptr;
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return Scene::createWith(creatWithHard(hard));
 }
 
 LevelScene* LevelScene::creatWithHard(bool hard) {

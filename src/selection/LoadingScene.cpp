@@ -15,11 +15,7 @@
 using namespace eng;
 
 Scene* LoadingScene::createScene() {
-    LoadingScene* layer = createNode<LoadingScene>();
-    if (!layer) return nullptr;
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return Scene::createWith(createNode<LoadingScene>());
 }
 
 bool LoadingScene::init() {
