@@ -90,6 +90,11 @@ GameScene::~GameScene() {
     if (_gameScene == this) _gameScene = nullptr;
 }
 
+void GameScene::onExit() {
+    ParentScene::onExit();
+    if (_gameScene == this) _gameScene = nullptr;
+}
+
 void GameScene::preloadInit() {
     Size v = Stage::instance().getVisibleSize();
     m_loadLeft = Sprite::create("LoadLeft.png");

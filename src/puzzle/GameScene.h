@@ -46,6 +46,9 @@ class GameScene : public ParentScene, public BoardHost {
     void videoSuccess(eng::Ref* sender);
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
+    // Leaving the stage ends "being shown" at once, before the scene is released.
+    void onExit() override;
+
     void setWin(bool won) override { m_isWin = won; }
     // Completion accounting once the win sequence has played.
     void toOverScene() override;

@@ -63,6 +63,7 @@ TEST_F(PlayScreen, AfterTheWinNoButtonReactsButTheBackKeyLeaves) {
     EXPECT_EQ(running(), game);
     backKey();
     EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+    EXPECT_EQ(GameScene::_gameScene, nullptr);  // at once, not only when the old scene is released
 }
 
 TEST_F(PlayScreen, TheBackKeyFirstClosesTheSettings) {
