@@ -294,8 +294,9 @@ void StartScene::hasURLCallBack(const std::string& path) {
     log("web image has already created");
 
     Sprite* banner = Sprite::create("maybeLike.png");
-    banner->setAnchorPoint({0.5f, 0});
-    banner->setPosition(b.width / 2, b.height);
+    // Beside the icon rather than above it: above, short windows cut it off at the top edge.
+    banner->setAnchorPoint({0, 0.5f});
+    banner->setPosition(b.width + 6, b.height * 0.75f);
     m_iconButton->addChild(banner);
     log("maybeLike has already created");
 }

@@ -13,7 +13,7 @@ import java.util.ArrayDeque;
  */
 public final class HarbourLumeSdk {
     private static final double VIDEO_SECONDS = 1.0;
-    private static final String ICON_PICTURE = "finger.png";
+    private static final String ICON_PICTURE = "desktopGameIcon.png";
 
     private static final ArrayDeque<Double> videosDue = new ArrayDeque<>();
     private static double now;
