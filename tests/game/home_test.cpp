@@ -228,7 +228,7 @@ TEST_F(Home, TheScreenFitsTheWindowAndDropsIntoPlace) {
     }
 }
 
-TEST_F(Home, TheIconArrivesAsAPictureUnderItsBannerAndOnlyARealPictureCounts) {
+TEST_F(Home, TheIconArrivesAsAPictureBesideItsBannerAndOnlyARealPictureCounts) {
     namespace fs = std::filesystem;
     fs::path dir = settings.dir() / "icons";
     fs::create_directories(dir);
@@ -256,8 +256,8 @@ TEST_F(Home, TheIconArrivesAsAPictureUnderItsBannerAndOnlyARealPictureCounts) {
     Node* banner = slot->getChildren()[bare + 1];
     EXPECT_EQ(icon->getContentSize(), b);
     EXPECT_EQ(icon->getPosition(), Vec2(b.width / 2, b.height / 2));
-    EXPECT_EQ(banner->getAnchorPoint(), Vec2(0.5f, 0));
-    EXPECT_EQ(banner->getPosition(), Vec2(b.width / 2, b.height));
+    EXPECT_EQ(banner->getAnchorPoint(), Vec2(0, 0.5f));  // beside the icon, clear of the top edge
+    EXPECT_EQ(banner->getPosition(), Vec2(b.width + 6, b.height * 0.75f));
 
     SDKUtil::getInstance()->OnTextResponse(picture.string());  // a second answer: a second pair
     EXPECT_EQ(slot->getChildrenCount(), bare + 4);
