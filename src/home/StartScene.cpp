@@ -197,8 +197,7 @@ void StartScene::attachButtons() {
     onRelease(button("Button_1"), [] {
         AchievementScene* achievementsScreen = AchievementScene::create();
         if (!achievementsScreen) return;
-        Scene* scene = Scene::create();
-        scene->addChild(achievementsScreen);
+        Scene* scene = Scene::createWith(achievementsScreen);
         achievementsScreen->m_backScene = 0;
         Stage::instance().replaceScene(scene);
     });
@@ -256,11 +255,7 @@ void StartScene::addMoveGameButton() {
 
 void StartScene::openLevels(bool hard) {
     CommonTool::getInstance()->m_isHard = hard;
-    LevelScene* levels = LevelScene::creatWithHard(hard);
-    if (!levels) return;
-    Scene* scene = Scene::create();
-    scene->addChild(levels);
-    Stage::instance().replaceScene(scene);
+    LevelScene::showGroup(hard);
 }
 
 void StartScene::showStarsPrompt(int missing, int mode) {

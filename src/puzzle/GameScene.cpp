@@ -48,9 +48,7 @@ Scene* GameScene::createScene(int level, const tinyxml2::XMLElement* board, cons
     GameScene* layer = creatWithLevel(level, board, pieces, setName, daily, dailyKey);
     if (!layer) return nullptr;
     layer->setCascadeOpacityEnabled(true);
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return Scene::createWith(layer);
 }
 
 GameScene* GameScene::creatWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
@@ -285,12 +283,7 @@ void GameScene::leaveToSelection() {
         if (Scene* problems = ProblemScene::createScene()) Stage::instance().replaceScene(problems);
         return;
     }
-    LevelScene* levels = LevelScene::creatWithHard(CommonTool::getInstance()->m_isHard);
-    if (!levels) return;
-    Scene* scene = Scene::create();
-    scene->addChild(levels);
-    levels->difficultButtonShow(m_setName);
-    Stage::instance().replaceScene(scene);
+    LevelScene::showGroup(CommonTool::getInstance()->m_isHard, m_setName);
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {

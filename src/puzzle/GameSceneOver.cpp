@@ -26,9 +26,7 @@ void GameScene::toOverScene() {
         saved::setInt(m_dailyKey, CommonTool::getInstance()->todayValue());
         ProblemScene* problems = ProblemScene::create();
         if (!problems) return;
-        Scene* scene = Scene::create();
-        scene->addChild(problems);
-        Stage::instance().replaceScene(scene);
+        Stage::instance().replaceScene(Scene::createWith(problems));
         for (const std::string& id : achievements::dailyFinished()) problems->showMissionComplete(id);
         for (int i = 0; i < 4; ++i) {
             if (m_setName != kDifficulties[i]) continue;

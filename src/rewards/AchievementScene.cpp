@@ -246,12 +246,7 @@ void AchievementScene::close() {
 
 void AchievementScene::leave() {
     if (m_backScene == 1 || m_backScene == 2) {
-        LevelScene* levels = LevelScene::creatWithHard(m_backScene == 2);
-        if (!levels) return;
-        Scene* scene = Scene::create();
-        scene->addChild(levels);
-        Stage::instance().replaceScene(scene);
-        if (m_hasDifficulty) levels->difficultButtonShow(m_difficultyName);
+        LevelScene::showGroup(m_backScene == 2, m_hasDifficulty ? m_difficultyName : std::string());
         return;
     }
     if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);

@@ -214,8 +214,7 @@ void GetRewardLayer::openAchievements() {
     AchievementScene* achievements = AchievementScene::create();
     if (!achievements) return;
     m_leaving = true;
-    Scene* scene = Scene::create();
-    scene->addChild(achievements);
+    Scene* scene = Scene::createWith(achievements);
     achievements->m_backScene = 1 + (CommonTool::getInstance()->m_isHard ? 1 : 0);
     Stage::instance().replaceScene(scene);
     GameScene::_gameScene = nullptr;

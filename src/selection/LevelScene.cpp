@@ -288,11 +288,18 @@ void LevelScene::updateArrows() {
     m_rightArrow->setVisible(m_currentPage < m_pageCount - 1);
 }
 
+void LevelScene::showGroup(bool hard, const std::string& reopenSet) {
+    LevelScene* levels = creatWithHard(hard);
+    if (!levels) return;
+    Scene* scene = Scene::createWith(levels);
+    if (!reopenSet.empty()) levels->difficultButtonShow(reopenSet);
+    Stage::instance().replaceScene(scene);
+}
+
 void LevelScene::openAchievements() {
     AchievementScene* screen = AchievementScene::create();
     if (!screen) return;
-    Scene* scene = Scene::create();
-    scene->addChild(screen);
+    Scene* scene = Scene::createWith(screen);
     screen->m_backScene = m_isHard ? 2 : 1;
     screen->m_hasDifficulty = m_openGrid != nullptr;
     if (m_openGrid) screen->m_difficultyName = m_openGrid->m_setName;

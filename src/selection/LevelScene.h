@@ -37,6 +37,8 @@ class LevelScene : public ParentScene {
     // A new scene holding the screen of that group.
     static eng::Scene* createScene(bool hard);
     static LevelScene* creatWithHard(bool hard);
+    // Replaces the running scene with a group's level choice, reopening a set's grid when one is named.
+    static void showGroup(bool hard, const std::string& reopenSet = {});
     bool initWithHard(bool hard);
     void initUi();
 

@@ -300,11 +300,7 @@ void OverScene::onNext(Widget* sender, TouchPhase phase) {
         return;
     }
     // A finished set goes back to the list of its own group.
-    LevelScene* levels = LevelScene::creatWithHard(isHardSet(m_setName));
-    if (!levels) return;
-    Scene* scene = Scene::create();
-    scene->addChild(levels);
-    Stage::instance().replaceScene(scene);
+    LevelScene::showGroup(isHardSet(m_setName));
 }
 
 void OverScene::goToNextMission() {
