@@ -80,12 +80,13 @@ void ShopScene::buildScreen() {
     m_videoButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
         MyUtils::TouchCallBack(sender, phase, 1.0f);
         if (phase != TouchPhase::ended) return;
-        SDKUtil::getInstance()->playRewardAD(RewardADType::shop);
+        SDKUtil::getInstance()->playRewardAD(RewardADType::shop, this);
         m_videoButton->setEnabled(false);
     });
 }
 
-void ShopScene::videoSuccess(Ref*) {
+void ShopScene::videoSuccess(Ref* sender) {
+    if (sender != this) return;  // another screen's video
     if (auto* reward = TishiReward::creatStarNumber(1, 0)) addChild(reward, 10000);
     int stock = saved::get(keys::pointOut);
     if (m_headLabel) m_headLabel->setString(std::to_string(stock));

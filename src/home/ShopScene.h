@@ -17,6 +17,7 @@ class ShopScene : public ParentScene {
     static ShopScene* create();
     bool init() override;
 
+    // The reward of a video this shop asked for (`sender`); any other is ignored.
     void videoSuccess(eng::Ref* sender);
     void leave();
 

@@ -135,7 +135,15 @@ TEST_F(Dialogs, TheShopShowsTheStockAndCountsAnEarnedVideo) {
     EXPECT_EQ(shop->m_headLabel->getString(), "X7");
     EXPECT_FALSE(shop->m_videoButton->isEnabled());  // no video ready without the platform
     EXPECT_EQ(shop->m_videoButton->getChildrenCount(), 0u);
-    shop->videoSuccess(nullptr);
+
+    videosReady(true);
+    Stage::instance().replaceScene(ShopScene::createScene());
+    shop = static_cast<ShopScene*>(running());
+    frames(70);
+    ASSERT_TRUE(shop->m_videoButton->isEnabled());
+    tap(shop->m_videoButton);
+    answerVideo(1);
+    frames(1);
     EXPECT_EQ(saved::get(keys::pointOut), 8);
     EXPECT_EQ(shop->m_headLabel->getString(), "8");
     shop->leave();
@@ -145,11 +153,15 @@ TEST_F(Dialogs, TheShopShowsTheStockAndCountsAnEarnedVideo) {
 }
 
 TEST_F(Dialogs, TheShopOverThePlayScreenLeavesTheSameBoard) {
+    videosReady(true);
     GameScene* game = play("PRAWN", 3);
     tap(game->m_rootNode->findByName("Button_2_0_3"));  // no hints: the shop
     auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
     ASSERT_NE(shop, nullptr);
-    shop->videoSuccess(nullptr);
+    frames(70);
+    tap(shop->m_videoButton);
+    answerVideo(1);
+    frames(1);
     EXPECT_EQ(saved::get(keys::pointOut), 1);
     backKey();
     frames(125);
