@@ -38,6 +38,12 @@ bool ShopScene::init() {
 
 void ShopScene::buildScreen() {
     Size v = Stage::instance().getVisibleSize();
+    // Modal over the play screen: nothing beneath takes a touch while the shop is up.
+    auto* blocker = TouchListener::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](Touch*, Event*) { return true; };
+    Stage::instance().events().addListener(blocker, this);
+
     auto* keys = KeyboardListener::create();
     keys->onKeyReleased = [this](KeyCode key, Event*) {
         if (key == KeyCode::back) leave();

@@ -245,6 +245,8 @@ void GameScene::rePlay() {
 
 void GameScene::onHint(Widget*) {
     if (saved::get(keys::pointOut) < 1) {
+        for (Node* child : getChildren())
+            if (dynamic_cast<ShopScene*>(child)) return;  // one shop at a time
         ShopScene* shop = ShopScene::create();
         if (!shop) return;
         addChild(shop, kShopZ);

@@ -169,6 +169,39 @@ TEST_F(Dialogs, TheShopOverThePlayScreenLeavesTheSameBoard) {
     EXPECT_EQ(dynamic_cast<ShopScene*>(game->getChildren().back()), nullptr);
 }
 
+TEST_F(Dialogs, TheShopOverThePlayScreenIsModalAndOpensOnce) {
+    GameScene* game = play("PRAWN", 3);
+    Node* hint = game->m_rootNode->findByName("Button_2_0_3");
+    auto shops = [&] {
+        int n = 0;
+        for (Node* c : game->getChildren()) n += dynamic_cast<ShopScene*>(c) != nullptr;
+        return n;
+    };
+    tap(hint);  // no hints: the shop
+    frames(70);
+    tap(hint);
+    frames(70);
+    EXPECT_EQ(shops(), 1);
+    tap(game->m_rootNode->findByName("Button_2_0_2"));
+    EXPECT_EQ(game->getChildByName("set"), nullptr);
+    std::string error;
+    auto move = automation::nextMove(*game->m_blockGame, error);
+    ASSERT_TRUE(move) << error;
+    drag(move->from, move->to);
+    frames(30);
+    EXPECT_FALSE(automation::isPlaced(*game->m_blockGame, move->color));
+
+    // Once it has gone the board plays again.
+    auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
+    ASSERT_NE(shop, nullptr);
+    tap(shop->m_panel->findByName("buttonExit"));
+    frames(125);
+    EXPECT_EQ(shops(), 0);
+    drag(move->from, move->to);
+    frames(30);
+    EXPECT_TRUE(automation::isPlaced(*game->m_blockGame, move->color));
+}
+
 TEST_F(Dialogs, BannersSlideInTwoSecondsApart) {
     Node* host = running();
     MissionBanner banners;
