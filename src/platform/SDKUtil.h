@@ -4,8 +4,9 @@
 // the notification "RewardADCallBack". One request is outstanding at a time: its
 // first answer settles it, and an earned video posts the notification with the
 // screen that asked as its payload, so only that screen grants; further answers,
-// and answers nobody asked for, are logged and grant nothing. Interstitials are shown only with ads included
-// and the main ad switch open; analytics events are logged and forwarded.
+// and answers nobody asked for, are logged and grant nothing. Interstitials are
+// shown only with ads included and the main ad switch open; analytics events are
+// logged and forwarded.
 //
 // Late answers: the platform answers some requests (the recommended-icon path) long
 // after they were made. The registered target is held weakly, so an answer that
