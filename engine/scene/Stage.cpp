@@ -64,6 +64,7 @@ void Stage::step(float dt) {
     if (m_settledLoads) m_textures->waitForWorker();
     m_textures->processAsync();
     m_scheduler.update(dt);
+    m_tasks.runPending();
     m_actions.update(dt);
     drawScene();
     m_retired.clear();
@@ -87,6 +88,7 @@ void Stage::reset() {
     m_retired.clear();
     AutoreleasePool::instance().drain();
     m_events.removeAll();
+    m_tasks.clear();
     m_textures->cancelPending();
     m_frameCache.removeAll();
     m_textures->removeAll();

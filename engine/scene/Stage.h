@@ -1,7 +1,8 @@
 // The stage holds the running scene and drives the frames.
 //
 // One frame (step): finished asynchronous loads complete, then the scheduler,
-// then the actions, then drawing; scenes replaced during the frame and objects
+// then the work other threads handed to the main thread (tasks()), then the
+// actions, then drawing; scenes replaced during the frame and objects
 // autoreleased during it are released at its end. Coordinates: the design size
 // with the fixed-width policy — the design width always fills the window and
 // the visible height follows the window's aspect.
@@ -13,6 +14,7 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/TaskQueue.h"
 #include "engine/base/Types.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Layer.h"
@@ -69,10 +71,12 @@ class Stage {
     void requestQuit() { m_quit = true; }
     bool isQuitRequested() const { return m_quit; }
 
-    // Releases the scene, the listeners and every cache; the view stays (tests, exit).
+    // Releases the scene, the listeners, every cache and the waiting tasks; the view stays (tests, exit).
     void reset();
 
     Scheduler& scheduler() { return m_scheduler; }
+    // Posting is safe from any thread; the frame runs the tasks on the main thread.
+    TaskQueue& tasks() { return m_tasks; }
     ActionManager& actions() { return m_actions; }
     EventDispatcher& events() { return m_events; }
     TextureCache& textures() { return *m_textures; }
@@ -96,6 +100,7 @@ class Stage {
     unsigned long m_frames = 0;
     double m_time = 0;
     Scheduler m_scheduler;
+    TaskQueue m_tasks;
     ActionManager m_actions;
     EventDispatcher m_events;
     std::unique_ptr<TextureCache> m_textures;

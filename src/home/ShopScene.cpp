@@ -38,6 +38,12 @@ bool ShopScene::init() {
 
 void ShopScene::buildScreen() {
     Size v = Stage::instance().getVisibleSize();
+    // Modal over the play screen: nothing beneath takes a touch while the shop is up.
+    auto* blocker = TouchListener::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](Touch*, Event*) { return true; };
+    Stage::instance().events().addListener(blocker, this);
+
     auto* keys = KeyboardListener::create();
     keys->onKeyReleased = [this](KeyCode key, Event*) {
         if (key == KeyCode::back) leave();
@@ -80,12 +86,13 @@ void ShopScene::buildScreen() {
     m_videoButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
         MyUtils::TouchCallBack(sender, phase, 1.0f);
         if (phase != TouchPhase::ended) return;
-        SDKUtil::getInstance()->playRewardAD(RewardADType::shop);
+        SDKUtil::getInstance()->playRewardAD(RewardADType::shop, this);
         m_videoButton->setEnabled(false);
     });
 }
 
-void ShopScene::videoSuccess(Ref*) {
+void ShopScene::videoSuccess(Ref* sender) {
+    if (sender != this) return;  // another screen's video
     if (auto* reward = TishiReward::creatStarNumber(1, 0)) addChild(reward, 10000);
     int stock = saved::get(keys::pointOut);
     if (m_headLabel) m_headLabel->setString(std::to_string(stock));

@@ -1,5 +1,6 @@
 // The shop: the hint stock and one hint for a rewarded video. A scene of its own
-// from the home screen, or an overlay on the play screen when the hints run out.
+// from the home screen, or a modal overlay on the play screen when the hints run
+// out: it swallows every touch aimed below it until it has gone.
 #pragma once
 
 #include "engine/event/Touch.h"
@@ -17,6 +18,7 @@ class ShopScene : public ParentScene {
     static ShopScene* create();
     bool init() override;
 
+    // The reward of a video this shop asked for (`sender`); any other is ignored.
     void videoSuccess(eng::Ref* sender);
     void leave();
 

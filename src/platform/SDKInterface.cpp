@@ -4,6 +4,8 @@
 
 namespace {
 
+bool g_rewardReadyWithoutJava = false;
+
 constexpr const char* kText = "(Ljava/lang/String;)V";
 constexpr const char* kTextAsk = "(Ljava/lang/String;)Z";
 constexpr const char* kNothing = "()V";
@@ -41,8 +43,10 @@ void SDKInterface::showExcitationAd(const std::string& placement) { sendText("sh
 
 bool SDKInterface::hasRewardAd(const std::string& placement) {
     SdkCall call("hasRewardAd", kTextAsk);
-    return call.callBool(false, call.text(placement));
+    return call.callBool(g_rewardReadyWithoutJava, call.text(placement));
 }
+
+void SDKInterface::setRewardReadyWithoutJava(bool ready) { g_rewardReadyWithoutJava = ready; }
 
 void SDKInterface::getNativeIconAdUrl() { send("getNativeIconAdUrl"); }
 void SDKInterface::onNativeIconAdShow() { send("onNativeIconAdShow"); }

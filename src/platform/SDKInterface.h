@@ -37,4 +37,8 @@ class SDKInterface {
     static void failLevel(const std::string& setName, int level, int score);
     static void UMExit(const std::string& setName, int level, int score);
     static void UMSaveProps(const std::string& items, const std::string& category, const std::string& extra);
+
+    // --- Stand-in: what hasRewardAd answers when its method is missing (false unless
+    // set), so that a run without a Java machine can offer videos (tests).
+    static void setRewardReadyWithoutJava(bool ready);
 };

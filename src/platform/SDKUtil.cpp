@@ -46,8 +46,10 @@ void SDKUtil::destroyInstance() { holder().reset(nullptr); }
 
 // --- Rewarded videos
 
-void SDKUtil::playRewardAD(RewardADType type) {
+void SDKUtil::playRewardAD(RewardADType type, eng::Ref* asker) {
     m_rewardType = type;
+    m_videoOutstanding = true;
+    m_videoAsker.reset(asker);
     eng::Node* panel = reward_loading::show([](eng::Node* expired) {
         SDKUtil* sdk = SDKUtil::getInstance();
         if (sdk->m_loadingLayer.get() == expired) sdk->m_loadingLayer.reset(nullptr);
@@ -63,10 +65,18 @@ void SDKUtil::getRewardADResult(int result) {
         m_loadingLayer.reset(nullptr);
         panel->removeFromParent();
     }
+    if (!m_videoOutstanding) {
+        eng::log("video answer %d without a request: ignored", result);
+        return;
+    }
+    m_videoOutstanding = false;
     if (result == 1) {
+        eng::Ref* asker = m_videoAsker.get();
+        m_videoAsker.reset(nullptr);
         eng::log("send RewardADCallBack");
-        eng::NotificationCenter::instance().post("RewardADCallBack");
+        eng::NotificationCenter::instance().post("RewardADCallBack", asker);
     } else {
+        m_videoAsker.reset(nullptr);
         eng::log("fail");
     }
 }

@@ -1,15 +1,20 @@
 // The one object through which the screens use the platform layer.
 //
 // Rewarded videos show a blocking loading overlay and announce an earned reward with
-// the notification "RewardADCallBack"; interstitials are shown only with ads included
-// and the main ad switch open; analytics events are logged and forwarded.
+// the notification "RewardADCallBack". One request is outstanding at a time: its
+// first answer settles it, and an earned video posts the notification with the
+// screen that asked as its payload, so only that screen grants; further answers,
+// and answers nobody asked for, are logged and grant nothing. Interstitials are
+// shown only with ads included and the main ad switch open; analytics events are
+// logged and forwarded.
 //
 // Late answers: the platform answers some requests (the recommended-icon path) long
 // after they were made. The registered target is held weakly, so an answer that
 // arrives after its screen was destroyed is dropped; the loading overlay is held
 // weakly too, so a scene replaced under it leaves nothing dangling.
 //
-// Created on first use, destroyed at exit; main thread only.
+// Created on first use, destroyed at exit; main thread only (the platform's
+// callbacks hand their answers over to it, see SdkCallbacks.h).
 #pragma once
 
 #include <functional>
@@ -25,11 +30,15 @@ class SDKUtil : public eng::Ref {
     // Drops the instance; the next getInstance makes a fresh one (tests).
     static void destroyInstance();
 
-    // --- Rewarded videos. The outcome arrives on OnGetVideoResponse.
-    void playRewardAD(RewardADType type);
+    // --- Rewarded videos. The outcome arrives on OnGetVideoResponse. `asker` (held
+    // weakly) is the payload of the reward notification; a new request replaces the
+    // outstanding one.
+    void playRewardAD(RewardADType type, eng::Ref* asker = nullptr);
     void OnGetVideoResponse(int result, int detail);
-    // Removes the overlay; result 1 posts "RewardADCallBack" (observers run inside).
+    // Removes the overlay; with a request outstanding it settles it, and result 1 posts
+    // "RewardADCallBack" (observers run inside) carrying the asker, or none once it is gone.
     void getRewardADResult(int result);
+    bool hasOutstandingVideo() const { return m_videoOutstanding; }
     bool hasRewardAD(RewardADType type);
     RewardADType getRewardType() const { return m_rewardType; }
     eng::Node* getLoadingLayer() const { return m_loadingLayer.get(); }
@@ -85,5 +94,7 @@ class SDKUtil : public eng::Ref {
     HasCallback m_hasCallback;
     TextCallback m_textCallback;
     eng::WeakPtr<eng::Node> m_loadingLayer;
-    RewardADType m_rewardType = RewardADType::none;
+    RewardADType m_rewardType = RewardADType::none;  // of the last request
+    bool m_videoOutstanding = false;
+    eng::WeakPtr<eng::Ref> m_videoAsker;
 };

@@ -1,42 +1,53 @@
 #include "platform/SdkCallbacks.h"
 
+#include <functional>
 #include <iterator>
+#include <string>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Stage.h"
 #include "platform/JavaBridge.h"
 #include "platform/SDKInterface.h"
 #include "platform/SDKUtil.h"
 
+namespace {
+
+// The Java side may answer on any of its threads: the answer runs in the next frame, on the engine's.
+void onEngineThread(std::function<void(SDKUtil*)> work) {
+    eng::Stage::instance().tasks().post([work = std::move(work)] { work(SDKUtil::getInstance()); });
+}
+
+}  // namespace
+
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_VideoCallBack(JNIEnv*, jclass, jint result, jint detail) {
-    SDKUtil::getInstance()->OnGetVideoResponse(result, detail);
+    onEngineThread([result, detail](SDKUtil* sdk) { sdk->OnGetVideoResponse(result, detail); });
 }
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_HasCallBack(JNIEnv*, jclass, jint result, jint detail) {
-    SDKUtil* sdk = SDKUtil::getInstance();
-    eng::log("here here here");
-    sdk->OnGetHasResponse(result, detail);
+    onEngineThread([result, detail](SDKUtil* sdk) {
+        eng::log("here here here");
+        sdk->OnGetHasResponse(result, detail);
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_getUrlCallback(JNIEnv* env, jclass, jstring text) {
-    SDKUtil* sdk = SDKUtil::getInstance();
     eng::log("getUrlCallback");
-    std::string path = jni::toText(env, text);
+    std::string path = jni::toText(env, text);  // the Java string belongs to the calling thread
     if (path.empty()) return;
     eng::log("%s", path.c_str());
-    sdk->OnTextResponse(path);
+    onEngineThread([path](SDKUtil* sdk) { sdk->OnTextResponse(path); });
 }
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_DataCallback(JNIEnv* env, jclass, jstring text) {
-    SDKUtil* sdk = SDKUtil::getInstance();
     std::string data = jni::toText(env, text);
     if (data.empty()) return;  // nothing to hand on; the waiting callback keeps waiting
-    sdk->OnTextResponse(data);
+    onEngineThread([data](SDKUtil* sdk) { sdk->OnTextResponse(data); });
 }
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_gotoMarketCallBack(JNIEnv*, jclass) {
-    SDKUtil::getInstance();
+    onEngineThread([](SDKUtil*) {});
 }
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {

@@ -1,7 +1,8 @@
 // The platform layer's answers: exported native functions named by the JNI rules for
 // static native methods of com.harbourlume.HarbourLumeSdk, so a Java machine that
-// loaded the game as a library finds them by name. They run on the calling thread;
-// the Java side calls them on the engine's thread.
+// loaded the game as a library finds them by name. They may be called on any thread:
+// each reads its arguments there and hands the answer to the engine's thread, where
+// the service acts on it in the next frame (Stage::tasks()).
 #pragma once
 
 #include <jni.h>

@@ -245,6 +245,8 @@ void GameScene::rePlay() {
 
 void GameScene::onHint(Widget*) {
     if (saved::get(keys::pointOut) < 1) {
+        for (Node* child : getChildren())
+            if (dynamic_cast<ShopScene*>(child)) return;  // one shop at a time
         ShopScene* shop = ShopScene::create();
         if (!shop) return;
         addChild(shop, kShopZ);
@@ -275,7 +277,7 @@ void GameScene::onVideo(Widget* sender) {
     auto* button = static_cast<Button*>(sender);
     button->setEnabled(false);
     button->removeAllChildren();
-    SDKUtil::getInstance()->playRewardAD(RewardADType::hint);
+    SDKUtil::getInstance()->playRewardAD(RewardADType::hint, this);
 }
 
 void GameScene::leaveToSelection() {
@@ -298,8 +300,8 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
     leaveToSelection();
 }
 
-void GameScene::videoSuccess(Ref*) {
-    if (SDKUtil::getInstance()->getRewardType() != RewardADType::hint) return;
+void GameScene::videoSuccess(Ref* sender) {
+    if (sender != this) return;  // another screen's video
     if (auto* reward = TishiReward::creatStarNumber(1, 0)) addChild(reward, kDialogZ);
     runAction(sequence({delay(0.2f), callFunc([this] {
                             int stock = saved::get(keys::pointOut);

@@ -43,6 +43,7 @@ class GameScene : public ParentScene, public BoardHost {
     void LoadCsdFile(const std::string& setName);
     void ShowMap();
     void rePlay();
+    // The reward of a video this screen asked for (`sender`); any other is ignored.
     void videoSuccess(eng::Ref* sender);
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
 

@@ -160,9 +160,9 @@ void DailyScene::offerVideoSignIn() {
     if (m_jigsaw) m_jigsaw->setVisible(false);
     if (!m_videoButton) return;
     m_videoButton->setVisible(true);
-    m_videoButton->addTouchEventListener([](Widget* sender, TouchPhase phase) {
+    m_videoButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
         MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) SDKUtil::getInstance()->playRewardAD(RewardADType::over1);
+        if (phase == TouchPhase::ended) SDKUtil::getInstance()->playRewardAD(RewardADType::over1, this);
     });
 }
 
@@ -186,7 +186,8 @@ void DailyScene::signIn(int day) {
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "sign", "");
 }
 
-void DailyScene::videoSuccess(Ref*) {
+void DailyScene::videoSuccess(Ref* sender) {
+    if (sender != this) return;  // another screen's video
     log("111111111111111");
     if (CommonTool::getInstance()->isDailyReady()) {
         markSigned(m_dayIndex);

@@ -3,7 +3,8 @@
 // along the track, otherwise it starts again at day 1. With a rewarded video ready
 // the player may sign in by watching one instead, for one hint more.
 //
-// The screen observes "RewardADCallBack" from creation to destruction; closing
+// The screen observes "RewardADCallBack" from creation to destruction and signs in
+// only for the video it asked for itself; closing
 // (close button or back key) slides the panel away and returns home.
 #pragma once
 
@@ -30,7 +31,7 @@ class DailyScene : public ParentScene {
     bool init() override;
     void initUi();
 
-    // The video sign-in; the notification's payload is ignored.
+    // The video sign-in, for a video this screen asked for (`sender`) only.
     void videoSuccess(eng::Ref* sender);
     void onKeyReleased(eng::KeyCode key, eng::Event* event);
     // The leaving animation, then home; the back key also plays the transition sound.

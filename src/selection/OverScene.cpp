@@ -239,7 +239,7 @@ void OverScene::onLargeVideo() {
     for (Button* b : {m_replayButton, m_nextButton})
         if (b) b->setVisible(true);
     collapseButtons();
-    SDKUtil::getInstance()->playRewardAD(RewardADType::over1);
+    SDKUtil::getInstance()->playRewardAD(RewardADType::over1, this);
 }
 
 void OverScene::dismissLargeOffer() {
@@ -258,7 +258,7 @@ void OverScene::onSmallVideo(Widget* sender, TouchPhase phase) {
     if (phase != TouchPhase::ended || !m_videoButton) return;
     if (m_fatFish) m_fatFish->setVisible(true);
     if (m_star) m_star->setVisible(true);
-    SDKUtil::getInstance()->playRewardAD(RewardADType::over2);
+    SDKUtil::getInstance()->playRewardAD(RewardADType::over2, this);
     collapseButtons();
 }
 
@@ -318,7 +318,8 @@ void OverScene::goToNextMission() {
         Stage::instance().replaceScene(scene);
 }
 
-void OverScene::videoSuccess(Ref*) {
+void OverScene::videoSuccess(Ref* sender) {
+    if (sender != this) return;  // another screen's video
     log("111111111111111");
     TishiReward* reward = TishiReward::creatStarNumber(1, 0);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");

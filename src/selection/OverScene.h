@@ -6,8 +6,8 @@
 // are announced here.
 //
 // Created by the play screen, which sets the level and adds it on top; lives
-// until the replay removes it or the next level replaces the scene. While it
-// lives, every "RewardADCallBack" grants one hint.
+// until the replay removes it or the next level replaces the scene. Each video it
+// asked for grants one hint when earned ("RewardADCallBack" carrying this layer).
 #pragma once
 
 #include <string>

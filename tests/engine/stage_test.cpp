@@ -4,6 +4,9 @@
 #include "engine/base/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 
+#include <thread>
+#include <vector>
+
 using namespace eng;
 
 namespace {
@@ -87,6 +90,52 @@ TEST_F(Scheduling, ACallbackMayUnscheduleItselfAndOthers) {
     frames(3);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
+}
+
+class MainThreadTasks : public StageTest {};
+
+// Work handed over from other threads runs in the next frame, on the stepping thread,
+// in posting order, after the scheduler and before the actions.
+TEST_F(MainThreadTasks, RunAtTheNextFrameOnTheMainThreadInOrder) {
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<std::string> order;
+    std::vector<std::thread::id> ranOn;
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->scheduleOnce([&](float) { order.push_back("scheduler"); }, 0, "s");
+    n->runAction(callFunc([&] { order.push_back("action"); }));
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 4; ++i)
+        senders.emplace_back([&, i] {
+            Stage::instance().tasks().post([&, i] {
+                ranOn.push_back(std::this_thread::get_id());
+                order.push_back("task" + std::to_string(i));
+            });
+        });
+    for (std::thread& t : senders) t.join();
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(Stage::instance().tasks().pendingCount(), 4u);
+    frames(1);
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order.front(), "scheduler");
+    EXPECT_EQ(order.back(), "action");
+    for (std::thread::id id : ranOn) EXPECT_EQ(id, main);
+    EXPECT_EQ(Stage::instance().tasks().pendingCount(), 0u);
+}
+
+TEST_F(MainThreadTasks, ATaskPostedByATaskWaitsAFrameAndResetDropsWhatWaits) {
+    int runs = 0;
+    TaskQueue& tasks = Stage::instance().tasks();
+    std::function<void()> again = [&] {
+        ++runs;
+        tasks.post(again);
+    };
+    tasks.post(again);
+    frames(3);
+    EXPECT_EQ(runs, 3);
+    Stage::instance().reset();
+    frames(2);
+    EXPECT_EQ(runs, 3);
 }
 
 class Notifications : public StageTest {};

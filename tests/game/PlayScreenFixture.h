@@ -9,12 +9,17 @@
 
 #include "TempSettings.h"
 #include "app/StoredKeys.h"
+#include "app/automation/BoardSolver.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/recording/RecordingAudio.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
+#include "platform/SDKInterface.h"
+#include "platform/SDKUtil.h"
+#include "platform/SdkCallbacks.h"
+#include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/level/LevelFiles.h"
 
@@ -28,10 +33,13 @@ class PlayScreenTest : public ::testing::Test {
         eng::Files::instance().setRoot(REEF_RES_DIR);
         for (const char* p : {"CSBs", "fonts", "sounds", "Animations"}) eng::Files::instance().addSearchPath(p);
         eng::logsink::setEcho(false);
+        SDKUtil::destroyInstance();  // no video request left over from another test
         window(1280);
     }
     void TearDown() override {
         eng::Stage::instance().reset();
+        SDKUtil::destroyInstance();
+        SDKInterface::setRewardReadyWithoutJava(false);
         levelfile::LevelFiles::instance().clear();
         eng::Files::instance().reset();
         eng::Audio::instance().setBackend(nullptr);
@@ -69,6 +77,31 @@ class PlayScreenTest : public ::testing::Test {
         auto& e = eng::Stage::instance().events();
         e.dispatchTouch(eng::TouchPhase::began, at);
         e.dispatchTouch(eng::TouchPhase::ended, at);
+    }
+    static void drag(eng::Vec2 from, eng::Vec2 to) {
+        auto& e = eng::Stage::instance().events();
+        e.dispatchTouch(eng::TouchPhase::began, from);
+        e.dispatchTouch(eng::TouchPhase::moved, to);
+        e.dispatchTouch(eng::TouchPhase::ended, to);
+    }
+    // Drags every tray piece of the play screen's board to its drawn place, letting
+    // each settle; stops at the first piece the board does not take.
+    static void solveByTouch(GameScene* game) {
+        ASSERT_NE(game->m_blockGame, nullptr);
+        std::string error;
+        while (auto move = automation::nextMove(*game->m_blockGame, error)) {
+            drag(move->from, move->to);
+            frames(30);
+            if (!automation::isPlaced(*game->m_blockGame, move->color)) return;
+        }
+        EXPECT_EQ(error, "");
+    }
+    // The platform has (or has not) rewarded videos ready; decided when a screen is built.
+    static void videosReady(bool ready) { SDKInterface::setRewardReadyWithoutJava(ready); }
+    // The platform's answer to a rewarded video, through its exported callback: acted
+    // on in the next frame.
+    static void answerVideo(int result) {
+        Java_com_harbourlume_HarbourLumeSdk_VideoCallBack(nullptr, nullptr, result, 0);
     }
     static void backKey() {
         eng::Stage::instance().events().dispatchKey(eng::KeyCode::back, true);

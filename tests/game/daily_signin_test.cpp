@@ -165,11 +165,14 @@ TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
     signOnDay(0);
     signOnDay(1);
     setDay(2);
+    videosReady(true);
     DailyScene* screen = open();
     int stock = saved::get(keys::pointOut);
     logsink::clear();
-    // The screens signOnDay replaced are still alive in this frame: only the one shown answers.
-    NotificationCenter::instance().post("RewardADCallBack");
+    ASSERT_TRUE(screen->m_videoButton->isVisible());
+    tap(screen->m_videoButton);
+    answerVideo(1);
+    frames(1);
     EXPECT_EQ(saved::get(keys::pointOut), stock + 3);  // day 3 gives 2, the video one more
     EXPECT_EQ(saved::get(keys::continueDay), 3);
     EXPECT_FALSE(screen->dayButton(2)->isEnabled());
@@ -181,13 +184,17 @@ TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
     EXPECT_TRUE(screen->m_jigsaw->isVisible());
     EXPECT_FALSE(screen->m_videoButton->isVisible());
 
-    NotificationCenter::instance().post("RewardADCallBack");  // signed: nothing more
+    SDKUtil::getInstance()->playRewardAD(RewardADType::over1, screen);
+    answerVideo(1);
+    frames(1);  // signed: nothing more
     EXPECT_EQ(saved::get(keys::pointOut), stock + 3);
 
     EXPECT_EQ(signOnDay(3), 3);
     screen = dynamic_cast<DailyScene*>(running());
     screen->m_videoButton->setVisible(true);
-    NotificationCenter::instance().post("RewardADCallBack");  // after a plain sign-in the video gives nothing
+    SDKUtil::getInstance()->playRewardAD(RewardADType::over1, screen);
+    answerVideo(1);
+    frames(1);  // after a plain sign-in the video gives nothing
     EXPECT_EQ(saved::get(keys::continueDay), 4);
     EXPECT_FALSE(screen->m_videoButton->isVisible());
     EXPECT_TRUE(screen->m_jigsaw->isVisible());

@@ -135,7 +135,15 @@ TEST_F(Dialogs, TheShopShowsTheStockAndCountsAnEarnedVideo) {
     EXPECT_EQ(shop->m_headLabel->getString(), "X7");
     EXPECT_FALSE(shop->m_videoButton->isEnabled());  // no video ready without the platform
     EXPECT_EQ(shop->m_videoButton->getChildrenCount(), 0u);
-    shop->videoSuccess(nullptr);
+
+    videosReady(true);
+    Stage::instance().replaceScene(ShopScene::createScene());
+    shop = static_cast<ShopScene*>(running());
+    frames(70);
+    ASSERT_TRUE(shop->m_videoButton->isEnabled());
+    tap(shop->m_videoButton);
+    answerVideo(1);
+    frames(1);
     EXPECT_EQ(saved::get(keys::pointOut), 8);
     EXPECT_EQ(shop->m_headLabel->getString(), "8");
     shop->leave();
@@ -145,16 +153,53 @@ TEST_F(Dialogs, TheShopShowsTheStockAndCountsAnEarnedVideo) {
 }
 
 TEST_F(Dialogs, TheShopOverThePlayScreenLeavesTheSameBoard) {
+    videosReady(true);
     GameScene* game = play("PRAWN", 3);
     tap(game->m_rootNode->findByName("Button_2_0_3"));  // no hints: the shop
     auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
     ASSERT_NE(shop, nullptr);
-    shop->videoSuccess(nullptr);
+    frames(70);
+    tap(shop->m_videoButton);
+    answerVideo(1);
+    frames(1);
     EXPECT_EQ(saved::get(keys::pointOut), 1);
     backKey();
     frames(125);
     EXPECT_EQ(running(), game);
     EXPECT_EQ(dynamic_cast<ShopScene*>(game->getChildren().back()), nullptr);
+}
+
+TEST_F(Dialogs, TheShopOverThePlayScreenIsModalAndOpensOnce) {
+    GameScene* game = play("PRAWN", 3);
+    Node* hint = game->m_rootNode->findByName("Button_2_0_3");
+    auto shops = [&] {
+        int n = 0;
+        for (Node* c : game->getChildren()) n += dynamic_cast<ShopScene*>(c) != nullptr;
+        return n;
+    };
+    tap(hint);  // no hints: the shop
+    frames(70);
+    tap(hint);
+    frames(70);
+    EXPECT_EQ(shops(), 1);
+    tap(game->m_rootNode->findByName("Button_2_0_2"));
+    EXPECT_EQ(game->getChildByName("set"), nullptr);
+    std::string error;
+    auto move = automation::nextMove(*game->m_blockGame, error);
+    ASSERT_TRUE(move) << error;
+    drag(move->from, move->to);
+    frames(30);
+    EXPECT_FALSE(automation::isPlaced(*game->m_blockGame, move->color));
+
+    // Once it has gone the board plays again.
+    auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
+    ASSERT_NE(shop, nullptr);
+    tap(shop->m_panel->findByName("buttonExit"));
+    frames(125);
+    EXPECT_EQ(shops(), 0);
+    drag(move->from, move->to);
+    frames(30);
+    EXPECT_TRUE(automation::isPlaced(*game->m_blockGame, move->color));
 }
 
 TEST_F(Dialogs, BannersSlideInTwoSecondsApart) {

@@ -120,11 +120,22 @@ TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {
 }
 
 TEST_F(PlayScreen, AnEarnedVideoForAHintGrantsOne) {
+    videosReady(true);
     GameScene* game = play("PRAWN", 3);
     saved::set(keys::pointOut, 4);
-    game->videoSuccess(nullptr);  // the last request was not for a hint: nothing
+    game->videoSuccess(nullptr);  // not a video this screen asked for: nothing
     frames(20);
     EXPECT_EQ(saved::get(keys::pointOut), 4);
+
+    ASSERT_TRUE(game->m_videoButton->isEnabled());
+    tap(game->m_videoButton);
+    EXPECT_FALSE(game->m_videoButton->isEnabled());
+    EXPECT_EQ(SDKUtil::getInstance()->getRewardType(), RewardADType::hint);
+    answerVideo(1);
+    frames(20);
+    EXPECT_EQ(saved::get(keys::pointOut), 5);
+    EXPECT_EQ(game->m_pointNum->getString(), "5");
+    EXPECT_EQ(SDKUtil::getInstance()->getLoadingLayer(), nullptr);
 }
 
 }  // namespace

@@ -170,8 +170,13 @@ TEST_F(Results, NextAfterTheLastLevelListsTheSetsOfItsGroup) {
 
 TEST_F(Results, AnEarnedVideoGrantsOneHintOnTheLayer) {
     saved::setInt("PointOut", 2);
+    videosReady(true);
     OverScene* layer = results();
-    NotificationCenter::instance().post("RewardADCallBack");
+    ASSERT_TRUE(layer->m_videoButton->isVisible());
+    tap(layer->m_videoButton);
+    EXPECT_EQ(SDKUtil::getInstance()->getRewardType(), RewardADType::over2);
+    answerVideo(1);
+    frames(1);
     EXPECT_EQ(saved::getInt("PointOut", 0), 3);
     EXPECT_EQ(childrenOf<TishiReward>(layer), 1);
     EXPECT_TRUE(logsink::contains("111111111111111"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 #include "ServiceFixture.h"
 #include "engine/base/NotificationCenter.h"
@@ -92,6 +93,36 @@ TEST_F(RewardVideo, AnyOtherResultOnlyRemovesTheOverlay) {
     }
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(logCount("fail"), 3);
+}
+
+TEST_F(RewardVideo, TheFirstAnswerSettlesTheRequestAndCarriesItsAsker) {
+    std::vector<eng::Ref*> payloads;
+    eng::Node* asker = eng::Node::create();
+    scene->addChild(asker);
+    eng::NotificationCenter::instance().addObserver(asker, "RewardADCallBack",
+                                                    [&](eng::Ref* p) { payloads.push_back(p); });
+    sdk->getRewardADResult(1);  // nobody asked
+    sdk->playRewardAD(RewardADType::shop, asker);
+    EXPECT_TRUE(sdk->hasOutstandingVideo());
+    frames(400);  // the overlay has gone; the request still waits for its answer
+    sdk->getRewardADResult(1);
+    sdk->getRewardADResult(1);
+    EXPECT_EQ(payloads, std::vector<eng::Ref*>{asker});
+    EXPECT_FALSE(sdk->hasOutstandingVideo());
+    EXPECT_EQ(logCount("video answer 1 without a request: ignored"), 2);
+
+    // Declined, then earned after the asker has gone: nothing for the first, no asker for the second.
+    sdk->playRewardAD(RewardADType::shop, asker);
+    sdk->getRewardADResult(0);
+    sdk->getRewardADResult(1);
+    EXPECT_EQ(payloads.size(), 1u);
+    eng::Node* gone = eng::Node::create();
+    scene->addChild(gone);
+    sdk->playRewardAD(RewardADType::hint, gone);
+    gone->removeFromParent();
+    frames(1);
+    sdk->getRewardADResult(1);
+    EXPECT_EQ(payloads, (std::vector<eng::Ref*>{asker, nullptr}));
 }
 
 TEST_F(RewardVideo, ASecondRequestReplacesTheOverlayAndTheFirstStillExpires) {

@@ -33,6 +33,7 @@ public final class BareCases {
             Engine.playRewardAD(0);
             check(Engine.overlayShown(), "overlay");
             HarbourLumeSdk.VideoCallBack(1, 0);
+            Engine.frames(1);
             equal(new int[] {1}, Engine.rewardCounts(), "reward");
         });
 

@@ -88,6 +88,8 @@ public final class RecordingCases {
             check(Engine.overlayShown(), "overlay while the video loads");
             equal("showExcitation|hint", HarbourLumeSdk.calls.get(0), "request");
             HarbourLumeSdk.VideoCallBack(0, 0);
+            check(Engine.overlayShown(), "answers wait for the engine's next frame");
+            Engine.frames(1);
             check(!Engine.overlayShown(), "overlay removed");
             equal(new int[] {0}, Engine.rewardCounts(), "no reward");
             check(Engine.logContains("fail"), "logged");
@@ -97,10 +99,28 @@ public final class RecordingCases {
             Engine.observeReward(2);
             Engine.playRewardAD(2);
             HarbourLumeSdk.VideoCallBack(1, 7);
+            equal(new int[] {0, 0}, Engine.rewardCounts(), "not inside the callback");
+            Engine.frames(1);
             check(!Engine.overlayShown(), "overlay removed");
             equal(new int[] {1, 1}, Engine.rewardCounts(), "both observers, once each");
             equal(1, Engine.logCount("send RewardADCallBack"), "posted once");
             equal(2, Engine.rewardType(), "placement of the request");
+        });
+
+        run("an answer from another Java thread is acted on at the engine's next frame, once", () -> {
+            Engine.observeReward(1);
+            Engine.playRewardAD(3);
+            Thread other = new Thread(() -> HarbourLumeSdk.VideoCallBack(1, 0));
+            other.start();
+            other.join();
+            equal(new int[] {0}, Engine.rewardCounts(), "nothing on the Java thread");
+            check(Engine.overlayShown(), "overlay still up");
+            Engine.frames(1);
+            equal(new int[] {1}, Engine.rewardCounts(), "reward");
+            HarbourLumeSdk.VideoCallBack(1, 0);
+            Engine.frames(1);
+            equal(new int[] {1}, Engine.rewardCounts(), "the same answer again grants nothing");
+            equal(1, Engine.logCount("video answer 1 without a request: ignored"), "logged");
         });
 
         run("the overlay goes after 5 s without an answer", () -> {
@@ -119,11 +139,13 @@ public final class RecordingCases {
             String path = "/tmp/Récif/海藻/🐠 icon.png";
             HarbourLumeSdk.getUrlCallback(path);
             HarbourLumeSdk.DataCallback(path + "2");
+            Engine.frames(1);
             byte[][] answers = Engine.iconAnswers();
             equal(2, answers.length, "answers");
             check(java.util.Arrays.equals(path.getBytes(StandardCharsets.UTF_8), answers[0]), "bytes of the first answer");
             check(java.util.Arrays.equals((path + "2").getBytes(StandardCharsets.UTF_8), answers[1]), "bytes of the second");
             HarbourLumeSdk.HasCallBack(3, 0);
+            Engine.frames(1);
             equal(new int[] {3}, Engine.hasAnswers(), "availability answer");
             check(Engine.logContains("here here here") && Engine.logContains("getHasResult : 3"), "logged");
         });
@@ -134,6 +156,7 @@ public final class RecordingCases {
             HarbourLumeSdk.DataCallback("");
             HarbourLumeSdk.getUrlCallback(null);
             HarbourLumeSdk.DataCallback(null);
+            Engine.frames(1);
             equal(0, Engine.iconAnswers().length, "answers");
         });
 
@@ -143,6 +166,7 @@ public final class RecordingCases {
             check(!Engine.iconScreenAlive(), "screen destroyed");
             HarbourLumeSdk.getUrlCallback("/tmp/icon.png");
             HarbourLumeSdk.HasCallBack(1, 0);
+            Engine.frames(1);
             equal(0, Engine.iconAnswers().length, "answers");
             check(Engine.logContains("text answer dropped"), "logged");
         });

@@ -1,0 +1,118 @@
+// Rewarded videos end to end: a screen's button asks, the platform answers through
+// its exported callback, and only the screen that asked grants, once, on the
+// engine's thread in the next frame.
+#include <thread>
+
+#include "PlayScreenFixture.h"
+#include "app/CommonTool.h"
+#include "engine/ui/BitmapText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "home/ShopScene.h"
+#include "puzzle/TishiReward.h"
+#include "rewards/DailyScene.h"
+#include "selection/OverScene.h"
+
+using namespace eng;
+
+namespace {
+
+class VideoRewards : public PlayScreenTest {
+ protected:
+    static int rewardDialogs(Node* n) {
+        int count = dynamic_cast<TishiReward*>(n) != nullptr;
+        for (Node* c : n->getChildren()) count += rewardDialogs(c);
+        return count;
+    }
+    template <class T>
+    static T* childOf(Node* n) {
+        for (Node* c : n->getChildren())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    static int logCount(const std::string& line) {
+        int n = 0;
+        for (const std::string& l : logsink::lines()) n += l == line;
+        return n;
+    }
+    // With no hints, the hint button opens the shop over the board; the panel slides in.
+    ShopScene* openShop(GameScene* game) {
+        tap(game->m_rootNode->findByName("Button_2_0_3"));
+        frames(70);
+        return childOf<ShopScene>(game);
+    }
+};
+
+TEST_F(VideoRewards, TheShopsVideoOverTheResultsGrantsOneHint) {
+    videosReady(true);
+    GameScene* game = play("PRAWN", 3);
+    ShopScene* shop = openShop(game);
+    ASSERT_NE(shop, nullptr);
+    // The shop is modal: the board beneath cannot be finished by touch, so its
+    // completion comes as the end of the win sequence brings it.
+    game->setWin(true);
+    game->toOverScene();
+    OverScene* results = childOf<OverScene>(game);
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(shop->m_videoButton->isEnabled());
+    tap(shop->m_videoButton);
+    answerVideo(1);
+    frames(1);
+    EXPECT_EQ(rewardDialogs(game), 1);
+    EXPECT_NE(childOf<TishiReward>(shop), nullptr);
+    EXPECT_EQ(saved::get(keys::pointOut), 1);
+    EXPECT_EQ(shop->m_headLabel->getString(), "1");
+}
+
+TEST_F(VideoRewards, AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce) {
+    videosReady(true);
+    GameScene* game = play("PRAWN", 3);
+    saved::set(keys::pointOut, 2);
+    ASSERT_TRUE(game->m_videoButton->isEnabled());
+    tap(game->m_videoButton);
+    std::thread platform([] { answerVideo(1); });
+    platform.join();
+    EXPECT_EQ(saved::get(keys::pointOut), 2);
+    EXPECT_EQ(rewardDialogs(game), 0);
+    frames(1);
+    EXPECT_EQ(saved::get(keys::pointOut), 3);
+    EXPECT_EQ(rewardDialogs(game), 1);
+
+    logsink::clear();
+    answerVideo(1);  // the same answer delivered again
+    frames(20);
+    EXPECT_EQ(saved::get(keys::pointOut), 3);
+    EXPECT_EQ(rewardDialogs(game), 1);
+    EXPECT_EQ(logCount("video answer 1 without a request: ignored"), 1);
+    EXPECT_EQ(game->m_pointNum->getString(), "3");
+}
+
+TEST_F(VideoRewards, AnswersNobodyAskedForGrantNothing) {
+    videosReady(true);
+    GameScene* game = play("PRAWN", 3);
+    ShopScene* shop = openShop(game);
+    ASSERT_NE(shop, nullptr);
+    game->setWin(true);
+    game->toOverScene();
+    ASSERT_NE(childOf<OverScene>(game), nullptr);
+    logsink::clear();
+    for (int i = 0; i < 60; ++i) {  // a platform layer that answers every frame
+        answerVideo(1);
+        frames(1);
+    }
+    EXPECT_EQ(rewardDialogs(game), 0);
+    EXPECT_EQ(saved::get(keys::pointOut), 0);
+    EXPECT_EQ(logCount("video answer 1 without a request: ignored"), 60);
+
+    // The sign-in track, open for a video sign-in, signs nobody in either.
+    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 3, 1));
+    Stage::instance().replaceScene(DailyScene::createScene());
+    frames(1);
+    answerVideo(1);
+    frames(1);
+    EXPECT_TRUE(CommonTool::getInstance()->isDailyReady());
+    EXPECT_EQ(saved::get(keys::pointOut), 0);
+    CommonTool::getInstance()->setClock({});
+}
+
+}  // namespace
