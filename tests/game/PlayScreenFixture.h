@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TempSettings.h"
+#include "app/automation/BoardSolver.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/recording/RecordingAudio.h"
@@ -15,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
+#include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/level/LevelFiles.h"
 
@@ -69,6 +71,20 @@ class PlayScreenTest : public ::testing::Test {
         auto& e = eng::Stage::instance().events();
         e.dispatchTouch(eng::TouchPhase::began, at);
         e.dispatchTouch(eng::TouchPhase::ended, at);
+    }
+    // Drags every tray piece of the shown board onto its place in the drawn solution.
+    static void placeEveryPiece() {
+        BlockGame* board = GameScene::_gameScene ? GameScene::_gameScene->m_blockGame : nullptr;
+        ASSERT_NE(board, nullptr);
+        auto& e = eng::Stage::instance().events();
+        std::string error;
+        while (auto m = automation::nextMove(*board, error)) {
+            e.dispatchTouch(eng::TouchPhase::began, m->from);
+            e.dispatchTouch(eng::TouchPhase::moved, m->to);
+            e.dispatchTouch(eng::TouchPhase::ended, m->to);
+            ASSERT_TRUE(automation::isPlaced(*board, m->color)) << "colour " << m->color;
+        }
+        ASSERT_EQ(error, "");
     }
     static void backKey() {
         eng::Stage::instance().events().dispatchKey(eng::KeyCode::back, true);
