@@ -30,7 +30,7 @@ LatticePlace latticePlace(int row, int col) { return {col, row - (col + 1) / 2};
 }  // namespace
 
 void BlockGame::addShadows(BlockBox* box) {
-    removeShadows(box);  // a piece dropped by a cancelled touch may still carry them
+    removeShadows(box);  // never two sets under one piece
     for (int i = 0; i < levelfile::kMaxCellsPerColor; ++i) {
         MoveBox* cell = MoveBoxArr[box->m_color][i];
         if (!cell) break;
@@ -63,7 +63,7 @@ bool BlockGame::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         m_holdBox->setScale(1.0f);
         m_holdBox = nullptr;
     }
-    // A cancelled touch may have left a preview behind; it must not decide the next drop.
+    // Nothing left from an earlier touch may decide this one's drop.
     m_canPlace = false;
     forEachCell([](BlockCell* c) {
         c->m_isMarked = false;
