@@ -84,7 +84,8 @@ class Shortcuts : public BoardTest {
         frames(12);
     }
 
-    // Every drop of every tray piece with its first cell at, or halfway between, free cells.
+    // Every drop of every tray piece with its first cell on a free cell or halfway to a cell of
+    // a neighbouring column (neighbouring columns stand half a cell apart in height).
     std::vector<Drop> candidates() const {
         std::vector<Drop> out;
         float dx = halfColumn();
@@ -94,7 +95,7 @@ class Shortcuts : public BoardTest {
             BlockGame::forEachCell([&](BlockCell* c) {
                 if (c->m_isFilled) return;
                 for (float x : {-dx, 0.0f, dx})
-                    for (float y : {-40.0f, -20.0f, 0.0f, 20.0f, 40.0f}) out.push_back({color, centre(c) + Vec2(x, y)});
+                    for (float y : {-20.0f, 0.0f, 20.0f}) out.push_back({color, centre(c) + Vec2(x, y)});
             });
         }
         return out;
