@@ -146,6 +146,7 @@ void BlockGame::initMap(int, int) {
     listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchesBegan(t, e); };
     listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchesMoved(t, e); };
     listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchesEnded(t, e); };
+    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchesCancelled(t, e); };
     eng::Stage::instance().events().addListener(listener, this);
 
     autoVec();

@@ -41,6 +41,7 @@ class BlockGame : public eng::Layer {
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event);
     void onTouchesMoved(eng::Touch* touch, eng::Event* event);
     void onTouchesEnded(eng::Touch* touch, eng::Event* event);
+    void onTouchesCancelled(eng::Touch* touch, eng::Event* event);
 
     // Hint, win, restart.
     void doPodintOut();
@@ -89,6 +90,10 @@ class BlockGame : public eng::Layer {
     void addShadows(BlockBox* box);
     void removeShadows(BlockBox* box);
     void flyHome(BlockBox* box, bool playWrongSound);
+    // Marks the free cells the held piece would fill if dropped now: each of its cells on its
+    // nearest free cell within the snap distance, no two on the same one, the piece's own shape
+    // kept. Marks nothing and returns false when the drop would not hold.
+    bool markLanding();
     bool boardFull() const;
     eng::Sprite* makeFinger();
 };

@@ -1,6 +1,9 @@
 // Dragging: pick a piece up from the tray or the board, preview where it would
 // land, and drop it on free cells or send it back to the tray.
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/AudioPlayer.h"
 #include "engine/action/Actions.h"
@@ -15,10 +18,19 @@ Vec2 centreInWorld(const eng::Node* n) {
     eng::Size s = n->getContentSize();
     return n->convertToWorldSpace({s.width / 2, s.height / 2});
 }
+
+// A cell's place on the hex lattice (column, row less half the column rounded up), where a
+// shift of the piece by any number of columns, odd or even, is a plain difference.
+struct LatticePlace {
+    int q, r;
+    bool operator==(const LatticePlace&) const = default;
+};
+LatticePlace latticePlace(int row, int col) { return {col, row - (col + 1) / 2}; }
+
 }  // namespace
 
 void BlockGame::addShadows(BlockBox* box) {
-    removeShadows(box);  // a piece dropped by a cancelled touch may still carry them
+    removeShadows(box);  // never two sets under one piece
     for (int i = 0; i < levelfile::kMaxCellsPerColor; ++i) {
         MoveBox* cell = MoveBoxArr[box->m_color][i];
         if (!cell) break;
@@ -51,7 +63,7 @@ bool BlockGame::onTouchesBegan(eng::Touch* touch, eng::Event*) {
         m_holdBox->setScale(1.0f);
         m_holdBox = nullptr;
     }
-    // A cancelled touch may have left a preview behind; it must not decide the next drop.
+    // Nothing left from an earlier touch may decide this one's drop.
     m_canPlace = false;
     forEachCell([](BlockCell* c) {
         c->m_isMarked = false;
@@ -89,38 +101,39 @@ bool BlockGame::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     return true;
 }
 
-void BlockGame::onTouchesMoved(eng::Touch* touch, eng::Event*) {
-    if (m_isWinning || m_isSolved || !m_holdBox) return;
-    m_holdBox->setPosition(m_touchBar->convertToNodeSpace(touch->getLocation()));
-    m_canPlace = true;
-    float h = eng::Stage::instance().getWinSize().height;
-    if (h < 1280) eng::log("----------%f--------", h / 1280);
-    float snap = snapDistance();
-
+bool BlockGame::markLanding() {
     forEachCell([](BlockCell* c) { c->m_isMarked = false; });
-    for (int i = 0; i < levelfile::kMaxCellsPerColor; ++i) {
-        MoveBox* piece = MoveBoxArr[m_holdBox->m_color][i];
+    float snap = snapDistance();
+    std::vector<BlockCell*> landing;
+    std::optional<LatticePlace> shift;
+    for (MoveBox* piece : MoveBoxArr[m_holdBox->m_color]) {
         if (!piece) break;
         Vec2 at = centreInWorld(piece);
-        bool marked = false;
+        BlockCell* nearest = nullptr;
+        float best = 0;
         forEachCell([&](BlockCell* c) {
             if (c->m_isFilled) return;
             Vec2 d = centreInWorld(c) - at;
-            if (std::fabs(d.x) < snap && std::fabs(d.y) < snap) {
-                c->m_isMarked = true;
-                marked = true;
-            }
+            if (std::fabs(d.x) >= snap || std::fabs(d.y) >= snap) return;
+            if (!nearest || d.length() < best) nearest = c, best = d.length();
         });
-        if (!marked) {
-            m_canPlace = false;
-            forEachCell([](BlockCell* c) {
-                if (c->m_isFilled) return;
-                c->m_isMarked = false;
-                c->hideAlphaSprite();
-            });
-        }
+        if (!nearest || std::find(landing.begin(), landing.end(), nearest) != landing.end()) return false;
+        LatticePlace from = latticePlace(piece->m_row, piece->m_col), to = latticePlace(nearest->m_row, nearest->m_col);
+        LatticePlace d{to.q - from.q, to.r - from.r};
+        if (shift && *shift != d) return false;
+        shift = d;
+        landing.push_back(nearest);
     }
-    if (!m_canPlace) return;
+    for (BlockCell* c : landing) c->m_isMarked = true;
+    return !landing.empty();
+}
+
+void BlockGame::onTouchesMoved(eng::Touch* touch, eng::Event*) {
+    if (m_isWinning || m_isSolved || !m_holdBox) return;
+    m_holdBox->setPosition(m_touchBar->convertToNodeSpace(touch->getLocation()));
+    float h = eng::Stage::instance().getWinSize().height;
+    if (h < 1280) eng::log("----------%f--------", h / 1280);
+    m_canPlace = markLanding();
     std::string frame = hexColorFrame(m_holdBox->m_color);
     forEachCell([&](BlockCell* c) {
         if (c->m_isFilled) return;
@@ -140,6 +153,20 @@ void BlockGame::flyHome(BlockBox* box, bool playWrongSound) {
             if (playWrongSound) playIfSoundOn(&AudioPlayer::playPutDownWrongSound);
         }),
     }));
+}
+
+// The finger left the game (window left, focus lost): the held piece goes back to the tray.
+void BlockGame::onTouchesCancelled(eng::Touch*, eng::Event*) {
+    if (!m_holdBox) return;
+    BlockBox* box = m_holdBox;
+    m_holdBox = nullptr;
+    m_canPlace = false;
+    forEachCell([](BlockCell* c) {
+        c->m_isMarked = false;
+        if (!c->m_isFilled) c->hideAlphaSprite();
+    });
+    removeShadows(box);
+    flyHome(box, false);
 }
 
 void BlockGame::onTouchesEnded(eng::Touch*, eng::Event*) {

@@ -127,33 +127,82 @@ TEST_F(Dragging, TappingAnEmptyCellPicksNothingUp) {
     EXPECT_TRUE(cell(0, 0)->m_isFilled);
 }
 
-TEST_F(Dragging, OnePieceCellBetweenTwoFreeCellsFillsBoth) {
-    ASSERT_TRUE(open("LINE", 2));  // board "bc", pieces of one cell each
-    Vec2 start = boxInWorld(1);
-    press(start);
-    move(start + Vec2(1, 1));
-    Vec2 between = (centre(cell(0, 0)) + centre(cell(0, 1))) / 2;
-    Vec2 t = between - centre(BlockGame::MoveBoxArr[1][0]);
-    move(start + Vec2(1, 1) + t);
-    release(start + Vec2(1, 1) + t);
-    EXPECT_EQ(cell(0, 0)->m_fillColor, 1);
-    EXPECT_EQ(cell(0, 1)->m_fillColor, 1);
-    EXPECT_TRUE(board->m_isWinning);  // both cells filled: the board is full
+// Each piece cell lands on its nearest free cell only, and a drop holds only when its cells
+// land on as many distinct cells in the piece's own shape; the preview shows exactly those.
+TEST_F(Dragging, APieceCellLandsOnOneCellAndADropKeepsThePieceShape) {
+    using Cells = std::vector<std::pair<int, int>>;  // (row, column)
+    struct Case {
+        const char* name;
+        const char* set;
+        // Where the middle of the held piece is let go: board cell a + f × (board cell b − a).
+        std::pair<int, int> a, b;
+        float f;
+        Cells fills;  // empty: rejected
+    } cases[] = {
+        // "bc": one cell between the two columns, within 38 points of both.
+        {"between two columns, nearer the right", "LINE", {0, 0}, {0, 1}, 0.55f, {{0, 1}}},
+        {"between two columns, nearer the left", "LINE", {0, 0}, {0, 1}, 0.45f, {{0, 0}}},
+        // A slanted pair between the cells (1, 0) and (0, 2), which do not touch: each of its
+        // cells finds a free cell of its own, 34 points across.
+        {"two cells, not the piece's shape", "APART", {1, 0}, {0, 2}, 0.5f, {}},
+        // The pair centred on (0, 2): both its cells are nearest to that one.
+        {"two cells on one", "APART", {0, 2}, {0, 2}, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(open(c.set, std::string(c.set) == "LINE" ? 2 : 1)) << c.name;
+        Vec2 start = boxInWorld(1);
+        press(start);
+        move(start + Vec2(1, 1));
+        Vec2 middle;
+        int n = 0;
+        for (MoveBox* m : BlockGame::MoveBoxArr[1])
+            if (m) middle += centre(m), ++n;
+        middle = middle / static_cast<float>(n);
+        Vec2 a = centre(cell(c.a.first, c.a.second)), b = centre(cell(c.b.first, c.b.second));
+        Vec2 to = start + Vec2(1, 1) + a + (b - a) * c.f - middle;
+        move(to);
+        Cells previewed, filled;
+        BlockGame::forEachCell([&](BlockCell* bc) {
+            if (bc->m_alphaSprite->isVisible()) previewed.emplace_back(bc->m_row, bc->m_col);
+        });
+        release(to);
+        BlockGame::forEachCell([&](BlockCell* bc) {
+            if (bc->m_isFilled) filled.emplace_back(bc->m_row, bc->m_col);
+        });
+        EXPECT_EQ(filled, c.fills) << c.name;
+        EXPECT_EQ(previewed, c.fills) << c.name;
+        EXPECT_FALSE(board->m_isWinning) << c.name;
+        EXPECT_EQ(board->m_isBusy, c.fills.empty()) << c.name;  // rejected: flying home
+        frames(12);
+    }
 }
 
-// A touch cancelled mid-drag leaves the piece held; its stale preview must not
-// decide where the next piece lands.
-TEST_F(Dragging, ACancelledDragLeavesNoPreviewForTheNextPiece) {
+// Focus lost mid-drag: the held piece goes back to the tray as a rejected drop does, and its
+// stale preview does not decide where the next piece lands.
+TEST_F(Dragging, ACancelledDragSendsThePieceHome) {
     ASSERT_TRUE(open("LINE", 1));
     Vec2 start = boxInWorld(1);
     press(start);
     move(start + Vec2(1, 1));
     move(start + Vec2(1, 1) + solutionOffset(1));
     eng::Stage::instance().events().dispatchTouch(eng::TouchPhase::cancelled, start);
+    EXPECT_EQ(board->m_holdBox, nullptr);
+    EXPECT_EQ(box(1)->getChildByTag(18000), nullptr);
+    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->m_alphaSprite->isVisible()) << j;
+    frames(12);
+    EXPECT_FALSE(board->m_isBusy);
+    EXPECT_TRUE(box(1)->isVisible());
+    EXPECT_EQ(box(1)->getPosition(), box(1)->m_homePos);
+    EXPECT_FLOAT_EQ(box(1)->getScale(), 1.0f);
+    EXPECT_EQ(box(1)->getLocalZOrder(), 10);
+
     press(boxInWorld(3));
+    EXPECT_EQ(board->m_holdBox, box(3));
     release(boxInWorld(3));
     for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->m_isFilled) << j;
-    EXPECT_TRUE(board->m_isBusy);
+    frames(12);
+    placeOnSolution(1);  // the piece plays on from the tray
+    EXPECT_TRUE(cell(0, 0)->m_isFilled);
 }
 
 TEST_F(Dragging, SoundSwitchedOffPlaysNoEffect) {

@@ -9,6 +9,7 @@
 #include "puzzle/BlockGame.h"
 #include "rewards/ProblemScene.h"
 #include "selection/LevelScene.h"
+#include "selection/OverScene.h"
 
 using namespace eng;
 
@@ -107,15 +108,21 @@ TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {
 
 TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {
     GameScene* game = play("PRAWN", 3);
-    BlockGame* board = game->m_blockGame;
-    board->m_isBusy = false;
+    RefPtr<BlockGame> board(game->m_blockGame);  // kept, so that no new board can take its address
     tap(game->m_rootNode->findByName("Button_2_0_4"));
     EXPECT_TRUE(board->m_isBusy);  // pieces fly home
-    game->setWin(true);
-    game->rePlay();
-    frames(1);
+    frames(12);
+    solveByTouch(GameScene::_gameScene);
+    ASSERT_TRUE(game->m_isWin);
+    frames(300);  // the bursts, the bubbles, then the results
+    OverScene* results = nullptr;
+    for (Node* c : game->getChildren())
+        if (auto* r = dynamic_cast<OverScene*>(c)) results = r;
+    ASSERT_NE(results, nullptr);
+    tap(results->m_replayButton);
+    frames(121);  // the results fade out, then the level starts again
     EXPECT_FALSE(game->m_isWin);
-    EXPECT_NE(game->m_blockGame, board);
+    EXPECT_NE(game->m_blockGame, board.get());
     EXPECT_EQ(game->m_blockGame->getLocalZOrder(), 100);
 }
 

@@ -54,7 +54,9 @@ TEST(Checker, FindsEachKindOfFault) {
         const char* name;
         std::string set;
         std::string boards, pieces;
-        const char* expected;  // null: no problem at all
+        const char* expected;          // null: no problem at all
+        const char* absent = nullptr;  // a message that would mislead here
+        int levels = 1;                // levels paired and checked
     };
     auto good = [](std::vector<std::string> board = kBoard, std::vector<std::string> pieces = kPieces, int bc = 3, int pc = 3) {
         return std::pair{element(1, bc, board), element(1, pc, pieces)};
@@ -83,23 +85,33 @@ TEST(Checker, FindsEachKindOfFault) {
          element(1, 3, {"bacad", "aacad", "aaaad"}), "more than one solution"},
         {"no solution", "PRAWN", element(1, 1, {"bb"}), element(1, 1, {"b", "b"}), "no solution"},
         {"same shape", "PRAWN", element(1, 2, {"b", "b", "c", "c"}), element(1, 2, {"bac", "bac"}),
-         "pieces 'b' and 'c' have the same shape"},
+         "pieces 'b' and 'c' have the same shape", "more than one solution"},
+        {"board element without level", "PRAWN",
+         "<level color=\"3\"><row>aaj</row><row>ddjll</row><row>adjl</row></level>", p0,
+         "PRAWN.xml level 0: board element 1 of group 1 has no \"level\"", "outside 1..", 0},
+        {"fixed cell under a piece", "PRAWN", good({"aaj", "ddjll", "adjn"}, kPieces, 4).first, p0,
+         "the fixed cell in row 3, column 4 lies under piece 'l'", "the board's cells are not a translate"},
+        {"disconnected piece", "PRAWN", element(1, 1, {"b", "a", "b"}), element(1, 1, {"b", "a", "b"}),
+         "piece 'b' is not connected"},
         {"tray rows", "PRAWN", b0,
          good(kBoard, {"aaaaaaddalla", "aaaaaaadala", "a", "a", "a", "a", "aaaaaaaaaaaaj", "aaaaaaaaaaaaj", "aaaaaaaaaaaaj"}).second,
          "the tray has 9 rows, at most 8 fit above the controls"},
         {"tray boxes", "PRAWN", b0, good(kBoard, {"aaaaaaddallj", "aaaaaaadalaj", "aaaaaaaaaaaj"}).second,
          "the tray boxes of pieces 'l' and 'j' overlap"},
-        {"pairing", "PRAWN", b0, element(2, 3, kPieces), "no pieces element with this level"},
+        {"pairing", "PRAWN", b0, element(2, 3, kPieces), "no pieces element with this level", nullptr, 0},
     };
     for (const Case& c : cases) {
         SetFolder folder;
         folder.write(c.set, c.boards, c.pieces);
         CheckResult r = check({folder.path()}, CheckOptions{false});
-        EXPECT_EQ(r.levels, std::string(c.name) == "pairing" ? 0 : 1) << c.name;
+        EXPECT_EQ(r.levels, c.levels) << c.name;
         if (!c.expected) {
             EXPECT_TRUE(r.problems.empty()) << c.name << "\n" << all(r);
         } else {
             EXPECT_NE(all(r).find(c.expected), std::string::npos) << c.name << "\n" << all(r);
+        }
+        if (c.absent) {
+            EXPECT_EQ(all(r).find(c.absent), std::string::npos) << c.name << "\n" << all(r);
         }
     }
 }

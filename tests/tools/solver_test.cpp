@@ -35,7 +35,10 @@ TEST(Solver, CountsSolutions) {
     const Case cases[] = {
         {"piece does not fit", cells({{0, 0}, {1, 0}, {2, 0}}), {slanted, one}, 10, 0},
         {"more cells than board", cells({{0, 0}, {1, 0}}), {pair, one}, 10, 0},
-        {"the same shape twice counts twice", cells({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), {pair, shape({{0, 1}, {1, 1}})}, 10, 2},
+        // Swapping two pieces of one shape changes nothing on the board.
+        {"the same shape twice, swapped, counts once", cells({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), {pair, shape({{0, 1}, {1, 1}})}, 10, 1},
+        {"a column of five, 2 + 1 + 2: the single cell has three places", cells({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}}),
+         {pair, one, pair}, 10, 3},
         {"a column of six, 1 + 2 + 3", cells({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}), {one, pair, three}, 10, 6},
         {"the limit stops the count", cells({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}), {one, pair, three}, 2, 2},
         {"unique", cells({{0, 0}, {1, 0}, {2, 0}, {0, 1}}), {one, shape({{0, 0}, {0, 1}, {1, 0}})}, 10, 1},

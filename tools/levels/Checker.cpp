@@ -15,10 +15,34 @@ namespace fs = std::filesystem;
 namespace reeflevels {
 namespace {
 
-Shape shapeOf(const std::vector<Offset>& cells) {
+std::vector<Axial> axialOf(const std::vector<Offset>& cells) {
     std::vector<Axial> a;
     for (Offset o : cells) a.push_back(toAxial(o));
-    return normalised(std::move(a));
+    return a;
+}
+
+Shape shapeOf(const std::vector<Offset>& cells) { return normalised(axialOf(cells)); }
+
+// The fixed cells that piece c would cover where its board cells stand: a translate of the piece
+// that covers every board cell of colour c and otherwise only fixed cells. None when there is no such one.
+std::vector<Offset> fixedUnderPiece(const Level& level, int c) {
+    std::vector<Axial> drawn = axialOf(level.boardCells(c)), piece = axialOf(level.pieceCells(c));
+    if (drawn.empty() || drawn.size() >= piece.size()) return {};
+    std::vector<Axial> fixed = axialOf(level.boardCells(levelfile::kFixedColor));
+    auto has = [](const std::vector<Axial>& v, Axial a) { return std::find(v.begin(), v.end(), a) != v.end(); };
+    for (Axial anchor : piece) {
+        Axial shift = drawn.front() - anchor;
+        std::vector<Offset> under;
+        size_t covered = 0;
+        for (Axial p : piece) {
+            Axial at = p + shift;
+            if (has(drawn, at)) ++covered;
+            else if (has(fixed, at)) under.push_back(toOffset(at));
+            else break;
+        }
+        if (covered == drawn.size() && covered + under.size() == piece.size()) return under;
+    }
+    return {};
 }
 
 std::string colorName(int c) { return std::string("'") + levelfile::letterOf(c) + "'"; }
@@ -28,7 +52,13 @@ struct Elements {
     std::vector<int> order;  // level numbers in file order, first occurrence
 };
 
-void collect(const tinyxml2::XMLElement* e, Elements& out) {
+// An element without "level" belongs to no level: say so by its place in the file, and pair it with nothing.
+void collect(const tinyxml2::XMLElement* e, Elements& out, const std::string& path, const std::string& where,
+             CheckResult& result) {
+    if (!e->FindAttribute("level")) {
+        result.problems.push_back({path, 0, where + " has no \"level\""});
+        return;
+    }
     int n = levelfile::levelNumber(e);
     if (!out.byLevel.count(n)) out.order.push_back(n);
     out.byLevel[n].push_back(e);
@@ -100,15 +130,22 @@ std::vector<std::string> levelProblems(const Level& level, const SetInfo* set, c
     for (int c : board)
         if (std::find(pieces.begin(), pieces.end(), c) == pieces.end())
             out.push_back("colour " + colorName(c) + " is on the board but has no piece");
+    int underPieces = 0;  // fixed cells drawn where a piece's cells belong
     for (int c : pieces) {
+        if (!connected(axialOf(level.pieceCells(c)))) out.push_back("piece " + colorName(c) + " is not connected");
         if (std::find(board.begin(), board.end(), c) == board.end()) {
             out.push_back("piece " + colorName(c) + " has no cells on the board");
             continue;
         }
-        if (shapeOf(level.boardCells(c)) != shapeOf(level.pieceCells(c)))
-            out.push_back("colour " + colorName(c) + ": the board's cells are not a translate of the piece");
+        if (shapeOf(level.boardCells(c)) == shapeOf(level.pieceCells(c))) continue;
+        std::vector<Offset> under = fixedUnderPiece(level, c);
+        for (Offset o : under)
+            out.push_back("the fixed cell in row " + std::to_string(o.row + 1) + ", column " + std::to_string(o.col + 1) +
+                          " lies under piece " + colorName(c));
+        if (under.empty()) out.push_back("colour " + colorName(c) + ": the board's cells are not a translate of the piece");
+        underPieces += static_cast<int>(under.size());
     }
-    if (level.freeCells() != level.pieceCellCount())
+    if (level.freeCells() + underPieces != level.pieceCellCount())
         out.push_back("the board has " + std::to_string(level.freeCells()) + " free cells, the pieces " +
                       std::to_string(level.pieceCellCount()));
 
@@ -149,9 +186,17 @@ bool loadSet(SetFiles& set, CheckResult& result, const CheckOptions& options) {
     ok = parse(piecesDoc, set.piecesPath, result) && ok;
     if (!ok) return false;
     Elements boards, pieces;
-    for (auto* g = boardDoc.RootElement()->FirstChildElement(); g; g = g->NextSiblingElement())
-        for (auto* e = g->FirstChildElement(); e; e = e->NextSiblingElement()) collect(e, boards);
-    for (auto* e = piecesDoc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) collect(e, pieces);
+    int group = 0;
+    for (auto* g = boardDoc.RootElement()->FirstChildElement(); g; g = g->NextSiblingElement()) {
+        int k = 0;
+        ++group;
+        for (auto* e = g->FirstChildElement(); e; e = e->NextSiblingElement())
+            collect(e, boards, set.boardPath,
+                    "board element " + std::to_string(++k) + " of group " + std::to_string(group), result);
+    }
+    int k = 0;
+    for (auto* e = piecesDoc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+        collect(e, pieces, set.piecesPath, "pieces element " + std::to_string(++k), result);
     checkNumbering(boards, set.boardPath, options, result);
     checkNumbering(pieces, set.piecesPath, options, result);
 

@@ -27,6 +27,12 @@ class Search {
     Search(const Puzzle& p, int limit) : m_puzzle(p), m_limit(limit), m_pieces(static_cast<int>(p.shapes.size())) {
         m_levels.resize(static_cast<size_t>(m_pieces) + 2);
         m_chosen.resize(static_cast<size_t>(m_pieces));
+        m_placed.resize(static_cast<size_t>(m_pieces));
+        m_twins.resize(static_cast<size_t>(m_pieces));
+        for (int i = 0; i < m_pieces && m_pieces <= 64; ++i)
+            for (int j = 0; j < m_pieces; ++j)
+                if (j != i && p.shapes[static_cast<size_t>(i)] == p.shapes[static_cast<size_t>(j)])
+                    m_twins[static_cast<size_t>(i)] |= uint64_t{1} << j;
     }
 
     void run() {
@@ -84,6 +90,16 @@ class Search {
         return best;
     }
 
+    // Pieces of one shape are interchangeable: of the ways that only swap them, only the one
+    // in which their placements rise with their tray order counts.
+    bool inOrder(const Candidate& c, uint64_t used) const {
+        for (uint64_t twins = m_twins[static_cast<size_t>(c.piece)] & used; twins; twins &= twins - 1) {
+            int j = std::countr_zero(twins);
+            if ((j < c.piece) != (m_placed[static_cast<size_t>(j)] < c.mask)) return false;
+        }
+        return true;
+    }
+
     void node(size_t depth, uint64_t filled, uint64_t used) {
         ++result.figures.nodes;
         if (filled == m_puzzle.cells && static_cast<int>(std::popcount(used)) == m_pieces) {
@@ -101,11 +117,13 @@ class Search {
         std::vector<Candidate>& next = m_levels[depth + 1];
         for (const Candidate& c : live) {
             if (choice.piece >= 0 ? c.piece != choice.piece : !(c.mask & choice.cell)) continue;
+            if (!inOrder(c, used)) continue;
             if (++ways == 2) ++result.figures.branchings;
             next.clear();
             for (const Candidate& o : live)
                 if (o.piece != c.piece && !(o.mask & c.mask)) next.push_back(o);
             m_chosen[depth] = c;
+            m_placed[static_cast<size_t>(c.piece)] = c.mask;
             node(depth + 1, filled | c.mask, used | uint64_t{1} << c.piece);
             if (result.count >= m_limit) return;
         }
@@ -116,6 +134,8 @@ class Search {
     int m_pieces;
     std::vector<std::vector<Candidate>> m_levels;
     std::vector<Candidate> m_chosen;
+    std::vector<uint64_t> m_placed;  // each placed piece's mask, by piece
+    std::vector<uint64_t> m_twins;   // by piece: the other pieces of its shape
 };
 
 // Placements that follow one from another at the start without any choice.

@@ -2,9 +2,11 @@
 //
 // Board cells are bits row * 9 + col of a 64-bit mask (7 × 9 = 63 cells). A placement of a piece
 // is a translation that puts every cell of the piece on a free board cell; this is exactly what
-// a drop in the game accepts (each cell of a dragged piece snaps onto the board cell under it).
+// a drop in the game accepts (each cell of a dropped piece lands on a free cell of its own, the
+// piece's shape kept).
 // The search picks the cell or piece with the fewest remaining placements first, stops at the
-// solution limit, and measures how hard the level is.
+// solution limit, and measures how hard the level is. Solutions that differ only by swapping
+// pieces of the same shape count once: on the board they look the same.
 #pragma once
 
 #include <cstdint>
