@@ -3,6 +3,7 @@
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/TopDialog.h"
 #include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -40,7 +41,7 @@ void ShopScene::buildScreen() {
     Size v = Stage::instance().getVisibleSize();
     auto* keys = KeyboardListener::create();
     keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (key == KeyCode::back) leave();
+        if (key == KeyCode::back && !dialogs::closeTopmost(this)) leave();
     };
     Stage::instance().events().addListener(keys, this);
 
@@ -90,6 +91,11 @@ void ShopScene::videoSuccess(Ref*) {
     int stock = saved::get(keys::pointOut);
     if (m_headLabel) m_headLabel->setString(std::to_string(stock));
     SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");
+}
+
+bool ShopScene::closeByBack() {
+    leave();
+    return true;
 }
 
 void ShopScene::leave() {

@@ -2,6 +2,7 @@
 // from the home screen, or an overlay on the play screen when the hints run out.
 #pragma once
 
+#include "app/TopDialog.h"
 #include "engine/event/Touch.h"
 #include "scenery/ParentScene.h"
 
@@ -11,7 +12,8 @@ class Button;
 class Scene;
 }  // namespace eng
 
-class ShopScene : public ParentScene {
+// Over the play screen it is a dialog: the back key there closes it.
+class ShopScene : public ParentScene, public BackClosable {
  public:
     static eng::Scene* createScene();
     static ShopScene* create();
@@ -19,6 +21,7 @@ class ShopScene : public ParentScene {
 
     void videoSuccess(eng::Ref* sender);
     void leave();
+    bool closeByBack() override;
 
     bool m_isOverlay = false;
     eng::Node* m_root = nullptr;

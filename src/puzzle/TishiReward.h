@@ -10,8 +10,14 @@ class TishiReward : public BaseLayer {
     static TishiReward* creatStarNumber(int count, int type);
     bool initStarNumber(int count, int type);
     void initUi();
+    // The back key does what the OK button does.
+    bool closeByBack() override;
 
     int m_count = 0;
     int m_type = 0;
     bool m_closing = false;
+
+ private:
+    void grantHints();
+    void confirm();
 };

@@ -6,6 +6,7 @@
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Composite.h"
 #include "engine/scene/Sprite.h"
@@ -307,7 +308,7 @@ void LevelScene::openAchievements() {
 }
 
 void LevelScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back) goHome();
+    if (key == KeyCode::back && !dialogs::closeTopmost(this)) goHome();
 }
 
 void LevelScene::goHome() {

@@ -242,6 +242,12 @@ void OverScene::onLargeVideo() {
     SDKUtil::getInstance()->playRewardAD(RewardADType::over1);
 }
 
+bool OverScene::closeByBack() {
+    if (!m_offerPanel) return false;
+    dismissLargeOffer();
+    return true;
+}
+
 void OverScene::dismissLargeOffer() {
     if (!m_offerPanel) return;
     for (Button* b : {m_replayButton, m_nextButton})

@@ -151,6 +151,9 @@ TEST_F(Dialogs, TheShopOverThePlayScreenLeavesTheSameBoard) {
     ASSERT_NE(shop, nullptr);
     shop->videoSuccess(nullptr);
     EXPECT_EQ(saved::get(keys::pointOut), 1);
+    backKey();  // the reward dialog on top first, then the shop
+    frames(70);
+    EXPECT_NE(dynamic_cast<ShopScene*>(game->getChildren().back()), nullptr);
     backKey();
     frames(125);
     EXPECT_EQ(running(), game);
