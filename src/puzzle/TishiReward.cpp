@@ -22,14 +22,20 @@ TishiReward* TishiReward::creatStarNumber(int count, int type) {
 }
 
 bool TishiReward::initStarNumber(int count, int type) {
-    if (!BaseLayer::init()) return false;
     m_count = count;
     m_type = type;
-    initUi();
-    return true;
+    bool shown = BaseLayer::init();
+    if (shown) {
+        shown = initUi();
+    } else {
+        grantHints();
+    }
+    // A dimmer without its OK button could never be closed: the hints stay granted, the dialog goes.
+    if (!shown) log("TishiReward: %s cannot be shown; %d hints granted without it", kSceneFile, count);
+    return shown;
 }
 
-void TishiReward::initUi() {
+bool TishiReward::initUi() {
     Node* root = hintdialog::addRoot(this, kSceneFile);
     Node* panel = root ? root->findByName("shopBG_1") : nullptr;
     auto* label = panel ? dynamic_cast<BitmapText*>(panel->findByName("BitmapFontLabel_17")) : nullptr;
@@ -39,11 +45,12 @@ void TishiReward::initUi() {
     grantHints();
 
     auto* ok = panel ? dynamic_cast<Widget*>(panel->findByName("Button_6")) : nullptr;
-    if (!ok) return;
+    if (!ok) return false;
     ok->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
         MyUtils::TouchCallBack(sender, phase, 1.0f);
         if (phase == TouchPhase::ended) confirm();
     });
+    return true;
 }
 
 void TishiReward::grantHints() {
