@@ -258,6 +258,13 @@ void LevelScene::difficultButtonShow(const std::string& setName) {
         n->setVisible(false);
     m_openGrid = grid;
     addChild(grid, 300);
+    // Reopened from a game or the achievements, the list behind the grid is the set's own page.
+    auto at = std::find(m_setNames.begin(), m_setNames.end(), setName);
+    if (at != m_setNames.end()) {
+        m_currentPage = static_cast<int>(at - m_setNames.begin()) / kSetsPerPage;
+        m_pageView->setCurrentPageIndex(m_currentPage);
+        m_pageControl->setPage(m_currentPage);
+    }
 }
 
 void LevelScene::difficultButtonHide() {
