@@ -152,6 +152,7 @@ bool OverScene::buildScreen() {
     if (completed == kLevelsPerSet) {
         m_star->setVisible(false);
         m_percent->setVisible(false);
+        if (Node* caption = m_rootNode->getChildByName("caption")) caption->setVisible(false);
         playIfSoundOn(&AudioPlayer::playGetAchievementSound);
     }
     m_nextButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onNext(s, p); });
