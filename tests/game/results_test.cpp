@@ -120,6 +120,14 @@ TEST_F(Results, AFinishedSetTakesTheCaptionOfTheShareAwayWithIt) {
     EXPECT_FALSE(layer->m_rootNode->getChildByName("caption")->isVisible());
 }
 
+TEST_F(Results, TheFirstResultsCountOneWinWithoutTheHomeScreenBefore) {
+    // Started straight into a level: nobody has stored "WinNum" yet.
+    ASSERT_NE(winByTouches("PRAWN", 1), nullptr);
+    EXPECT_EQ(saved::getInt("WinNum", -1), 1);
+    ASSERT_NE(winByTouches("PRAWN", 2), nullptr);
+    EXPECT_EQ(saved::getInt("WinNum", -1), 2);
+}
+
 TEST_F(Results, CountsItselfAndAsksForAnInterstitialOnEveryFifthWin) {
     struct Case {
         int winsBefore, stars;
