@@ -276,6 +276,19 @@ TEST_F(Results, TheLargeOfferCanBeWatchedOrWavedAway) {
     EXPECT_EQ(childrenOf<TishiReward>(layer), 1);
 }
 
+TEST_F(Results, TheBackKeyWavesTheLargeOfferAwayBeforeItLeavesThePlayScreen) {
+    saved::setInt("StarNumber", 30);
+    OverScene* layer = results();
+    layer->showLargeOffer();  // by hand, as above
+    frames(13);
+    backKey();
+    EXPECT_EQ(layer->m_offerPanel, nullptr);
+    EXPECT_TRUE(layer->m_nextButton->isVisible());
+    EXPECT_EQ(running(), m_game);
+    backKey();  // the results have no close: the play screen goes back
+    EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+}
+
 TEST_F(Results, WithoutItsSceneFileTheWinIsStillCountedAndAnnounced) {
     saved::setInt("StarNumber", 20);
     saved::setInt("WinNum", 3);
