@@ -15,3 +15,8 @@ bool BaseLayer::init() {
     eng::Stage::instance().events().addListener(blocker, this);
     return true;
 }
+
+bool BaseLayer::closeByBack() {
+    removeFromParent();
+    return true;
+}

@@ -3,6 +3,7 @@
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/TopDialog.h"
 #include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -46,7 +47,7 @@ void ShopScene::buildScreen() {
 
     auto* keys = KeyboardListener::create();
     keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (key == KeyCode::back) leave();
+        if (key == KeyCode::back && !dialogs::closeTopmost(this)) leave();
     };
     Stage::instance().events().addListener(keys, this);
 
@@ -97,6 +98,11 @@ void ShopScene::videoSuccess(Ref* sender) {
     int stock = saved::get(keys::pointOut);
     if (m_headLabel) m_headLabel->setString(std::to_string(stock));
     SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");
+}
+
+bool ShopScene::closeByBack() {
+    leave();
+    return true;
 }
 
 void ShopScene::leave() {

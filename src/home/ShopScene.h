@@ -3,6 +3,7 @@
 // out: it swallows every touch aimed below it until it has gone.
 #pragma once
 
+#include "app/TopDialog.h"
 #include "engine/event/Touch.h"
 #include "scenery/ParentScene.h"
 
@@ -12,7 +13,8 @@ class Button;
 class Scene;
 }  // namespace eng
 
-class ShopScene : public ParentScene {
+// Over the play screen it is a dialog: the back key there closes it.
+class ShopScene : public ParentScene, public BackClosable {
  public:
     static eng::Scene* createScene();
     static ShopScene* create();
@@ -21,6 +23,7 @@ class ShopScene : public ParentScene {
     // The reward of a video this shop asked for (`sender`); any other is ignored.
     void videoSuccess(eng::Ref* sender);
     void leave();
+    bool closeByBack() override;
 
     bool m_isOverlay = false;
     eng::Node* m_root = nullptr;

@@ -4,6 +4,7 @@
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -297,11 +298,7 @@ void StartScene::hasURLCallBack(const std::string& path) {
 }
 
 void StartScene::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::back) return;
-    if (Node* settings = getChildByName("set")) {
-        settings->removeFromParent();
-        return;
-    }
+    if (key != KeyCode::back || dialogs::closeTopmost(this)) return;
     log("You pressed KEY_BACK");
     SDKUtil::getInstance()->gameOut();
 }

@@ -8,6 +8,7 @@
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/TopDialog.h"
 #include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -289,11 +290,7 @@ void GameScene::leaveToSelection() {
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::back) return;
-    if (Node* settings = getChildByName("set")) {
-        settings->removeFromParent();
-        return;
-    }
+    if (key != KeyCode::back || dialogs::closeTopmost(this)) return;
     // The shop overlay hears the same key and leaves by itself; the level stays.
     for (Node* child : getChildren())
         if (dynamic_cast<ShopScene*>(child)) return;

@@ -29,13 +29,23 @@ void TiShiLayer::initUi(int mode) {
         label->setString(std::to_string(m_number));
     auto closer = [this](Widget* sender, TouchPhase phase) {
         MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase != TouchPhase::ended || m_closing) return;
-        m_closing = true;
-        hintdialog::close(this);
+        if (phase == TouchPhase::ended) close();
     };
     if (auto* second = dynamic_cast<Widget*>(panel->findByName("Button_6"))) {
         if (mode == 1) second->addTouchEventListener(closer);
         else second->setVisible(false);
     }
-    if (auto* close = dynamic_cast<Widget*>(panel->findByName("Button_1"))) close->addTouchEventListener(closer);
+    if (auto* closeButton = dynamic_cast<Widget*>(panel->findByName("Button_1")))
+        closeButton->addTouchEventListener(closer);
+}
+
+void TiShiLayer::close() {
+    if (m_closing) return;
+    m_closing = true;
+    hintdialog::close(this);
+}
+
+bool TiShiLayer::closeByBack() {
+    close();
+    return true;
 }

@@ -9,7 +9,12 @@ class TiShiLayer : public BaseLayer {
     static TiShiLayer* creatStarNumber(int number, int mode);
     bool initStarNumber(int number, int mode);
     void initUi(int mode);
+    // The back key closes it as its buttons do.
+    bool closeByBack() override;
 
     int m_number = 0;
     bool m_closing = false;
+
+ private:
+    void close();
 };

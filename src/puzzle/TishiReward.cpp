@@ -13,46 +13,70 @@
 
 using namespace eng;
 
+namespace {
+constexpr const char* kSceneFile = "CSBs/TishiRewardScene.csb";
+}
+
 TishiReward* TishiReward::creatStarNumber(int count, int type) {
     return makeNode<TishiReward>([&](TishiReward* d) { return d->initStarNumber(count, type); });
 }
 
 bool TishiReward::initStarNumber(int count, int type) {
-    if (!BaseLayer::init()) return false;
     m_count = count;
     m_type = type;
-    initUi();
-    return true;
+    bool shown = BaseLayer::init();
+    if (shown) {
+        shown = initUi();
+    } else {
+        grantHints();
+    }
+    // A dimmer without its OK button could never be closed: the hints stay granted, the dialog goes.
+    if (!shown) log("TishiReward: %s cannot be shown; %d hints granted without it", kSceneFile, count);
+    return shown;
 }
 
-void TishiReward::initUi() {
-    Node* root = hintdialog::addRoot(this, "CSBs/TishiRewardScene.csb");
+bool TishiReward::initUi() {
+    Node* root = hintdialog::addRoot(this, kSceneFile);
     Node* panel = root ? root->findByName("shopBG_1") : nullptr;
     auto* label = panel ? dynamic_cast<BitmapText*>(panel->findByName("BitmapFontLabel_17")) : nullptr;
     log("TextBMFont----->%d", label ? 0 : 1);
     if (label) label->setString(std::to_string(m_count));
 
+    grantHints();
+
+    auto* ok = panel ? dynamic_cast<Widget*>(panel->findByName("Button_6")) : nullptr;
+    if (!ok) return false;
+    ok->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, 1.0f);
+        if (phase == TouchPhase::ended) confirm();
+    });
+    return true;
+}
+
+void TishiReward::grantHints() {
     int stock = saved::get(keys::pointOut) + m_count;
     saved::set(keys::pointOut, stock);
     if (GameScene::_gameScene && GameScene::_gameScene->m_pointNum) {
         log("TextBMFont----->%d", 0);
         GameScene::_gameScene->m_pointNum->setString(std::to_string(stock));
     }
+}
 
-    auto* ok = panel ? dynamic_cast<Widget*>(panel->findByName("Button_6")) : nullptr;
-    if (!ok) return;
-    ok->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase != TouchPhase::ended || m_closing) return;
-        m_closing = true;  // one close, however often it is tapped
-        SDKUtil* sdk = SDKUtil::getInstance();
-        if (m_type == 1) sdk->addInterstitialEvent(InterstitialType::dailyCheck);
-        if (m_type == 2) sdk->addInterstitialEvent(InterstitialType::dailyMission);
-        if (m_type == 3) {
-            sdk->addInterstitialEvent(InterstitialType::achievement);
-            if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
-            return;
-        }
-        hintdialog::close(this);
-    });
+void TishiReward::confirm() {
+    if (m_closing) return;
+    m_closing = true;  // one close, however often it is tapped
+    SDKUtil* sdk = SDKUtil::getInstance();
+    if (m_type == 1) sdk->addInterstitialEvent(InterstitialType::dailyCheck);
+    if (m_type == 2) sdk->addInterstitialEvent(InterstitialType::dailyMission);
+    if (m_type == 3) {
+        sdk->addInterstitialEvent(InterstitialType::achievement);
+        if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+        return;
+    }
+    hintdialog::close(this);
+}
+
+bool TishiReward::closeByBack() {
+    confirm();
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
@@ -225,7 +226,7 @@ void AchievementScene::claim(int i) {
 }
 
 void AchievementScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back) close();
+    if (key == KeyCode::back && !dialogs::closeTopmost(this)) close();
 }
 
 void AchievementScene::close() {

@@ -7,6 +7,7 @@
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -199,7 +200,7 @@ void DailyScene::videoSuccess(Ref* sender) {
 }
 
 void DailyScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back) close(true);
+    if (key == KeyCode::back && !dialogs::closeTopmost(this)) close(true);
 }
 
 void DailyScene::close(bool byBackKey) {

@@ -6,8 +6,10 @@
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Sprite.h"
@@ -47,6 +49,13 @@ bool ProblemScene::init() {
 }
 
 void ProblemScene::initUi() {
+    // The screen has no back of its own; the back key only closes the dialog on top.
+    auto* keys = KeyboardListener::create();
+    keys->onKeyReleased = [this](KeyCode key, Event*) {
+        if (key == KeyCode::back) dialogs::closeTopmost(this);
+    };
+    Stage::instance().events().addListener(keys, this);
+
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {v.width * 0.5f, 0}, kEffectZ);

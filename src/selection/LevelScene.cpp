@@ -6,6 +6,7 @@
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
 #include "app/StoredKeys.h"
+#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Composite.h"
 #include "engine/scene/Sprite.h"
@@ -257,6 +258,13 @@ void LevelScene::difficultButtonShow(const std::string& setName) {
         n->setVisible(false);
     m_openGrid = grid;
     addChild(grid, 300);
+    // Reopened from a game or the achievements, the list behind the grid is the set's own page.
+    auto at = std::find(m_setNames.begin(), m_setNames.end(), setName);
+    if (at != m_setNames.end()) {
+        m_currentPage = static_cast<int>(at - m_setNames.begin()) / kSetsPerPage;
+        m_pageView->setCurrentPageIndex(m_currentPage);
+        m_pageControl->setPage(m_currentPage);
+    }
 }
 
 void LevelScene::difficultButtonHide() {
@@ -307,7 +315,7 @@ void LevelScene::openAchievements() {
 }
 
 void LevelScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back) goHome();
+    if (key == KeyCode::back && !dialogs::closeTopmost(this)) goHome();
 }
 
 void LevelScene::goHome() {

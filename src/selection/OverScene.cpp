@@ -1,5 +1,6 @@
 #include "selection/OverScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/AssetTables.h"
@@ -76,7 +77,8 @@ OverScene::~OverScene() { NotificationCenter::instance().removeObserver(this, "R
 bool OverScene::initWithLevel(const std::string& setName) {
     // Counted only once the layer can be shown.
     if (!BaseLayer::init()) return false;
-    int winNum = saved::get(keys::winNum) + 1;
+    // Absent (-1) until home first stores 0; a game started straight into a level never saw home.
+    int winNum = std::max(saved::get(keys::winNum), 0) + 1;
     saved::set(keys::winNum, winNum);
     m_setName = setName;
     m_busy = false;
@@ -152,6 +154,7 @@ bool OverScene::buildScreen() {
     if (completed == kLevelsPerSet) {
         m_star->setVisible(false);
         m_percent->setVisible(false);
+        if (Node* caption = m_rootNode->getChildByName("caption")) caption->setVisible(false);
         playIfSoundOn(&AudioPlayer::playGetAchievementSound);
     }
     m_nextButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onNext(s, p); });
@@ -240,6 +243,12 @@ void OverScene::onLargeVideo() {
         if (b) b->setVisible(true);
     collapseButtons();
     SDKUtil::getInstance()->playRewardAD(RewardADType::over1, this);
+}
+
+bool OverScene::closeByBack() {
+    if (!m_offerPanel) return false;
+    dismissLargeOffer();
+    return true;
 }
 
 void OverScene::dismissLargeOffer() {

@@ -48,6 +48,8 @@ class OverScene : public BaseLayer {
     void showSmallVideoButton();
     // The row without the video button: replay and next move over to stay centred.
     void collapseButtons();
+    // The back key waves the large offer away; otherwise it passes to the play screen.
+    bool closeByBack() override;
 
     std::string m_setName;
     int m_level = 0;

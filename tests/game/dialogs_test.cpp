@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "PlayScreenFixture.h"
 
 #include "app/AudioPlayer.h"
@@ -9,6 +11,7 @@
 #include "home/StartScene.h"
 #include "puzzle/TiShiLayer.h"
 #include "puzzle/TishiReward.h"
+#include "rewards/DailyScene.h"
 #include "rewards/MissionBanner.h"
 
 using namespace eng;
@@ -41,6 +44,27 @@ TEST_F(Dialogs, AHintRewardAddsItsHintsAtOnceAndUpdatesThePlayScreen) {
     tap(panelOf(reward)->findByName("Button_6"));  // a second tap does not close twice
     frames(61);
     EXPECT_FALSE(weak);
+}
+
+TEST_F(Dialogs, AHintRewardThatCannotBeShownGrantsItsHintsAndBlocksNothing) {
+    namespace fs = std::filesystem;
+    fs::path res = settings.dir() / "res";
+    fs::copy(REEF_RES_DIR, res, fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(res / "CSBs" / "TishiRewardScene.csb"));
+    Files::instance().setRoot(res.string());
+
+    Stage::instance().replaceScene(DailyScene::createScene());
+    auto* daily = dynamic_cast<DailyScene*>(running());
+    ASSERT_NE(daily, nullptr);
+    frames(70);
+    tap(daily->dayButton(daily->m_dayIndex));  // the first sign-in: one hint
+    EXPECT_EQ(saved::get(keys::pointOut), 1);
+    EXPECT_TRUE(logsink::contains("TishiReward: CSBs/TishiRewardScene.csb cannot be shown; 1 hints granted without it"));
+    for (Node* c : daily->getChildren()) EXPECT_EQ(dynamic_cast<BaseLayer*>(c), nullptr);
+
+    tap(daily->m_panel->findByName("Button_1"));  // nothing dims the screen: its close still works
+    frames(130);
+    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
 }
 
 TEST_F(Dialogs, AnAchievementRewardGoesHome) {
@@ -163,6 +187,9 @@ TEST_F(Dialogs, TheShopOverThePlayScreenLeavesTheSameBoard) {
     answerVideo(1);
     frames(1);
     EXPECT_EQ(saved::get(keys::pointOut), 1);
+    backKey();  // the reward dialog on top first, then the shop
+    frames(70);
+    EXPECT_NE(dynamic_cast<ShopScene*>(game->getChildren().back()), nullptr);
     backKey();
     frames(125);
     EXPECT_EQ(running(), game);

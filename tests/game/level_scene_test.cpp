@@ -192,6 +192,42 @@ TEST_F(LevelChoice, TheGridBackButtonRestoresThePageItWasOpenedFrom) {
     EXPECT_FALSE(levels->m_rightArrow->isVisible());
 }
 
+TEST_F(LevelChoice, BackFromAGameOrTheAchievementsShowsThePageOfTheSetLastOpened) {
+    LevelScene* levels = open(false);
+    tap(levels->m_rightArrow);
+    frames(30);
+    tap(levels->m_setButtons[7]);  // SHELL_B, on the second page
+    tap(levels->m_openGrid->m_levelButtons[1]);
+    frames(30);
+    ASSERT_NE(GameScene::_gameScene, nullptr);
+    tap(GameScene::_gameScene->m_rootNode->findByName("Button_2_0_1"));  // back from the game
+
+    auto onTheSetsPage = [](LevelScene* l) {
+        ASSERT_NE(l, nullptr);
+        ASSERT_NE(l->m_openGrid, nullptr);
+        EXPECT_EQ(l->m_openGrid->m_setName, "SHELL_B");
+        tap(l->m_openGrid->m_backButton);
+        frames(1);
+        EXPECT_EQ(l->m_pageView->getCurrentPageIndex(), 1);
+        EXPECT_EQ(l->m_currentPage, 1);
+        EXPECT_TRUE(l->m_leftArrow->isVisible());
+        EXPECT_FALSE(l->m_rightArrow->isVisible());
+        // The set's button lies on screen, where a tap reaches it.
+        Vec2 at = l->m_setButtons[7]->convertToWorldSpace({0, 0});
+        EXPECT_GE(at.x, 0);
+        EXPECT_LT(at.x, 800);
+    };
+    levels = dynamic_cast<LevelScene*>(running());
+    onTheSetsPage(levels);
+
+    tap(levels->m_setButtons[7]);
+    tap(levels->m_achievementButton);
+    ASSERT_NE(dynamic_cast<AchievementScene*>(running()), nullptr);
+    backKey();  // back from the achievements
+    frames(130);
+    onTheSetsPage(dynamic_cast<LevelScene*>(running()));
+}
+
 TEST_F(LevelChoice, ReopeningASetReplacesTheGridThatWasOpen) {
     LevelScene* levels = open(false);
     levels->difficultButtonShow("PRAWN");

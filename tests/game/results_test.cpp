@@ -1,12 +1,14 @@
 #include <algorithm>
 
 #include "PlayScreenFixture.h"
+#include "app/automation/BoardSolver.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "platform/SDKUtil.h"
+#include "puzzle/BlockGame.h"
 #include "puzzle/TishiReward.h"
 #include "rewards/Achievements.h"
 #include "scenery/FatFish.h"
@@ -46,6 +48,35 @@ class Results : public PlayScreenTest {
         for (Node* c : n->getChildren()) count += dynamic_cast<T*>(c) != nullptr;
         return count;
     }
+    // Wins the level on screen as a player does, each tray piece dragged to its place
+    // (a level done before opens solved: restart first), and waits for the win
+    // sequence; returns the results layer it ends with.
+    OverScene* winByTouches(const std::string& set, int level) {
+        m_game = play(set, level);
+        BlockGame* board = automation::findBoard();
+        EXPECT_NE(board, nullptr);
+        if (!board) return nullptr;
+        if (board->m_isSolved) {
+            tap(m_game->m_rootNode->findByName("Button_2_0_4"));
+            frames(90);
+        }
+        auto& e = Stage::instance().events();
+        std::string error;
+        while (auto move = automation::nextMove(*board, error)) {
+            e.dispatchTouch(TouchPhase::began, move->from);
+            for (int i = 1; i <= 10; ++i) {
+                e.dispatchTouch(TouchPhase::moved, move->from + (move->to - move->from) * (i / 10.0f));
+                frames(1);
+            }
+            e.dispatchTouch(TouchPhase::ended, move->to);
+            frames(30);
+        }
+        EXPECT_EQ(error, "");
+        for (int i = 0; i < 60 * 10 && childrenOf<OverScene>(m_game) == 0; ++i) frames(1);
+        for (Node* c : m_game->getChildren())
+            if (auto* layer = dynamic_cast<OverScene*>(c)) return layer;
+        return nullptr;
+    }
     GameScene* m_game = nullptr;
 };
 
@@ -73,6 +104,28 @@ TEST_F(Results, AFinishedSetHidesTheStarAndTheShareAndCheers) {
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_NE(effects[0].find("jellyfish"), std::string::npos);
     EXPECT_EQ(effects[1], "Audio/AchieveIn.mp3");
+}
+
+TEST_F(Results, AFinishedSetTakesTheCaptionOfTheShareAwayWithIt) {
+    saved::setInt("PRAWN", 79);
+    OverScene* layer = winByTouches("PRAWN", 79);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->m_rootNode->getChildByName("caption")->isVisible());
+
+    saved::setInt("PRAWN", 80);  // a finished set whose fish is free, replaying its last level
+    saved::setBool(keys::saveFishKey("PRAWN"), true);
+    layer = winByTouches("PRAWN", 80);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->m_percent->isVisible());
+    EXPECT_FALSE(layer->m_rootNode->getChildByName("caption")->isVisible());
+}
+
+TEST_F(Results, TheFirstResultsCountOneWinWithoutTheHomeScreenBefore) {
+    // Started straight into a level: nobody has stored "WinNum" yet.
+    ASSERT_NE(winByTouches("PRAWN", 1), nullptr);
+    EXPECT_EQ(saved::getInt("WinNum", -1), 1);
+    ASSERT_NE(winByTouches("PRAWN", 2), nullptr);
+    EXPECT_EQ(saved::getInt("WinNum", -1), 2);
 }
 
 TEST_F(Results, CountsItselfAndAsksForAnInterstitialOnEveryFifthWin) {
@@ -226,6 +279,19 @@ TEST_F(Results, TheLargeOfferCanBeWatchedOrWavedAway) {
     SDKUtil::getInstance()->getRewardADResult(1);
     EXPECT_EQ(saved::getInt("PointOut", 0), before + 1);
     EXPECT_EQ(childrenOf<TishiReward>(layer), 1);
+}
+
+TEST_F(Results, TheBackKeyWavesTheLargeOfferAwayBeforeItLeavesThePlayScreen) {
+    saved::setInt("StarNumber", 30);
+    OverScene* layer = results();
+    layer->showLargeOffer();  // by hand, as above
+    frames(13);
+    backKey();
+    EXPECT_EQ(layer->m_offerPanel, nullptr);
+    EXPECT_TRUE(layer->m_nextButton->isVisible());
+    EXPECT_EQ(running(), m_game);
+    backKey();  // the results have no close: the play screen goes back
+    EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
 }
 
 TEST_F(Results, WithoutItsSceneFileTheWinIsStillCountedAndAnnounced) {
