@@ -291,9 +291,6 @@ void GameScene::leaveToSelection() {
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::back || dialogs::closeTopmost(this)) return;
-    // The shop overlay hears the same key and leaves by itself; the level stays.
-    for (Node* child : getChildren())
-        if (dynamic_cast<ShopScene*>(child)) return;
     leaveToSelection();
 }
 
