@@ -57,6 +57,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl.seed) std::srand(*cl.seed);
+    const std::string res = cl.resDir.empty() ? resourcesBesideProgram() : cl.resDir;
+    if (std::string problem = CommandLine::resourceTreeProblem(res); !problem.empty()) {
+        std::fprintf(stderr, "reefwright: %s %s: %s\n", cl.resDir.empty() ? "resource tree" : "--res", res.c_str(),
+                     problem.c_str());
+        return 2;
+    }
 
     std::unique_ptr<automation::ScriptRunner> runner;
     std::optional<automation::Script> script;
@@ -69,7 +75,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    eng::Files::instance().setRoot(cl.resDir.empty() ? resourcesBesideProgram() : cl.resDir);
+    eng::Files::instance().setRoot(res);
     eng::SettingsStore::instance().open(cl.dataDir.empty() ? eng::SettingsStore::defaultDataDir() : cl.dataDir);
     if (!cl.sdkClasspath.empty()) DesktopSdkHost::start(cl.sdkClasspath);
     eng::setTextRasterizer(eng::createSdlText());

@@ -13,7 +13,7 @@
 //      when the program is hidden and shown again;
 //   6. after every frame, call RunOptions::afterFrame;
 //   7. stop when the window closes, after `frames` frames, or on Stage::requestQuit(),
-//      writing RunOptions::screenshot first.
+//      writing RunOptions::screenshot first; run() returns 1 when it cannot be written.
 #pragma once
 
 #include <functional>

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+
+#include "app/AssetTables.h"
 
 namespace {
 
@@ -97,6 +100,17 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     return c;
 }
 
+std::string CommandLine::resourceTreeProblem(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return "no such folder";
+    if (!fs::is_directory(dir, ec)) return "not a folder";
+    // The sprite sheet of the cells: the loading screen's first need.
+    const std::string& known = plistNames[0];
+    if (!fs::is_regular_file(fs::path(dir) / known, ec)) return "not the game's resource tree (no " + known + ")";
+    return "";
+}
+
 const char* CommandLine::usage() {
     return "usage: reefwright [options]\n"
            "  --headless           run without a window (fixed 1/60 s frames); without --frames\n"
@@ -104,10 +118,12 @@ const char* CommandLine::usage() {
            "  --size WxH           window size in points (default 800x1280; try 800x1067, 800x1422)\n"
            "  --data-dir DIR       folder of the stored settings (default $XDG_DATA_HOME/reefwright\n"
            "                       or ~/.local/share/reefwright)\n"
-           "  --res DIR            resource tree (default: res/ beside the program)\n"
+           "  --res DIR            resource tree (default: res/ beside the program); a folder\n"
+           "                       without the game's files is refused\n"
            "  --sdk-classpath DIR  host a Java machine with the platform SDK class from DIR\n"
            "  --frames N           quit after N frames\n"
            "  --screenshot FILE    write a PNG of the last frame at exit, at the window size\n"
+           "                       (exit code 1 when it cannot be written)\n"
            "  --script FILE        run an automation script, then quit (exit code 1 when it fails)\n"
            "  --seed N             seed the random generator\n"
            "  --today YYYY-MM-DD   fix the local date for the calendar checks\n"

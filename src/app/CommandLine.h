@@ -31,4 +31,6 @@ struct CommandLine {
 
     static CommandLine parse(int argc, char** argv);
     static const char* usage();
+    // Why `dir` cannot be the resource tree ("no such folder", ...), or "" when it can.
+    static std::string resourceTreeProblem(const std::string& dir);
 };

@@ -34,6 +34,7 @@ class AutomationTest : public ::testing::Test {
         stage.reset();
         stage.setView("automation", {800, 1280});
         stage.setDesignResolutionSize({800, 1280});
+        stage.setSettledLoads(true);  // as the headless program: pictures never race the frames
         scene = eng::Scene::create();
         stage.runWithScene(scene);
         eng::logsink::clear();

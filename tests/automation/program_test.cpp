@@ -24,10 +24,10 @@ class Program : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Result run(const std::string& script, const std::string& options = "") {
+    Result run(const std::string& script, const std::string& options = "", const fs::path& program = REEF_PROGRAM) {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
-        std::string command = std::string(REEF_PROGRAM) + " --headless --data-dir " + (dir / "data").string() +
+        std::string command = program.string() + " --headless --data-dir " + (dir / "data").string() +
                               " --script " + file.string() + " " + options + " 2>&1";
         Result r;
         FILE* p = popen(command.c_str(), "r");
@@ -80,6 +80,47 @@ TEST_F(Program, BadOptionsAreRefused) {
         EXPECT_EQ(r.status, 2) << options << ": " << r.output;
         EXPECT_EQ(r.output.find("never"), std::string::npos) << options;
     }
+}
+
+TEST_F(Program, AFolderWithoutTheGamesResourcesIsRefused) {
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "other");
+    std::ofstream(dir / "other" / "notes.txt") << "not the game\n";
+    struct Case {
+        fs::path res;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir / "nowhere", "reefwright: --res " + (dir / "nowhere").string() + ": no such folder\n"},
+        {dir / "empty", "reefwright: --res " + (dir / "empty").string() + ": not the game's resource tree (no GameHex.plist)\n"},
+        {dir / "other", "reefwright: --res " + (dir / "other").string() + ": not the game's resource tree (no GameHex.plist)\n"},
+        {dir / "other" / "notes.txt", "reefwright: --res " + (dir / "other" / "notes.txt").string() + ": not a folder\n"},
+    };
+    for (const Case& c : cases) {
+        Result r = run("echo never\n", "--res " + c.res.string());
+        EXPECT_EQ(r.status, 2) << c.res << ": " << r.output;
+        EXPECT_EQ(r.output, c.message) << c.res;
+        EXPECT_FALSE(fs::exists(dir / "data")) << c.res << ": nothing is stored";
+    }
+    // A copy of the program with no resource tree beside it.
+    fs::create_directories(dir / "bin");
+    fs::copy_file(REEF_PROGRAM, dir / "bin" / "reefwright");
+    Result r = run("echo never\n", "", dir / "bin" / "reefwright");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_EQ(r.output, "reefwright: resource tree " + (dir / "bin" / "res").string() + ": no such folder\n");
+}
+
+TEST_F(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    std::ofstream(dir / "file") << "in the way\n";
+    for (const fs::path& shot : {dir / "nowhere" / "shot.png", dir / "file" / "shot.png"}) {
+        Result r = run("echo done\n", "--screenshot " + shot.string());
+        EXPECT_EQ(r.status, 1) << shot << ": " << r.output;
+        EXPECT_NE(r.output.find("cannot write picture: " + shot.string()), std::string::npos) << r.output;
+    }
+    fs::path shot = dir / "shot.png";
+    Result r = run("echo done\n", "--screenshot " + shot.string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(shot));
 }
 
 }  // namespace

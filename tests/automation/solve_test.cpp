@@ -60,6 +60,20 @@ TEST_F(Solve, LaterLevelsOfSeveralSets) {
         }
 }
 
+// In-process runs keep the headless program's frames: each picture the play screen
+// warms up is there the frame after it is asked for, however busy the machine is.
+TEST_F(Solve, ThePlayScreensWarmUpKeepsToTheProgramsFrames) {
+    auto lv = levelfile::openLevel("PRAWN", 2);
+    ASSERT_TRUE(lv);
+    Stage::instance().replaceScene(GameScene::createScene(2, lv.board, lv.pieces, "PRAWN", false, ""));
+    GameScene* game = GameScene::_gameScene;
+    ASSERT_TRUE(game);
+    for (int frame = 1; frame <= GameScene::kWarmUpCount + 1; ++frame) {
+        Stage::instance().step(1.0f / 60);
+        EXPECT_EQ(game->m_loadCount, frame - 1) << "frame " << frame;
+    }
+}
+
 TEST_F(Solve, WithoutABoardTheScriptFails) {
     EXPECT_FALSE(run("solve\n"));
     EXPECT_EQ(failure, "test.txt:1: solve: expected a board on screen, found none");

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "TempSettings.h"
 #include "app/AppDelegate.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/recording/RecordingAudio.h"
+#include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/scene/Stage.h"
 
@@ -30,19 +33,30 @@ class StartUp : public ::testing::Test {
         ASSERT_TRUE(AppDelegate::onNativeLoad().applicationDidFinishLaunching());
         ASSERT_NE(eng::Stage::instance().getRunningScene(), nullptr);
     }
+    // The hint-stock reports sent to the platform layer (logged as they are sent).
+    static std::vector<std::string> stockReports() {
+        std::vector<std::string> out;
+        for (const std::string& line : eng::logsink::lines())
+            if (line.find("\"propsId\"") != std::string::npos) out.push_back(line);
+        return out;
+    }
     TempSettings settings{"startup"};
 };
 
-TEST_F(StartUp, FirstLaunchSeedsTwoHintsOnceOnly) {
+TEST_F(StartUp, FirstLaunchSeedsAndReportsTwoHintsOnceOnly) {
     EXPECT_EQ(saved::get(keys::pointOut), 0);
     EXPECT_TRUE(saved::get(keys::firstTime));
     EXPECT_EQ(saved::get(keys::winNum), -1);
+    eng::logsink::clear();
     launch();
     EXPECT_EQ(saved::get(keys::pointOut), 2);
     EXPECT_FALSE(saved::get(keys::firstTime));
+    EXPECT_EQ(stockReports(), std::vector<std::string>{R"([{"propsId":"PointOut","propsLeft":2}])"});
     saved::set(keys::pointOut, 1);  // a hint spent
+    eng::logsink::clear();
     launch();
     EXPECT_EQ(saved::get(keys::pointOut), 1);
+    EXPECT_TRUE(stockReports().empty()) << stockReports().front();
 }
 
 TEST_F(StartUp, ConfiguresTheStage) {

@@ -26,6 +26,7 @@ class RenderTest : public ::testing::Test {
         stage.reset();
         stage.setView("render test", pixels);
         stage.setDesignResolutionSize({800, 1280});
+        stage.setSettledLoads(true);  // the frames are simulated: a picture asked for is there the next frame
         scene = eng::Scene::create();
         stage.runWithScene(scene);
         renderer = eng::SdlRenderer::createOffscreen(static_cast<int>(pixels.width), static_cast<int>(pixels.height));

@@ -1,6 +1,7 @@
 // Headless pictures of a shipped level on three window shapes, probed where the
 // board's layout formulas put the board cells and the tray pieces: the pixels
 // there are those of the cell pictures of the sprite sheet.
+#include <algorithm>
 #include <sstream>
 
 #include "RenderFixture.h"
@@ -98,6 +99,21 @@ class LevelShots : public RenderTest {
 
     float W = 800, H = 1280, cw = 0, ch = 0;
 };
+
+// The pictures below are taken at fixed frames, so the play screen's warm-up (which
+// brings the curtains back) must keep to its frames however busy the machine is.
+TEST_F(LevelShots, EachWarmUpPictureArrivesTheFrameAfterItIsAsked) {
+    auto lv = levelfile::openLevel("CORAL", 40);
+    ASSERT_TRUE(lv);
+    Stage::instance().replaceScene(GameScene::createScene(40, lv.board, lv.pieces, "CORAL", false, ""));
+    GameScene* game = GameScene::_gameScene;
+    ASSERT_TRUE(game);
+    for (int frame = 1; frame <= GameScene::kWarmUpCount + 1; ++frame) {
+        Stage::instance().step(1.0f / 60);
+        EXPECT_EQ(game->m_requestCount, std::min(frame, GameScene::kWarmUpCount)) << "frame " << frame;
+        EXPECT_EQ(game->m_loadCount, frame - 1) << "frame " << frame;
+    }
+}
 
 TEST_F(LevelShots, BoardAndTrayWhereTheFormulasPutThem) {
     const std::string set = "CORAL";

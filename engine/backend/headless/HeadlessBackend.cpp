@@ -19,7 +19,7 @@ int runHeadless(Application& app, const RunOptions& options) {
         context.time = frame * dt;
         if (options.afterFrame) options.afterFrame(context);
     }
-    if (!options.screenshot.empty()) saveScreenshot(options.offscreen, options.screenshot);
+    if (!options.screenshot.empty() && !saveScreenshot(options.offscreen, options.screenshot)) return 1;
     return 0;
 }
 

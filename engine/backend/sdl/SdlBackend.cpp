@@ -95,7 +95,7 @@ int runWindowed(Application& app, const RunOptions& options) {
         double wait = stage.getAnimationInterval() - spent;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
-    if (!options.screenshot.empty()) saveScreenshot(w.renderer.get(), options.screenshot);
+    if (!options.screenshot.empty() && !saveScreenshot(w.renderer.get(), options.screenshot)) return 1;
     return 0;
 }
 
