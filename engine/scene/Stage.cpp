@@ -95,6 +95,7 @@ void Stage::reset() {
     AutoreleasePool::instance().drain();
     m_animating = true;
     m_quit = false;
+    m_settledLoads = false;
 }
 
 }  // namespace eng

@@ -71,7 +71,8 @@ class Stage {
     void requestQuit() { m_quit = true; }
     bool isQuitRequested() const { return m_quit; }
 
-    // Releases the scene, the listeners, every cache and the waiting tasks; the view stays (tests, exit).
+    // Releases the scene, the listeners, every cache and the waiting tasks, and loads stop settling;
+    // the view stays (tests, exit).
     void reset();
 
     Scheduler& scheduler() { return m_scheduler; }
