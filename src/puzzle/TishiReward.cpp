@@ -13,14 +13,15 @@
 
 using namespace eng;
 
-TishiReward* TishiReward::creatStarNumber(int count, int type) {
-    return makeNode<TishiReward>([&](TishiReward* d) { return d->initStarNumber(count, type); });
+TishiReward* TishiReward::creatStarNumber(int count, int type, bool granted) {
+    return makeNode<TishiReward>([&](TishiReward* d) { return d->initStarNumber(count, type, granted); });
 }
 
-bool TishiReward::initStarNumber(int count, int type) {
+bool TishiReward::initStarNumber(int count, int type, bool granted) {
     if (!BaseLayer::init()) return false;
     m_count = count;
     m_type = type;
+    m_granted = granted;
     initUi();
     return true;
 }
@@ -32,8 +33,11 @@ void TishiReward::initUi() {
     log("TextBMFont----->%d", label ? 0 : 1);
     if (label) label->setString(std::to_string(m_count));
 
-    int stock = saved::get(keys::pointOut) + m_count;
-    saved::set(keys::pointOut, stock);
+    int stock = saved::get(keys::pointOut);
+    if (!m_granted) {
+        stock += m_count;
+        saved::set(keys::pointOut, stock);
+    }
     if (GameScene::_gameScene && GameScene::_gameScene->m_pointNum) {
         log("TextBMFont----->%d", 0);
         GameScene::_gameScene->m_pointNum->setString(std::to_string(stock));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TempSettings.h"
+#include "app/automation/BoardSolver.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/recording/RecordingAudio.h"
@@ -15,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
+#include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/level/LevelFiles.h"
 
@@ -69,6 +71,27 @@ class PlayScreenTest : public ::testing::Test {
         auto& e = eng::Stage::instance().events();
         e.dispatchTouch(eng::TouchPhase::began, at);
         e.dispatchTouch(eng::TouchPhase::ended, at);
+    }
+    // Drags every tray piece onto its place in the drawn solution as a finger would, a few
+    // frames a drag; returns right after the drop that fills the board (false if none did).
+    static bool solve(BlockGame* board) {
+        if (!board) return false;
+        std::string error;
+        for (int drops = 0; drops < 20; ++drops) {
+            auto move = automation::nextMove(*board, error);
+            if (!move) break;
+            auto& e = eng::Stage::instance().events();
+            e.dispatchTouch(eng::TouchPhase::began, move->from);
+            for (int i = 1; i <= 6; ++i) {
+                frames(1);
+                e.dispatchTouch(eng::TouchPhase::moved, move->from + (move->to - move->from) * (i / 6.0f));
+            }
+            e.dispatchTouch(eng::TouchPhase::ended, move->to);
+            if (board->m_isWinning) return true;
+            for (int f = 0; board->m_isBusy && f < 600; ++f) frames(1);
+        }
+        EXPECT_EQ(error, "");
+        return false;
     }
     static void backKey() {
         eng::Stage::instance().events().dispatchKey(eng::KeyCode::back, true);
