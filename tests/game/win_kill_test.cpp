@@ -1,7 +1,8 @@
 // The game killed at random write steps while it wins levels through the play
 // screen: whatever the reopened store holds must add up. Every star belongs to a
 // first completion, every achievement counter agrees with what it counts, and
-// every hint with the wins that granted it.
+// every hint with the wins that granted it. A claim and a sign-in killed at any
+// step land whole or not at all.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,11 @@
 #include "app/AssetTables.h"
 #include "app/CommonTool.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "rewards/AchievementScene.h"
 #include "rewards/Achievements.h"
+#include "rewards/DailyScene.h"
 
 using namespace eng;
 
@@ -104,6 +109,20 @@ class WinKills : public PlayScreenTest {
         }
     }
 
+    static void claimUnlockEasy() {
+        auto* screen = AchievementScene::create();
+        if (!screen) ::_exit(4);
+        Stage::instance().replaceScene(Scene::createWith(screen));
+        frames(61);
+        tap(screen->m_scrollView->getInnerContainer()->getChildByName("UNLOCK_EASY"));
+    }
+    static void signIn() {
+        Stage::instance().replaceScene(DailyScene::createScene());
+        auto* screen = dynamic_cast<DailyScene*>(running());
+        if (!screen) ::_exit(4);
+        tap(screen->dayButton(screen->m_dayIndex));
+    }
+
     // The first disagreement in what the store holds, or nothing.
     static std::string audit(const SettingsStore& s) {
         auto counter = [&](const std::string& id) { return s.getInt(keys::achievementProgressKey(id), 0); };
@@ -183,6 +202,70 @@ TEST_F(WinKills, KillsWhileWinningLevelsLoseNoStarAndCountNothingTwice) {
     EXPECT_GT(wins, 150);
     EXPECT_GE(store.getInt(keys::achievementProgressKey("IRON_CROWN"), 0), 2);
     EXPECT_GT(store.getInt("progress_GOD_LIKE", 0), 10);
+}
+
+// Each kill point of one tap: the claim's hint, state and quest counter, or the sign-in's
+// day, streak and hints, are all stored or none is.
+TEST_F(WinKills, AClaimOrASignInLandsWholeOrNotAtAll) {
+    struct Values {
+        int hints, first, second;
+    };
+    struct Case {
+        const char* name;
+        void (*tapIt)();
+        Values (*read)(const SettingsStore&);
+        Values before, after;
+    };
+    const Case cases[] = {
+        {"claim", &WinKills::claimUnlockEasy,
+         [](const SettingsStore& s) {
+             return Values{s.getInt("PointOut", 0), s.getInt("achive_UNLOCK_EASY", 0), s.getInt("progress_QUEST_I", 0)};
+         },
+         {2, achievements::reached, 0}, {3, achievements::claimed, 1}},
+        {"sign-in", &WinKills::signIn,
+         [](const SettingsStore& s) {
+             return Values{s.getInt("PointOut", 0), s.getInt("LastDailyDay", 0), s.getInt("continueDay", 0)};
+         },
+         {2, 0, 0}, {2 + DailyScene::dailyRewards[0], kToday, 1}},
+    };
+    for (const Case& c : cases) {
+        for (int killAt = 1; killAt <= 12; ++killAt) {
+            SCOPED_TRACE(std::string(c.name) + " killed at write step " + std::to_string(killAt));
+            std::filesystem::remove_all(m_dir);
+            {
+                SettingsStore store;
+                ASSERT_TRUE(store.open(m_dir.string()));
+                SettingsStore::Batch batch(store);
+                store.setInt("PointOut", 2);
+                store.setInt("achive_UNLOCK_EASY", achievements::reached);
+                store.setInt("progress_UNLOCK_EASY", 20);
+            }
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int steps = 0;
+                if (!SettingsStore::instance().open(m_dir.string())) ::_exit(2);
+                SettingsStore::instance().setWriteStepHook([&steps, killAt](SettingsStore::WriteStep) {
+                    if (++steps == killAt) ::_exit(kKilled);
+                });
+                if (!CommonTool::getInstance()->setFixedDate(2026, 12, 23)) ::_exit(3);
+                c.tapIt();
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            SettingsStore store;
+            ASSERT_TRUE(store.open(m_dir.string()));
+            Values got = c.read(store);
+            bool before = got.hints == c.before.hints && got.first == c.before.first && got.second == c.before.second;
+            bool after = got.hints == c.after.hints && got.first == c.after.first && got.second == c.after.second;
+            EXPECT_TRUE(before || after) << got.hints << " " << got.first << " " << got.second;
+            if (WEXITSTATUS(status) == 0) {
+                EXPECT_TRUE(after);  // not killed: the tap was saved
+            }
+        }
+    }
 }
 
 }  // namespace
