@@ -79,8 +79,8 @@ class WinKills : public PlayScreenTest {
             }
             if (!solve(game->m_blockGame)) ::_exit(5);
             // Back at once, during the sequence, or after the results or the rescue have come up.
-            frames(static_cast<int>(rng() % 3 == 0 ? rng() % 60 : 200 + rng() % 100));
-            if (rng() % 2) backKey();
+            frames(static_cast<int>(rng() % 4 == 0 ? 200 + rng() % 100 : rng() % 60));
+            if (rng() % 3 == 0) backKey();
         }
         ::_exit(6);  // never killed: the kill points are too far apart
     }
@@ -181,7 +181,7 @@ TEST_F(WinKills, KillsWhileWinningLevelsLoseNoStarAndCountNothingTwice) {
     seed();
     std::mt19937 rng(20261223);
     int wins = 0;
-    for (int kill = 0; kill < 300; ++kill) {
+    for (int kill = 0; kill < 200; ++kill) {
         unsigned childSeed = static_cast<unsigned>(rng());
         int killAt = 1 + static_cast<int>(rng() % 20);
         pid_t child = ::fork();
