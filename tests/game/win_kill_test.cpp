@@ -137,12 +137,13 @@ class WinKills : public PlayScreenTest {
             completions += done;
             bool fish = s.getBool(keys::saveFishKey(set), false);
             rescues += fish;
-            faults.push_back(said("SAVE_FISH_" + set + " with " + set + " at " + std::to_string(done), fish, done == 80));
+            faults.push_back(said("SAVE_FISH_" + set + " at level " + std::to_string(done), fish, done == 80));
             faults.push_back(said("rescue counter " + set, counter(set), fish));
             faults.push_back(said("rescue state " + set, state(set), fish));
         }
         faults.push_back(said("StarNumber beside the sets' first completions", stars, completions));
-        faults.push_back(said("HasSenior at " + std::to_string(stars) + " stars", s.getBool("HasSenior", false), stars >= 80));
+        faults.push_back(
+            said("HasSenior at " + std::to_string(stars) + " stars", s.getBool("HasSenior", false), stars >= 80));
         for (size_t i = 0; i < achievements::starNames.size(); ++i) {
             const std::string id = achievements::starNames[i];
             faults.push_back(said("counter " + id, counter(id), stars));
