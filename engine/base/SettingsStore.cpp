@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,18 @@ Copy readCopy(const std::string& path) {
     return copy;
 }
 
+std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+
+// The keys of a batch for the log: the first few, then how many more.
+std::string listed(const std::vector<std::string>& keys) {
+    constexpr size_t kShown = 3;
+    if (keys.empty()) return "earlier values";
+    std::string text;
+    for (size_t i = 0; i < keys.size() && i < kShown; ++i) text += (i ? ", " : "") + quoted(keys[i]);
+    if (keys.size() > kShown) text += " and " + std::to_string(keys.size() - kShown) + " more";
+    return text;
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::instance() {
@@ -135,6 +148,7 @@ bool SettingsStore::open(const std::string& dataDir) {
     m_open = false;
     m_onDisk = false;
     m_values.clear();
+    m_batchKeys.clear();
     if (dataDir.empty()) {
         log("settings: no data folder; progress will not be saved");
         return false;
@@ -205,22 +219,41 @@ bool SettingsStore::setInt(const std::string& key, int value) { return set(key, 
 
 bool SettingsStore::set(const std::string& key, SettingsValue value) {
     auto it = m_values.find(key);
-    if (it != m_values.end() && it->second == value && m_onDisk) return true;
+    bool changed = it == m_values.end() || it->second != value;
+    if (!changed && m_onDisk) return true;
     m_values.insert_or_assign(key, value);
-    m_onDisk = persist(key);
+    if (m_batchDepth > 0) {
+        if (changed && std::find(m_batchKeys.begin(), m_batchKeys.end(), key) == m_batchKeys.end())
+            m_batchKeys.push_back(key);
+        m_onDisk = false;
+        return m_open;
+    }
+    m_onDisk = persist(quoted(key));
     return m_onDisk;
 }
 
-bool SettingsStore::persist(const std::string& key) {
+SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) { ++m_store.m_batchDepth; }
+
+bool SettingsStore::Batch::commit() {
+    if (m_done) return m_result;
+    m_done = true;
+    if (--m_store.m_batchDepth > 0) return m_result = m_store.m_open;
+    std::vector<std::string> keys = std::move(m_store.m_batchKeys);
+    m_store.m_batchKeys.clear();
+    if (!m_store.m_onDisk) m_store.m_onDisk = m_store.persist(listed(keys));
+    return m_result = m_store.m_onDisk;
+}
+
+bool SettingsStore::persist(const std::string& what) {
     if (!m_open) {
-        log("settings: \"%s\" not saved: no usable data folder", key.c_str());
+        log("settings: %s not saved: no usable data folder", what.c_str());
         return false;
     }
     const std::string temp = pathOf(kTemp), current = pathOf(kCurrent), backup = pathOf(kBackup);
     auto fail = [&](const char* doing, const std::string& path, bool dropTemp) {
         std::string reason = errnoText();
         if (dropTemp) ::unlink(temp.c_str());  // frees the space when the disk is full
-        log("settings: \"%s\" not saved: cannot %s %s: %s", key.c_str(), doing, path.c_str(), reason.c_str());
+        log("settings: %s not saved: cannot %s %s: %s", what.c_str(), doing, path.c_str(), reason.c_str());
         return false;
     };
 

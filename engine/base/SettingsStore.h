@@ -1,19 +1,22 @@
-// The stored settings: bool and int values by string key, read with a default, each write on
-// disk before it returns. Main thread only.
+// The stored settings: bool and int values by string key, read with a default. A write is on
+// disk before it returns; the writes of a Batch reach the disk together, in one save, when the
+// batch ends. Main thread only.
 //
 // Files in the data folder (format in SettingsFormat.h):
 //   settings.dat             the current copy
 //   settings.bak             the copy before the last write: the fallback when settings.dat is damaged
 //   settings.tmp             a write in progress; never read
 //   settings.*.damaged-N     copies that failed their check, set aside and kept
-// A write saves the whole map to settings.tmp and syncs it, turns settings.dat into settings.bak,
+// A save writes the whole map to settings.tmp and syncs it, turns settings.dat into settings.bak,
 // renames settings.tmp to settings.dat and syncs the folder. A kill at any instant thus leaves every
-// returned write readable (settings.dat, or settings.bak between the two renames), and a power
-// loss leaves the old or the new value of the write in flight.
+// returned write and committed batch readable (settings.dat, or settings.bak between the two
+// renames), and a power loss leaves the old or the new values of the save in flight: all of a
+// batch or none of it.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/SettingsFormat.h"
 
@@ -43,8 +46,28 @@ class SettingsStore {
 
     // --- Writing: true only once the value is on disk. A failure is logged; the value still
     // changes in memory so the running game stays consistent, and the next write retries.
+    // Inside a batch a write changes memory only and returns whether the store can save.
     bool setBool(const std::string& key, bool value);
     bool setInt(const std::string& key, int value);
+
+    // --- Batches: one event's values, saved together. While a Batch lives, writes wait in memory
+    // (and reads see them); the outermost batch saves them all at once when it commits or goes
+    // out of scope. Batches nest: an inner one joins the outer one.
+    class Batch {
+     public:
+        explicit Batch(SettingsStore& store = SettingsStore::instance());
+        ~Batch() { commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Ends the batch early. True once its values are on disk (an inner batch: once the store
+        // can save them; the outer batch saves).
+        bool commit();
+
+     private:
+        SettingsStore& m_store;
+        bool m_done = false;
+        bool m_result = false;
+    };
 
     // --- Tests: called after each I/O step of a write, e.g. to kill the process there.
     enum class WriteStep { TempWritten, TempSynced, CurrentKeptAsBackup, TempInstalled, FolderSynced };
@@ -52,7 +75,8 @@ class SettingsStore {
 
  private:
     bool set(const std::string& key, SettingsValue value);
-    bool persist(const std::string& key);
+    // Saves the whole map; `what` names the values in flight for the log.
+    bool persist(const std::string& what);
     bool setAside(const std::string& name, const std::string& why);
     std::string pathOf(const std::string& name) const { return m_dataDir + "/" + name; }
     void step(WriteStep s) {
@@ -63,6 +87,8 @@ class SettingsStore {
     bool m_open = false;
     bool m_onDisk = false;  // the files hold exactly m_values
     SettingsMap m_values;
+    int m_batchDepth = 0;
+    std::vector<std::string> m_batchKeys;  // changed in the open batch, in order
     std::function<void(WriteStep)> m_stepHook;
 };
 

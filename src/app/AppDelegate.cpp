@@ -40,6 +40,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     stage.setDesignResolutionSize({800, 1280});
 
     if (saved::get(keys::firstTime)) {
+        saved::Batch batch;
         saved::set(keys::pointOut, 2);
         SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "initial", "");
         saved::set(keys::firstTime, false);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/base/SettingsStore.h"
+
 namespace keys {
 
 struct BoolKey {
@@ -50,4 +52,9 @@ bool getBool(const std::string& key, bool fallback);
 int getInt(const std::string& key, int fallback);
 bool setBool(const std::string& key, bool value);
 bool setInt(const std::string& key, int value);
+
+// One event's values saved together: the writes made while a Batch lives reach the disk in
+// one save when the outermost batch ends (or commits), so a kill keeps all of them or none.
+// Every step that writes several keys for one event writes them in a batch.
+using Batch = eng::SettingsStore::Batch;
 }  // namespace saved

@@ -72,6 +72,7 @@ bool BlockGame::initWithSurfaceChild(int level, const tinyxml2::XMLElement* boar
     initMap(level, 0);
 
     if (setName == "PRAWN" && level == 1) {
+        saved::Batch batch;  // the free hint and its use
         saved::set(keys::pointOut, saved::get(keys::pointOut) + 1);
         doPodintOut();
         m_finger = makeFinger();

@@ -1,5 +1,5 @@
-// The win sequence (the cells burst one after another, bubbles rise, then the
-// screen's completion step) and the restart in place.
+// The win sequence (the screen records the win, the cells burst one after
+// another, bubbles rise, then the screen shows the outcome) and the restart in place.
 #include "app/AudioPlayer.h"
 #include "engine/action/Actions.h"
 #include "engine/fx/ParticleSystem.h"
@@ -17,7 +17,10 @@ void BlockGame::winAction() {
     m_touchBar->setVisible(false);
     m_isWinning = true;
     auto* host = dynamic_cast<BoardHost*>(getParent());
-    if (host) host->setWin(true);
+    if (host) {
+        host->setWin(true);
+        host->recordWin();
+    }
     playIfSoundOn(&AudioPlayer::playCompleteSound);
 
     float t = 0;

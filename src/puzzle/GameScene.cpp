@@ -242,6 +242,7 @@ void GameScene::rePlay() {
         m_blockGame->reTry();
     }
     m_isWin = false;
+    m_completion = {};
 }
 
 void GameScene::onHint(Widget*) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/event/Touch.h"
 #include "puzzle/BoardHost.h"
@@ -51,7 +52,11 @@ class GameScene : public ParentScene, public BoardHost {
     void onExit() override;
 
     void setWin(bool won) override { m_isWin = won; }
-    // Completion accounting once the win sequence has played.
+    // Completion accounting, once per won board, in one save: progress, stars, achievements,
+    // the rescue with its hints, the daily day with its hints, and the analytics.
+    void recordWin() override;
+    // After the win sequence: the results, the rescue or the daily rewards (recording first
+    // if the board has not).
     void toOverScene() override;
     // The level-selection screen this level came from (the daily puzzles in daily mode).
     void leaveToSelection();
@@ -77,6 +82,15 @@ class GameScene : public ParentScene, public BoardHost {
     eng::Sprite* m_loadRight = nullptr;
     int m_requestCount = 0;
     int m_loadCount = 0;
+
+    // What recordWin stored, for toOverScene to show.
+    struct Completion {
+        bool recorded = false;
+        bool rescued = false;
+        int hints = 0;                     // granted by a rescue or a daily puzzle
+        std::vector<std::string> reached;  // achievements reached, in banner order
+    };
+    Completion m_completion;
 
  protected:
     ~GameScene() override;

@@ -1,5 +1,6 @@
-// What a won level changes: the set's progress, the stars, the achievement
-// counters and the daily day, then the results, the rescue or the daily rewards.
+// What a won level changes: the set's progress, the stars, the achievements, the
+// rescue and the daily day, stored together the moment the board is full; then,
+// after the win sequence, the results, the rescue or the daily rewards.
 #include "app/CommonTool.h"
 #include "app/StoredKeys.h"
 #include "engine/scene/Stage.h"
@@ -16,21 +17,29 @@ using namespace eng;
 
 namespace {
 constexpr const char* kDifficulties[] = {"Easy", "Normal", "Hard", "Expert"};
-}
 
-void GameScene::toOverScene() {
+// A daily puzzle's hints: one more for each step of difficulty; none for another name.
+int dailyHints(const std::string& difficulty) {
+    for (int i = 0; i < 4; ++i)
+        if (difficulty == kDifficulties[i]) return i + 1;
+    return 0;
+}
+}  // namespace
+
+void GameScene::recordWin() {
+    if (m_completion.recorded) return;
+    m_completion = {};
+    m_completion.recorded = true;
+    saved::Batch batch;
     SDKUtil* sdk = SDKUtil::getInstance();
     sdk->finishLevel(m_setName, m_level, 0);
 
     if (m_isDaily) {
         saved::setInt(m_dailyKey, CommonTool::getInstance()->todayValue());
-        ProblemScene* problems = ProblemScene::create();
-        if (!problems) return;
-        Stage::instance().replaceScene(Scene::createWith(problems));
-        for (const std::string& id : achievements::dailyFinished()) problems->showMissionComplete(id);
-        for (int i = 0; i < 4; ++i) {
-            if (m_setName != kDifficulties[i]) continue;
-            if (auto* reward = TishiReward::creatStarNumber(i + 1, 2)) problems->addChild(reward, 10000);
+        m_completion.reached = achievements::dailyFinished();
+        m_completion.hints = dailyHints(m_setName);
+        if (m_completion.hints > 0) {
+            saved::set(keys::pointOut, saved::get(keys::pointOut) + m_completion.hints);
             sdk->UMSaveProps("PointOut", saved::get(keys::pointOut), "task", "");
         }
         return;
@@ -40,9 +49,10 @@ void GameScene::toOverScene() {
     if (m_level == 80 && !saved::getBool(fishKey, false)) {
         saved::setBool(fishKey, true);
         saved::setInt(keys::setProgressKey(m_setName), 80);
-        if (m_blockGame) m_blockGame->setVisible(false);
-        if (m_rootNode) m_rootNode->setVisible(false);
-        if (auto* reward = GetRewardLayer::creatWithPointNum(2, m_setName)) addChild(reward, 0);
+        GetRewardLayer::Rescue rescue = GetRewardLayer::recordRescue(m_setName);
+        m_completion.rescued = true;
+        m_completion.hints = rescue.hints;
+        m_completion.reached = std::move(rescue.reached);
         return;
     }
 
@@ -53,10 +63,35 @@ void GameScene::toOverScene() {
         saved::set(keys::starNumber, saved::get(keys::starNumber) + 1);
         achievements::addLevelStar();
         if (saved::get(keys::starNumber) == 80) saved::set(keys::hasSenior, true);
+        // Reached with the star that earns them, even if the results are never shown.
+        m_completion.reached = achievements::reachStarsByTotal();
+    }
+}
+
+void GameScene::toOverScene() {
+    recordWin();
+    if (m_isDaily) {
+        ProblemScene* problems = ProblemScene::create();
+        if (!problems) return;
+        Stage::instance().replaceScene(Scene::createWith(problems));
+        for (const std::string& id : m_completion.reached) problems->showMissionComplete(id);
+        if (m_completion.hints > 0)
+            if (auto* reward = TishiReward::creatStarNumber(m_completion.hints, 2, true))
+                problems->addChild(reward, 10000);
+        return;
+    }
+
+    if (m_completion.rescued) {
+        if (m_blockGame) m_blockGame->setVisible(false);
+        if (m_rootNode) m_rootNode->setVisible(false);
+        if (auto* reward = GetRewardLayer::creatWithPointNum(2, m_setName, {m_completion.hints, m_completion.reached}))
+            addChild(reward, 0);
+        return;
     }
 
     if (OverScene* results = OverScene::creatWithLevel(m_setName)) {
         results->setLevel(m_level);
+        for (const std::string& id : m_completion.reached) results->announce(id);
         addChild(results, 10000);
     }
 }

@@ -17,13 +17,14 @@ namespace {
 constexpr const char* kSceneFile = "CSBs/TishiRewardScene.csb";
 }
 
-TishiReward* TishiReward::creatStarNumber(int count, int type) {
-    return makeNode<TishiReward>([&](TishiReward* d) { return d->initStarNumber(count, type); });
+TishiReward* TishiReward::creatStarNumber(int count, int type, bool granted) {
+    return makeNode<TishiReward>([&](TishiReward* d) { return d->initStarNumber(count, type, granted); });
 }
 
-bool TishiReward::initStarNumber(int count, int type) {
+bool TishiReward::initStarNumber(int count, int type, bool granted) {
     m_count = count;
     m_type = type;
+    m_granted = granted;
     bool shown = BaseLayer::init();
     if (shown) {
         shown = initUi();
@@ -54,8 +55,11 @@ bool TishiReward::initUi() {
 }
 
 void TishiReward::grantHints() {
-    int stock = saved::get(keys::pointOut) + m_count;
-    saved::set(keys::pointOut, stock);
+    int stock = saved::get(keys::pointOut);
+    if (!m_granted) {
+        stock += m_count;
+        saved::set(keys::pointOut, stock);
+    }
     if (GameScene::_gameScene && GameScene::_gameScene->m_pointNum) {
         log("TextBMFont----->%d", 0);
         GameScene::_gameScene->m_pointNum->setString(std::to_string(stock));

@@ -8,8 +8,9 @@ class TishiReward : public BaseLayer {
  public:
     // type 0 video reward, 1 daily sign-in, 2 daily puzzle: close; 3 achievement: to the home screen.
     // The hints are granted even when the dialog cannot be built; then there is no dialog (none).
-    static TishiReward* creatStarNumber(int count, int type);
-    bool initStarNumber(int count, int type);
+    // `granted`: the hints are in the stock already, the dialog only shows them.
+    static TishiReward* creatStarNumber(int count, int type, bool granted = false);
+    bool initStarNumber(int count, int type, bool granted = false);
     // Grants the hints; false when the dialog lacks what it needs to be closed.
     bool initUi();
     // The back key does what the OK button does.
@@ -17,6 +18,7 @@ class TishiReward : public BaseLayer {
 
     int m_count = 0;
     int m_type = 0;
+    bool m_granted = false;
     bool m_closing = false;
 
  private:

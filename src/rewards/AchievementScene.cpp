@@ -214,6 +214,7 @@ void AchievementScene::claim(int i) {
     row->addChild(tick);
 
     // The popup grants the hint; its OK leads home, so one claim ends the visit.
+    saved::Batch batch;  // the hint, the claim and the quests it advances
     if (TishiReward* reward = TishiReward::creatStarNumber(1, 3)) addChild(reward, 10000);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "task", "");
     for (const std::string& quest : achievements::claim(id)) showMissionComplete(quest);

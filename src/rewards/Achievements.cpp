@@ -48,10 +48,12 @@ int state(const std::string& id) { return saved::getInt(keys::achievementStateKe
 std::string requirementKey(int row) { return "REQUIREMENT" + std::to_string(row + 1); }
 
 void addLevelStar() {
+    saved::Batch batch;
     for (const char* id : starNames) setCounter(id, counter(id) + 1);
 }
 
 std::vector<std::string> reachStarsByTotal() {
+    saved::Batch batch;
     std::vector<std::string> out;
     int stars = saved::get(keys::starNumber);
     for (size_t i = 0; i < starNames.size(); ++i) reachAt(starNames[i], stars, starTargets[i], out);
@@ -59,6 +61,7 @@ std::vector<std::string> reachStarsByTotal() {
 }
 
 std::vector<std::string> rescue(const std::string& setName) {
+    saved::Batch batch;
     std::vector<std::string> out;
     setState(setName, reached);
     setCounter(setName, 1);
@@ -78,6 +81,7 @@ std::vector<std::string> rescue(const std::string& setName) {
 }
 
 std::vector<std::string> dailyFinished() {
+    saved::Batch batch;
     std::vector<std::string> out;
     for (size_t i = 0; i < rankNames.size(); ++i) {
         const char* id = rankNames[i];
@@ -90,6 +94,7 @@ std::vector<std::string> dailyFinished() {
 std::vector<std::string> claim(const std::string& id) {
     std::vector<std::string> out;
     if (state(id) != reached) return out;
+    saved::Batch batch;
     setState(id, claimed);
     for (size_t i = 0; i < questNames.size(); ++i) {
         const char* q = questNames[i];

@@ -1,7 +1,8 @@
 // The 43 achievements: the catalogue, the threshold tables and the rules that
 // move counters and states. States only move forward: 0 open → 1 reached → 2
 // claimed. Every rule returns the identifiers it reached, in order, so that the
-// screen carrying it out can queue their banners.
+// screen carrying it out can queue their banners, and saves its values at once
+// (inside the caller's batch when there is one).
 #pragma once
 
 #include <array>

@@ -181,6 +181,7 @@ void DailyScene::markSigned(int day) {
 
 void DailyScene::signIn(int day) {
     if (!CommonTool::getInstance()->isDailyReady()) return;  // once a day, however the taps arrive
+    saved::Batch batch;  // the day signed and its hints
     markSigned(day);
     if (TishiReward* reward = TishiReward::creatStarNumber(dailyRewards[static_cast<size_t>(day)], 1))
         addChild(reward, kDialogZ);
@@ -191,6 +192,7 @@ void DailyScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
     log("111111111111111");
     if (CommonTool::getInstance()->isDailyReady()) {
+        saved::Batch batch;
         markSigned(m_dayIndex);
         if (TishiReward* reward = TishiReward::creatStarNumber(dailyRewards[static_cast<size_t>(m_dayIndex)] + 1, 0))
             addChild(reward, kDialogZ);

@@ -53,28 +53,38 @@ Node* makeChest() {
 Action* appear() { return sequence({fadeIn(0.5f), moveBy(0.5f, {0, 50})}); }
 }  // namespace
 
-GetRewardLayer* GetRewardLayer::creatWithPointNum(int pointNum, const std::string& setName) {
-    return makeNode<GetRewardLayer>([&](GetRewardLayer* l) { return l->initWithPointNum(pointNum, setName); });
+GetRewardLayer::Rescue GetRewardLayer::recordRescue(const std::string& setName) {
+    saved::Batch batch;
+    Rescue rescue;
+    rescue.reached = achievements::rescue(setName);
+    // The rescue's star can be the 80th (the first set finished): it opens the deep group as any 80th star does.
+    if (saved::get(keys::starNumber) == 80) saved::set(keys::hasSenior, true);
+    rescue.hints = randomBelow(4) + 2;
+    int stock = saved::get(keys::pointOut) + rescue.hints;
+    saved::set(keys::pointOut, stock);
+    SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "stage", "");
+    return rescue;
 }
 
-bool GetRewardLayer::initWithPointNum(int pointNum, const std::string& setName) {
+GetRewardLayer* GetRewardLayer::creatWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue) {
+    return makeNode<GetRewardLayer>(
+        [&](GetRewardLayer* l) { return l->initWithPointNum(pointNum, setName, rescue); });
+}
+
+bool GetRewardLayer::initWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue) {
     if (!Layer::init()) return false;
     m_pointNum = pointNum;
     m_setName = setName;
+    m_rewardCount = rescue.hints;
+    m_reached = rescue.reached;
     initUi();
     return true;
 }
 
 void GetRewardLayer::initUi() {
-    recordRescue();
+    for (const std::string& id : m_reached) showMissionComplete(id);
     startTrail();
     runAction(repeat(sequence({callFunc([this] { creatFish(); }), delay(kTrailFishGap)}), kTrailFish));
-}
-
-void GetRewardLayer::recordRescue() {
-    for (const std::string& id : achievements::rescue(m_setName)) showMissionComplete(id);
-    // The rescue's star can be the 80th (the first set finished): it opens the deep group as any 80th star does.
-    if (saved::get(keys::starNumber) == 80) saved::set(keys::hasSenior, true);
 }
 
 void GetRewardLayer::startTrail() {
@@ -186,11 +196,6 @@ void GetRewardLayer::showReward() {
     icon->setOpacity(0);
     addChild(icon, kRewardZ);
     icon->runAction(appear());
-
-    m_rewardCount = randomBelow(4) + 2;
-    int stock = saved::get(keys::pointOut) + m_rewardCount;
-    saved::set(keys::pointOut, stock);
-    SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "stage", "");
 
     char count[16];
     std::snprintf(count, sizeof count, "X%d", m_rewardCount);

@@ -1,15 +1,17 @@
 // The fish rescue after a set's level 80 is finished for the first time: a trail
 // of bubbles and coloured fish, the set's fish freed from its bubble, fetching a
 // treasure chest that holds two to five hints, and the OK button to the
-// achievements. The rescue and the achievements it completes are recorded at
-// once, when the layer is built; the hints only when the chest is open (about
-// 10.5 s later).
+// achievements. The play screen records the rescue (recordRescue: the
+// achievements it completes and its hints) when the board is full; the layer
+// shows it: the banners at once, the hints when the chest is open (about 10.5 s
+// after the layer is built).
 //
 // A plain layer on the play screen, which hides its board first; it lives until
 // OK replaces the scene. The play screen's back key stays active beneath it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Layer.h"
 #include "rewards/MissionBanner.h"
@@ -24,9 +26,18 @@ class GetRewardLayer : public eng::Layer {
  public:
     static constexpr int kBoxTag = 2222;  // the gold box the fish carries
 
-    static GetRewardLayer* creatWithPointNum(int pointNum, const std::string& setName);
-    bool initWithPointNum(int pointNum, const std::string& setName);
-    // The bookkeeping, then the whole timed sequence.
+    // What a rescue stored, for the layer to show.
+    struct Rescue {
+        int hints = 0;                     // 2–5, in the stock already
+        std::vector<std::string> reached;  // achievements reached, in banner order
+    };
+    // The rescue's achievements, "HasSenior" at the 80th star and its hints, saved at once
+    // (inside the caller's batch when there is one).
+    static Rescue recordRescue(const std::string& setName);
+
+    static GetRewardLayer* creatWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue);
+    bool initWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue);
+    // The banners, then the whole timed sequence.
     void initUi();
     void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id); }
     // One small coloured fish darting across with the trail.
@@ -36,14 +47,14 @@ class GetRewardLayer : public eng::Layer {
     std::string m_setName;
     MissionBanner m_banners;
 
-    int m_rewardCount = 0;  // the hints granted; 0 until the chest is open
+    int m_rewardCount = 0;  // the hints the rescue granted, shown when the chest is open
+    std::vector<std::string> m_reached;
     FatFish* m_fish = nullptr;
     eng::Node* m_chest = nullptr;  // null when the chest animation could not be loaded
     eng::BitmapText* m_countText = nullptr;
     eng::Button* m_okButton = nullptr;
 
  private:
-    void recordRescue();
     void startTrail();
     void freeFish();
     void deliverBox();

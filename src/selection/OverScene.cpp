@@ -77,6 +77,7 @@ OverScene::~OverScene() { NotificationCenter::instance().removeObserver(this, "R
 bool OverScene::initWithLevel(const std::string& setName) {
     // Counted only once the layer can be shown.
     if (!BaseLayer::init()) return false;
+    saved::Batch batch;  // the count and any star achievement reached here
     // Absent (-1) until home first stores 0; a game started straight into a level never saw home.
     int winNum = std::max(saved::get(keys::winNum), 0) + 1;
     saved::set(keys::winNum, winNum);
@@ -103,12 +104,14 @@ bool OverScene::initWithLevel(const std::string& setName) {
     }
     if (stars >= kOfferStars) requestInterstitial();
 
-    for (const std::string& id : achievements::reachStarsByTotal()) {
-        if (m_fatFish) m_fatFish->setVisible(true);
-        if (m_star) m_star->setVisible(true);
-        showMissionComplete(id);
-    }
+    for (const std::string& id : achievements::reachStarsByTotal()) announce(id);
     return true;
+}
+
+void OverScene::announce(const std::string& id) {
+    if (m_fatFish) m_fatFish->setVisible(true);
+    if (m_star) m_star->setVisible(true);
+    showMissionComplete(id);
 }
 
 bool OverScene::buildScreen() {

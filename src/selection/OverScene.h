@@ -3,7 +3,7 @@
 // when the platform has one ready, a video for one more hint. Players with ten
 // stars or more may first get the large video offer, and every fifth results
 // layer asks for an interstitial. Star-count achievements reached by this win
-// are announced here.
+// are announced here (the play screen records them with the win).
 //
 // Created by the play screen, which sets the level and adds it on top; lives
 // until the replay removes it or the next level replaces the scene. Each video it
@@ -40,6 +40,8 @@ class OverScene : public BaseLayer {
 
     void videoSuccess(eng::Ref* sender);
     void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id, 99999); }
+    // A star achievement this win reached: its banner, with the fish and the star shown.
+    void announce(const std::string& id);
     // The set's next level in a new play screen.
     void goToNextMission();
 

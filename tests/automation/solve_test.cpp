@@ -1,6 +1,7 @@
 // "solve" plays a shipped level through the touch events a player makes.
 #include "AutomationFixture.h"
 
+#include "app/StoredKeys.h"
 #include "engine/base/Files.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
@@ -40,6 +41,7 @@ class Solve : public AutomationTest {
 
 TEST_F(Solve, PrawnLevelOneIsWonOnEveryWindowShape) {
     for (Size window : {Size{800, 1280}, Size{800, 1067}, Size{800, 1422}}) {
+        saved::setInt("PRAWN", 0);  // the last shape's solve stored the win: start unsolved again
         BlockGame* board = open("PRAWN", 1, window);
         ASSERT_TRUE(board);
         EXPECT_FALSE(full());

@@ -179,6 +179,68 @@ TEST_F(SettingsStoreTest, OpenFailsOnAnUnusableFolderAndTheStoreWorksInMemory) {
     EXPECT_EQ(store.getInt("PointOut", 0), 3);
 }
 
+// --- Batches: one save for several values.
+
+TEST_F(SettingsStoreTest, ABatchSavesAllItsValuesAtOnceInTheSameFile) {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(m_dir));
+    ASSERT_TRUE(store.setInt("PRAWN", 4));
+    int saves = 0;
+    store.setWriteStepHook([&saves](WriteStep s) { saves += s == WriteStep::TempWritten; });
+    const SettingsMap batched = {{"PRAWN", 5}, {"StarNumber", 5}, {"HasSenior", true}, {"progress_UNLOCK_EASY", 5}};
+    {
+        SettingsStore::Batch batch(store);
+        for (const auto& [key, value] : batched) EXPECT_TRUE(setValue(store, key, value)) << key;
+        {
+            SettingsStore::Batch inner(store);  // joins the outer batch
+            EXPECT_TRUE(store.setInt("achive_SEA_MISSION_1", 1));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(saves, 0);
+        expectValues(store, batched);  // the batch reads its own writes
+        SettingsStore other;
+        ASSERT_TRUE(other.open(m_dir));
+        EXPECT_EQ(other.getInt("PRAWN", 0), 4);
+        EXPECT_EQ(other.getInt("StarNumber", 0), 0);
+        EXPECT_TRUE(batch.commit());
+        EXPECT_EQ(saves, 1);
+    }
+    EXPECT_EQ(saves, 1);  // committed once, not again when it ends
+    SettingsMap all = batched;
+    all["achive_SEA_MISSION_1"] = 1;
+    EXPECT_EQ(readFile(file("settings.dat")), eng::encodeSettings(all));
+    EXPECT_EQ(eng::decodeSettings(readFile(file("settings.bak"))), (SettingsMap{{"PRAWN", 4}}));
+
+    {
+        SettingsStore::Batch unchanged(store);
+        store.setInt("PRAWN", 5);
+    }
+    {
+        SettingsStore::Batch endsByItself(store);
+        store.setInt("PointOut", 3);
+        store.setInt("PointOut", 4);
+    }
+    EXPECT_EQ(saves, 2);
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.open(m_dir));
+    expectValues(reopened, batched);
+    EXPECT_EQ(reopened.getInt("PointOut", 0), 4);
+    EXPECT_FALSE(eng::logsink::contains("settings:"));
+}
+
+TEST_F(SettingsStoreTest, ABatchThatCannotBeSavedSaysWhichValuesAreLost) {
+    writeFile(m_root / "plain-file", "x");
+    SettingsStore store;
+    EXPECT_FALSE(store.open((m_root / "plain-file" / "data").string()));
+    SettingsStore::Batch batch(store);
+    for (const char* key : {"PRAWN", "StarNumber", "progress_UNLOCK_EASY", "progress_UNLOCK_HARD", "HasSenior"})
+        EXPECT_FALSE(store.setInt(key, 1)) << key;
+    EXPECT_FALSE(batch.commit());
+    EXPECT_TRUE(eng::logsink::contains(
+        "settings: \"PRAWN\", \"StarNumber\", \"progress_UNLOCK_EASY\" and 2 more not saved: no usable data folder"));
+    EXPECT_EQ(store.getInt("HasSenior", 0), 1);
+}
+
 // --- Kills while writing. A child process writes; the parent kills it with SIGKILL and reopens.
 
 // Values written once before the kills; every reopen must still hold them all.
@@ -289,6 +351,58 @@ TEST_F(SettingsKillTest, KillAtEveryStepOfAWriteLeavesTheOldOrTheNewValue) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
         EXPECT_EQ(reopenedSequence(), c.newValueLanded ? sequence + 1 : sequence);
+        sequence += 10;
+    }
+}
+
+TEST_F(SettingsKillTest, KillAtEveryStepOfABatchLeavesAllOfItOrNone) {
+    struct Case {
+        const char* name;
+        std::optional<WriteStep> step;  // none: killed inside the batch, before it commits
+        bool landed;
+    };
+    const Case cases[] = {{"before the commit", std::nullopt, false},
+                          {"temp written", WriteStep::TempWritten, false},
+                          {"temp synced", WriteStep::TempSynced, false},
+                          {"current kept as backup", WriteStep::CurrentKeptAsBackup, false},
+                          {"temp installed", WriteStep::TempInstalled, true},
+                          {"folder synced", WriteStep::FolderSynced, true}};
+    const char* copies[] = {"seq", "StarNumber", "progress_UNLOCK_EASY", "progress_SEA_MISSION_6"};
+    int sequence = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SettingsStore store;
+            ASSERT_TRUE(store.open(m_dir));
+            SettingsStore::Batch batch(store);
+            for (const char* key : copies) store.setInt(key, sequence);
+            store.setBool("SAVE_FISH_PRAWN", false);
+            ASSERT_TRUE(batch.commit());
+        }
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store;
+            if (!store.open(m_dir)) ::_exit(3);
+            store.setWriteStepHook([&c](WriteStep s) {
+                if (s == c.step) ::raise(SIGKILL);
+            });
+            SettingsStore::Batch batch(store);
+            for (const char* key : copies) store.setInt(key, sequence + 1);
+            store.setBool("SAVE_FISH_PRAWN", true);
+            if (!c.step) ::raise(SIGKILL);
+            batch.commit();
+            ::_exit(4);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        int expected = c.landed ? sequence + 1 : sequence;
+        EXPECT_EQ(reopenedSequence(), expected);
+        SettingsStore store;
+        ASSERT_TRUE(store.open(m_dir));
+        for (const char* key : copies) EXPECT_EQ(store.getInt(key, 0), expected) << key;
+        EXPECT_EQ(store.getBool("SAVE_FISH_PRAWN", !c.landed), c.landed);
         sequence += 10;
     }
 }

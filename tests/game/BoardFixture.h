@@ -28,11 +28,17 @@ class RecordingHost : public eng::Layer, public BoardHost {
  public:
     static RecordingHost* create() { return eng::createNode<RecordingHost>(); }
     void setWin(bool won) override { win = won; }
+    void recordWin() override {
+        ++recordCalls;
+        recordTime = eng::Stage::instance().getTotalTime();
+    }
     void toOverScene() override {
         ++overCalls;
         overTime = eng::Stage::instance().getTotalTime();
     }
     bool win = false;
+    int recordCalls = 0;
+    double recordTime = -1;
     int overCalls = 0;
     double overTime = -1;
 };

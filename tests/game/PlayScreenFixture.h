@@ -84,17 +84,32 @@ class PlayScreenTest : public ::testing::Test {
         e.dispatchTouch(eng::TouchPhase::moved, to);
         e.dispatchTouch(eng::TouchPhase::ended, to);
     }
-    // Drags every tray piece of the play screen's board to its drawn place, letting
-    // each settle; stops at the first piece the board does not take.
-    static void solveByTouch(GameScene* game) {
-        ASSERT_NE(game->m_blockGame, nullptr);
+    // Drags every tray piece onto its place in the drawn solution as a finger would, a few
+    // frames a drag; returns right after the drop that fills the board (false if none did).
+    static bool solve(BlockGame* board) {
+        if (!board) return false;
         std::string error;
-        while (auto move = automation::nextMove(*game->m_blockGame, error)) {
-            drag(move->from, move->to);
-            frames(30);
-            if (!automation::isPlaced(*game->m_blockGame, move->color)) return;
+        for (int drops = 0; drops < 20; ++drops) {
+            auto move = automation::nextMove(*board, error);
+            if (!move) break;
+            auto& e = eng::Stage::instance().events();
+            e.dispatchTouch(eng::TouchPhase::began, move->from);
+            for (int i = 1; i <= 6; ++i) {
+                frames(1);
+                e.dispatchTouch(eng::TouchPhase::moved, move->from + (move->to - move->from) * (i / 6.0f));
+            }
+            e.dispatchTouch(eng::TouchPhase::ended, move->to);
+            if (board->m_isWinning) return true;
+            for (int f = 0; board->m_isBusy && f < 600; ++f) frames(1);
         }
         EXPECT_EQ(error, "");
+        return false;
+    }
+    // solve() on the play screen's board, then half a second for the last drop to settle.
+    static void solveByTouch(GameScene* game) {
+        ASSERT_NE(game->m_blockGame, nullptr);
+        solve(game->m_blockGame);
+        frames(30);
     }
     // The platform has (or has not) rewarded videos ready; decided when a screen is built.
     static void videosReady(bool ready) { SDKInterface::setRewardReadyWithoutJava(ready); }

@@ -19,6 +19,8 @@ TEST_F(WinAndRetry, CompletionComesAfterTheBurstsAndTheBubbles) {
     placeOnSolution(3);
     EXPECT_TRUE(board->m_isWinning);
     EXPECT_TRUE(host->win);
+    EXPECT_EQ(host->recordCalls, 1);  // the win is stored with the winning drop
+    EXPECT_EQ(host->recordTime, before);
     EXPECT_FALSE(board->m_touchBar->isVisible());
     auto effects = audio->effects();
     EXPECT_EQ(effects.back(), "Audio/Complete.mp3");
@@ -32,6 +34,7 @@ TEST_F(WinAndRetry, CompletionComesAfterTheBurstsAndTheBubbles) {
     EXPECT_NE(std::find(effects.begin(), effects.end(), "Audio/Transition.mp3"), effects.end());
     frames(600);  // the bursts and bubbles have finished and gone
     EXPECT_EQ(host->overCalls, 1);
+    EXPECT_EQ(host->recordCalls, 1);
     press(centre(cell(0, 0)));  // a won board takes no touches
     EXPECT_EQ(board->m_holdBox, nullptr);
 }

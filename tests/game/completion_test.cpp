@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "PlayScreenFixture.h"
 
 #include "app/CommonTool.h"
@@ -7,6 +9,7 @@
 #include "rewards/Achievements.h"
 #include "rewards/GetRewardLayer.h"
 #include "rewards/ProblemScene.h"
+#include "selection/LevelScene.h"
 #include "selection/OverScene.h"
 
 using namespace eng;
@@ -64,7 +67,7 @@ TEST_F(Completion, LevelEightyRescuesTheFishOnce) {
     EXPECT_EQ(childOf<OverScene>(game), nullptr);
     EXPECT_FALSE(game->m_blockGame->isVisible());
     EXPECT_EQ(achievements::state("OCTOPUS"), achievements::reached);
-    // The rescue's star is counted once, by the reward layer.
+    // The rescue's star is counted once.
     EXPECT_EQ(saved::get(keys::starNumber), 11);
     for (const char* id : achievements::starNames) EXPECT_EQ(achievements::counter(id), 1) << id;
 
@@ -101,6 +104,83 @@ TEST_F(Completion, TheFifthDailyPuzzleMakesASailor) {
         }
     }
     EXPECT_EQ(achievements::counter("SAILOR"), 5);
+}
+
+// The back key a moment after the winning drop leaves at once, and the win is the player's all the same.
+TEST_F(Completion, BackDuringTheWinSequenceLeavesAndKeepsTheWin) {
+    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 12, 23));
+    struct Case {
+        const char* set;
+        int level;
+        bool daily;
+    };
+    for (const Case& c : {Case{"PRAWN", 3, false}, Case{"Hard", 12, true}}) {
+        SCOPED_TRACE(c.set);
+        saved::setInt("PRAWN", 2);
+        saved::set(keys::starNumber, 19);
+        saved::set(keys::pointOut, 1);
+        for (const char* id : achievements::starNames) saved::setInt(keys::achievementProgressKey(id), 19);
+        eng::logsink::clear();
+        GameScene* game = play(c.set, c.level, c.daily);
+        ASSERT_TRUE(solve(game->m_blockGame));
+        frames(18);  // 0.3 s into the sequence
+        backKey();
+        frames(1);
+        if (c.daily) {
+            EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+            EXPECT_EQ(saved::getInt("HardDailyDay", 0), 357);
+            EXPECT_EQ(saved::get(keys::pointOut), 4);  // the puzzle's three hints
+            EXPECT_EQ(achievements::counter("SAILOR"), 1);
+            EXPECT_EQ(saved::get(keys::starNumber), 19);
+        } else {
+            EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+            EXPECT_EQ(saved::getInt("PRAWN", 0), 3);
+            EXPECT_EQ(saved::get(keys::starNumber), 20);
+            for (const char* id : achievements::starNames) EXPECT_EQ(achievements::counter(id), 20) << id;
+            EXPECT_EQ(achievements::state("UNLOCK_EASY"), achievements::reached);
+            const auto& lines = eng::logsink::lines();
+            auto finish = std::find(lines.begin(), lines.end(), "Finish Level:PRAWN-3 and Score Is 0");
+            auto unlock = std::find(lines.begin(), lines.end(), "Unlock Level:PRAWN-4");
+            EXPECT_NE(unlock, lines.end());
+            EXPECT_LT(finish, unlock);
+        }
+        settings.reopen();  // the next launch
+        if (c.daily) {
+            EXPECT_EQ(saved::get(keys::pointOut), 4);
+        } else {
+            EXPECT_EQ(saved::getInt("PRAWN", 0), 3);
+            EXPECT_EQ(saved::get(keys::starNumber), 20);
+        }
+    }
+}
+
+// The back key while the rescued fish fetches its chest: the rescue's hints are the player's.
+TEST_F(Completion, BackDuringTheRescueKeepsItsHints) {
+    std::srand(5);
+    saved::setInt("PRAWN", 79);
+    saved::set(keys::pointOut, 2);
+    GameScene* game = play("PRAWN", 80);
+    ASSERT_TRUE(solve(game->m_blockGame));
+    frames(240);  // 4 s after the last piece
+    ASSERT_NE(childOf<GetRewardLayer>(game), nullptr);
+    int granted = childOf<GetRewardLayer>(game)->m_rewardCount;
+    backKey();
+    frames(1);
+    EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+    EXPECT_TRUE(saved::getBool("SAVE_FISH_PRAWN", false));
+    EXPECT_GE(granted, 2);
+    EXPECT_LE(granted, 5);
+    EXPECT_EQ(saved::get(keys::pointOut), 2 + granted);
+
+    // Played again, level 80 is an ordinary win: no second rescue, no more hints.
+    game = play("PRAWN", 80);
+    tap(game->m_rootNode->findByName("Button_2_0_4"));  // a completed level opens solved: restart it
+    frames(60);
+    ASSERT_TRUE(solve(game->m_blockGame));
+    frames(60 * 6);
+    EXPECT_EQ(childOf<GetRewardLayer>(game), nullptr);
+    EXPECT_NE(childOf<OverScene>(game), nullptr);
+    EXPECT_EQ(saved::get(keys::pointOut), 2 + granted);
 }
 
 }  // namespace

@@ -80,23 +80,24 @@ TEST_F(RewardLayer, BannersFollowInRuleOrderTwoSecondsApart) {
               (std::vector<std::string>{title("CRAB"), title("IRON_CROWN"), title("SEA_MISSION_1")}));
 }
 
-TEST_F(RewardLayer, TheHintsComeWithTheOpenChestAndMatchTheirCount) {
+TEST_F(RewardLayer, TheHintsAreGrantedWithTheRescueAndShownByTheOpenChest) {
     for (auto [seed, set] : {std::pair{1u, "PRAWN"}, std::pair{7u, "CORAL"}, std::pair{42u, "CRAB"}}) {
         std::srand(seed);
         saved::setInt("PointOut", 3);
         GetRewardLayer* layer = rescue(set);
         ASSERT_NE(layer, nullptr);
-        frames(620);  // 10.33 s: the chest is there, the hints not yet
-        EXPECT_EQ(saved::getInt("PointOut", 0), 3) << seed;
-        EXPECT_EQ(layer->m_okButton, nullptr);
-        EXPECT_EQ(layer->m_fish->getChildByTag(GetRewardLayer::kBoxTag), nullptr);  // delivered
-        frames(20);  // 10.67 s
         int granted = saved::getInt("PointOut", 0) - 3;
         EXPECT_GE(granted, 2) << seed;
         EXPECT_LE(granted, 5) << seed;
         EXPECT_EQ(layer->m_rewardCount, granted);
+        frames(620);  // 10.33 s: the chest is there, its hints not shown yet
+        EXPECT_EQ(layer->m_countText, nullptr);
+        EXPECT_EQ(layer->m_okButton, nullptr);
+        EXPECT_EQ(layer->m_fish->getChildByTag(GetRewardLayer::kBoxTag), nullptr);  // delivered
+        frames(20);  // 10.67 s
         ASSERT_NE(layer->m_countText, nullptr);
         EXPECT_EQ(layer->m_countText->getString(), "X" + std::to_string(granted));
+        EXPECT_EQ(saved::getInt("PointOut", 0) - 3, granted);  // shown, not granted again
         EXPECT_NE(layer->m_okButton, nullptr);
     }
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "RenderFixture.h"
+#include "app/StoredKeys.h"
 #include "app/automation/ScriptRunner.h"
 #include "engine/base/Files.h"
 #include "engine/scene/SpriteFrame.h"
@@ -121,6 +122,7 @@ TEST_F(LevelShots, BoardAndTrayWhereTheFormulasPutThem) {
     for (Size window : {Size{800, 1280}, Size{800, 1067}, Size{800, 1422}}) {
         SCOPED_TRACE(window.height);
         startStage(window);
+        saved::setInt(set, 0);  // the last window's solve stored the win: start unsolved again
         W = window.width;
         H = window.height;
         auto lv = levelfile::openLevel(set, levelNumber);
