@@ -60,18 +60,7 @@ class Results : public PlayScreenTest {
             tap(m_game->m_rootNode->findByName("Button_2_0_4"));
             frames(90);
         }
-        auto& e = Stage::instance().events();
-        std::string error;
-        while (auto move = automation::nextMove(*board, error)) {
-            e.dispatchTouch(TouchPhase::began, move->from);
-            for (int i = 1; i <= 10; ++i) {
-                e.dispatchTouch(TouchPhase::moved, move->from + (move->to - move->from) * (i / 10.0f));
-                frames(1);
-            }
-            e.dispatchTouch(TouchPhase::ended, move->to);
-            frames(30);
-        }
-        EXPECT_EQ(error, "");
+        EXPECT_TRUE(solve(board));
         for (int i = 0; i < 60 * 10 && childrenOf<OverScene>(m_game) == 0; ++i) frames(1);
         for (Node* c : m_game->getChildren())
             if (auto* layer = dynamic_cast<OverScene*>(c)) return layer;
