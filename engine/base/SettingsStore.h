@@ -46,6 +46,9 @@ class SettingsStore {
     bool setBool(const std::string& key, bool value);
     bool setInt(const std::string& key, int value);
 
+    // --- Called after every completed write, e.g. to copy the folder on to lasting storage.
+    void setAfterSaveHook(std::function<void()> hook) { m_afterSave = std::move(hook); }
+
     // --- Tests: called after each I/O step of a write, e.g. to kill the process there.
     enum class WriteStep { TempWritten, TempSynced, CurrentKeptAsBackup, TempInstalled, FolderSynced };
     void setWriteStepHook(std::function<void(WriteStep)> hook) { m_stepHook = std::move(hook); }
@@ -64,6 +67,7 @@ class SettingsStore {
     bool m_onDisk = false;  // the files hold exactly m_values
     SettingsMap m_values;
     std::function<void(WriteStep)> m_stepHook;
+    std::function<void()> m_afterSave;
 };
 
 }  // namespace eng
