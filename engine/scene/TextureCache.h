@@ -66,7 +66,11 @@ class TextureCache {
     std::thread m_worker;
     bool m_stopping = false;
     int m_busy = 0;
+#ifdef REEF_NO_THREADS
+    double m_mainThreadBudget = 0;  // a build without threads never starts the worker
+#else
     double m_mainThreadBudget = -1;  // below 0: decode on the worker
+#endif
 };
 
 }  // namespace eng

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web build: ./reef web [build | serve | test | libraries] [options]
+# The web build: ./reef web [build | setup | libraries | test | serve [--port N] [--lan]]
 #
 # Debian's emscripten builds the game; the libraries the game links (SDL2, SDL2_ttf,
 # SDL2_mixer, freetype, zlib, tinyxml2) come as Debian source packages of the very
@@ -17,7 +17,8 @@ LIBRARIES=(
   libsdl2-ttf=2.20.1+dfsg-2
   libsdl2-mixer=2.6.2+dfsg-2
 )
-WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest)
+WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin)
+TEST_PACKAGES=(chromium)
 BUILD_DIR=build-web
 RECIPE_VERSION=1  # raise when the way the libraries are built changes
 
@@ -155,6 +156,7 @@ libraries() {
 }
 
 setup() {
+  ./reef setup  # the desktop build makes the resource tree
   install_packages "${WEB_PACKAGES[@]}"
   command -v node >/dev/null || install_packages nodejs
 }
@@ -169,6 +171,28 @@ build() {
     -DREEF_WEB_PREFIX="$(cache_dir)/prefix" -DREEF_RES_DIR="$PWD/build/res" >/dev/null
   cmake --build "$BUILD_DIR" -j "$(jobs)"
   echo "web: the game is in $BUILD_DIR/site"
+}
+
+# Tests that need a Java machine, another process or a thread are left out (fork, rlimit).
+NODE_TEST_FILTER='-SettingsKillTest.*:SettingsStoreTest.AFailedWriteIsReportedAndRetriedByTheNextWrite'
+
+# The engine and game tests on 32-bit WebAssembly under node, then the game in Chromium.
+# Needs the desktop build in build/ (its program reports the layout the browser test taps).
+test_web() {
+  install_packages "${TEST_PACKAGES[@]}"
+  build
+  emcmake cmake -S cmake/web -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DREEF_WEB_TESTS=ON \
+    -DREEF_WEB_PREFIX="$(cache_dir)/prefix" -DREEF_RES_DIR="$PWD/build/res" -DREEF_TEST_RES_DIR="$PWD/build/res" >/dev/null
+  cmake --build build-web-tests -j "$(jobs)" --target engine_tests game_tests
+  local t
+  for t in engine_tests game_tests; do
+    echo "== $t (wasm32, node) =="
+    # This emscripten's loader reads the program with fetch when node has one; it must not.
+    node --no-experimental-fetch "build-web-tests/tests/$t.js" --gtest_brief=1 --gtest_filter="$NODE_TEST_FILTER"
+  done
+  echo "== the game in Chromium =="
+  (cd tests/web && npm ci --no-audit --no-fund --silent)
+  node tests/web/browser_test.mjs "$BUILD_DIR/site" build/reefwright build/res "$BUILD_DIR/screenshots"
 }
 
 serve() {  # [--port N] [--lan]
@@ -194,9 +218,11 @@ serve() {  # [--port N] [--lan]
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
-  ""|serve) [ "$cmd" = serve ] || true; build; serve "$@" ;;
+  ""|serve) build; serve "$@" ;;
+  --*) build; serve "$cmd" "$@" ;;
   build) build ;;
   setup) setup ;;
   libraries) setup; libraries ;;
-  *) echo "usage: ./reef web [build | setup | libraries | serve [--port N] [--lan]]" >&2; exit 2 ;;
+  test) test_web ;;
+  *) echo "usage: ./reef web [build | setup | libraries | test | serve [--port N] [--lan]]" >&2; exit 2 ;;
 esac

@@ -31,7 +31,7 @@ constexpr float kTallest = 1422.0f / 800.0f;
 
 Size fitToShapes(float width, float height) {
     if (height < width * kWidest) width = std::floor(height / kWidest);
-    else if (height > width * kTallest) height = std::floor(width * kTallest);
+    else if (height > std::ceil(width * kTallest)) height = std::floor(width * kTallest);
     return {std::max(1.0f, width), std::max(1.0f, height)};
 }
 
@@ -55,6 +55,8 @@ void followPageSize(Page& p) {
     p.pageHeight = h;
     Size fitted = fitToShapes(static_cast<float>(w), static_cast<float>(h));
     SDL_SetWindowSize(p.window, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
+    // SDL leaves the CSS size alone once the page has set it; the canvas keeps its pixels.
+    emscripten_set_element_css_size("#canvas", fitted.width, fitted.height);
     Stage::instance().setFrameSize(fitted);
 }
 
