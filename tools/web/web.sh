@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web build: ./reef web [build | setup | libraries | test | serve [--port N] [--lan]]
+# The web build: ./reef web [build | setup | libraries | test | bench | serve [--port N] [--lan]]
 #
 # Debian's emscripten builds the game; the libraries the game links (SDL2, SDL2_ttf,
 # SDL2_mixer, freetype, zlib, tinyxml2) come as Debian source packages of the very
@@ -195,6 +195,13 @@ test_web() {
   node tests/web/browser_test.mjs "$BUILD_DIR/site" build/reefwright build/res "$BUILD_DIR/screenshots"
 }
 
+bench() {
+  install_packages "${TEST_PACKAGES[@]}"
+  build
+  (cd tests/web && npm ci --no-audit --no-fund --silent)
+  node tests/web/bench.mjs "$BUILD_DIR/site"
+}
+
 serve() {  # [--port N] [--lan]
   local port=8080 bind=127.0.0.1
   while [ $# -gt 0 ]; do
@@ -224,5 +231,6 @@ case "$cmd" in
   setup) setup ;;
   libraries) setup; libraries ;;
   test) test_web ;;
-  *) echo "usage: ./reef web [build | setup | libraries | test | serve [--port N] [--lan]]" >&2; exit 2 ;;
+  bench) bench ;;
+  *) echo "usage: ./reef web [build | setup | libraries | test | bench | serve [--port N] [--lan]]" >&2; exit 2 ;;
 esac
