@@ -95,6 +95,25 @@ async function drag(page, from, to) {
   await page.touchscreen.touchEnd();
 }
 
+// Finger 0 rests on `held`; finger 1 comes down on `over`, moves around it and lifts; then finger 0 lifts.
+async function secondFingerOver(page, held, over) {
+  const a = await pagePoint(page, held), b = await pagePoint(page, over);
+  const cdp = await page.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const f0 = { x: a.x, y: a.y, id: 0 };
+  await touch('touchStart', [f0]);
+  await sleep(50);
+  await touch('touchStart', [f0, { x: b.x, y: b.y, id: 1 }]);
+  for (let i = 1; i <= 8; i++) {
+    await sleep(20);
+    await touch('touchMove', [f0, { x: b.x + (i % 2 ? 6 : -6), y: b.y + i, id: 1 }]);
+  }
+  await touch('touchEnd', [f0]);
+  await sleep(50);
+  await touch('touchEnd', []);
+  await cdp.detach();
+}
+
 async function storedSettings(page) {
   return page.evaluate(() => {
     try { return new TextDecoder().decode(FS.readFile('/data/settings.dat')); } catch (e) { return ''; }
@@ -145,10 +164,17 @@ try {
   await sleep(1500);
   await tap(page, layout.level1);
   await sleep(1500);
-  for (const d of layout.drags) {
+  for (const d of layout.drags.slice(0, -1)) {
     await drag(page, d.from, d.to);
     await sleep(500);
   }
+  // The last piece held by one finger while a second one moves over its place: the second
+  // finger is no drag of its own and does not move the piece, so nothing lands.
+  const last = layout.drags[layout.drags.length - 1];
+  await secondFingerOver(page, last.from, last.to);
+  await sleep(2000);
+  check(!/i 5:PRAWN 1\n/.test(await storedSettings(page)), 'a second finger drags nothing');
+  await drag(page, last.from, last.to);
   await sleep(3000);
   await page.screenshot({ path: path.join(outDir, 'won-390x844.png') });
   check(/i 5:PRAWN 1\n/.test(await storedSettings(page)), 'level 1 won by touch: PRAWN holds 1');
