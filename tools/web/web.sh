@@ -181,14 +181,13 @@ NODE_TEST_FILTER='-SettingsKillTest.*:SettingsStoreTest.AFailedWriteIsReportedAn
 test_web() {
   install_packages "${TEST_PACKAGES[@]}"
   build
-  emcmake cmake -S cmake/web -B build-web-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DREEF_WEB_TESTS=ON \
-    -DREEF_WEB_PREFIX="$(cache_dir)/prefix" -DREEF_RES_DIR="$PWD/build/res" -DREEF_TEST_RES_DIR="$PWD/build/res" >/dev/null
-  cmake --build build-web-tests -j "$(jobs)" --target engine_tests game_tests
+  emcmake cmake -S cmake/web -B "$BUILD_DIR" -DREEF_WEB_TESTS=ON -DREEF_TEST_RES_DIR="$PWD/build/res" >/dev/null
+  cmake --build "$BUILD_DIR" -j "$(jobs)" --target engine_tests game_tests
   local t
   for t in engine_tests game_tests; do
     echo "== $t (wasm32, node) =="
     # This emscripten's loader reads the program with fetch when node has one; it must not.
-    node --no-experimental-fetch "build-web-tests/tests/$t.js" --gtest_brief=1 --gtest_filter="$NODE_TEST_FILTER"
+    node --no-experimental-fetch "$BUILD_DIR/tests/$t.js" --gtest_brief=1 --gtest_filter="$NODE_TEST_FILTER"
   done
   echo "== the game in Chromium =="
   (cd tests/web && npm ci --no-audit --no-fund --silent)
