@@ -197,7 +197,7 @@ try {
 
   for (const shape of SHAPES) {
     await page.setViewport({ ...shape, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    await sleep(1000);
+    await load(page, 'reload');  // scenes are laid out for the page's shape at launch
     const file = path.join(outDir, `home-${shape.width}x${shape.height}.png`);
     await page.screenshot({ path: file });
     console.log(`     screenshot ${file}`);

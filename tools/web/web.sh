@@ -88,8 +88,9 @@ fetch_sources() {  # into folder
   local dir=$1 entry
   mkdir -p "$dir"
   for entry in "${LIBRARIES[@]}"; do
-    local name=${entry%%=*}
-    if compgen -G "$dir/$name-*/" >/dev/null || compgen -G "$dir/${name#lib}*/" >/dev/null; then continue; fi
+    local name=${entry%%=*} upstream=${entry#*=}
+    upstream=${upstream#*:}  # the folder apt-get source unpacks: no epoch, no Debian revision
+    [ -d "$dir/$name-${upstream%-*}" ] && continue
     echo "web: fetching the source of $entry"
     (cd "$dir" && apt-get source --only-source -q "$entry" >/dev/null)
   done

@@ -35,6 +35,12 @@ Size fitToShapes(float width, float height) {
     return {std::max(1.0f, width), std::max(1.0f, height)};
 }
 
+// The largest size of the given shape (height / width) inside the page.
+Size fitToShape(float width, float height, float shape) {
+    float w = std::min(width, std::floor(height / shape));
+    return {std::max(1.0f, w), std::max(1.0f, std::round(w * shape))};
+}
+
 struct Page {
     Application* app = nullptr;
     RunOptions options;
@@ -42,6 +48,7 @@ struct Page {
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlInput> input;
     int pageWidth = 0, pageHeight = 0;
+    float shape = 0;  // height / width the scenes are laid out for, fixed at launch
     double start = 0, last = 0;
     RunContext context;
 };
@@ -53,7 +60,9 @@ void followPageSize(Page& p) {
     if (w == p.pageWidth && h == p.pageHeight) return;
     p.pageWidth = w;
     p.pageHeight = h;
-    Size fitted = fitToShapes(static_cast<float>(w), static_cast<float>(h));
+    // Scenes are laid out once, for the page's shape at launch: when the page turns or the
+    // address bar comes and goes, the view keeps that shape, fitted again into the page.
+    Size fitted = fitToShape(static_cast<float>(w), static_cast<float>(h), p.shape);
     SDL_SetWindowSize(p.window, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
     // SDL leaves the CSS size alone once the page has set it; the canvas keeps its pixels.
     emscripten_set_element_css_size("#canvas", fitted.width, fitted.height);
@@ -123,6 +132,7 @@ int runInBrowser(Application& app, const RunOptions& options) {
         log("cannot draw on the canvas (%s)", SDL_GetError());
         return 1;
     }
+    p->shape = size.height / size.width;
     Size output = p->renderer->outputSize();
     log("canvas %.0f x %.0f points (%.0f x %.0f pixels), renderer %s", size.width, size.height, output.width,
         output.height, p->renderer->driverName());
