@@ -159,7 +159,7 @@ libraries() {
 setup() {
   ./reef setup  # the desktop build makes the resource tree
   install_packages "${WEB_PACKAGES[@]}"
-  command -v node >/dev/null || install_packages nodejs
+  command -v node >/dev/null || install_packages nodejs npm  # only where the machine has no node of its own
 }
 
 build() {
