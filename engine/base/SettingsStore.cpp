@@ -286,6 +286,7 @@ bool SettingsStore::persist(const std::string& what) {
     step(WriteStep::TempInstalled);
     if (!syncFolder(m_dataDir)) return fail("sync folder", m_dataDir, false);
     step(WriteStep::FolderSynced);
+    if (m_afterSave) m_afterSave();
     return true;
 }
 

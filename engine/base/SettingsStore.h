@@ -69,6 +69,9 @@ class SettingsStore {
         bool m_result = false;
     };
 
+    // --- Called after every completed write, e.g. to copy the folder on to lasting storage.
+    void setAfterSaveHook(std::function<void()> hook) { m_afterSave = std::move(hook); }
+
     // --- Tests: called after each I/O step of a write, e.g. to kill the process there.
     enum class WriteStep { TempWritten, TempSynced, CurrentKeptAsBackup, TempInstalled, FolderSynced };
     void setWriteStepHook(std::function<void(WriteStep)> hook) { m_stepHook = std::move(hook); }
@@ -90,6 +93,7 @@ class SettingsStore {
     int m_batchDepth = 0;
     std::vector<std::string> m_batchKeys;  // changed in the open batch, in order
     std::function<void(WriteStep)> m_stepHook;
+    std::function<void()> m_afterSave;
 };
 
 }  // namespace eng

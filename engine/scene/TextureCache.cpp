@@ -1,5 +1,6 @@
 #include "engine/scene/TextureCache.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -69,7 +70,7 @@ void TextureCache::addImageAsync(const std::string& name, Completion done) {
             std::lock_guard lock(m_mutex);
             m_queue.push_back(job);
             ++m_busy;
-            if (!m_worker.joinable()) m_worker = std::thread([this] { workerLoop(); });
+            if (m_mainThreadBudget < 0 && !m_worker.joinable()) m_worker = std::thread([this] { workerLoop(); });
         }
     }
     m_jobs.push_back(std::move(job));
@@ -84,27 +85,49 @@ void TextureCache::workerLoop() {
         std::shared_ptr<Job> job = m_queue.front();
         m_queue.pop_front();
         lock.unlock();
-        std::string bytes;
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba;
-        bool ok = readWhole(job->path, bytes) && decodePicture(bytes, w, h, rgba);
+        Job decoded;
+        decoded.path = job->path;
+        decode(decoded);
         lock.lock();
-        job->ok = ok;
-        job->width = w;
-        job->height = h;
-        job->rgba = std::move(rgba);
+        job->ok = decoded.ok;
+        job->width = decoded.width;
+        job->height = decoded.height;
+        job->rgba = std::move(decoded.rgba);
         job->decoded = true;
         --m_busy;
         m_idle.notify_all();
     }
 }
 
+void TextureCache::decode(Job& job) {
+    std::string bytes;
+    job.ok = readWhole(job.path, bytes) && decodePicture(bytes, job.width, job.height, job.rgba);
+}
+
+void TextureCache::decodeOnMainThread(bool all) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    while (!m_queue.empty()) {
+        std::shared_ptr<Job> job = m_queue.front();
+        m_queue.pop_front();
+        decode(*job);
+        job->decoded = true;
+        --m_busy;
+        if (!all && std::chrono::duration<double>(Clock::now() - start).count() >= m_mainThreadBudget) return;
+    }
+}
+
 void TextureCache::waitForWorker() {
+    if (m_mainThreadBudget >= 0) {
+        decodeOnMainThread(true);
+        return;
+    }
     std::unique_lock lock(m_mutex);
     m_idle.wait(lock, [this] { return m_busy == 0; });
 }
 
 void TextureCache::processAsync() {
+    if (m_mainThreadBudget >= 0) decodeOnMainThread(false);
     // Requests made by these completions wait for the next frame.
     for (size_t n = m_jobs.size(); n > 0 && !m_jobs.empty(); --n) {
         std::shared_ptr<Job> job = m_jobs.front();

@@ -1,6 +1,7 @@
 // Loads pictures once and keeps them. Synchronous loads decode at once;
-// asynchronous ones decode on a worker thread and complete on the main thread,
-// in a later frame, in the order they were requested.
+// asynchronous ones decode on a worker thread (or, where there are no threads, on
+// the main thread a few at a time) and complete on the main thread, in a later
+// frame, in the order they were requested.
 #pragma once
 
 #include <condition_variable>
@@ -38,6 +39,10 @@ class TextureCache {
     // Drops pending asynchronous loads without running their completions.
     void cancelPending();
     bool hasPending() const { return !m_jobs.empty(); }
+    // For a program without threads: asynchronous loads are decoded on the main thread in
+    // processAsync, one a frame and more while `budgetSeconds` of the frame last, so no
+    // frame stalls on a batch of pictures.
+    void setDecodeOnMainThread(double budgetSeconds) { m_mainThreadBudget = budgetSeconds; }
 
  private:
     struct Job {
@@ -50,6 +55,8 @@ class TextureCache {
         std::vector<uint8_t> rgba;
     };
     void workerLoop();
+    static void decode(Job& job);
+    void decodeOnMainThread(bool all);
 
     std::map<std::string, RefPtr<Texture>> m_textures;
     std::deque<std::shared_ptr<Job>> m_jobs;  // request order; main thread only
@@ -59,6 +66,11 @@ class TextureCache {
     std::thread m_worker;
     bool m_stopping = false;
     int m_busy = 0;
+#ifdef REEF_NO_THREADS
+    double m_mainThreadBudget = 0;  // a build without threads never starts the worker
+#else
+    double m_mainThreadBudget = -1;  // below 0: decode on the worker
+#endif
 };
 
 }  // namespace eng

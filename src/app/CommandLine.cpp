@@ -8,7 +8,8 @@
 
 namespace {
 
-bool parseLong(const char* text, long& out) {
+// long long: a long cannot hold every seed where it has 32 bits.
+bool parseLong(const char* text, long long& out) {
     const char* end = text + std::strlen(text);
     auto [ptr, ec] = std::from_chars(text, end, out);
     return ec == std::errc() && ptr == end && ptr != text;
@@ -17,7 +18,7 @@ bool parseLong(const char* text, long& out) {
 bool parseSize(const char* text, eng::Size& out) {
     const char* x = std::strchr(text, 'x');
     if (!x) return false;
-    long w = 0, h = 0;
+    long long w = 0, h = 0;
     std::string width(text, x);
     if (!parseLong(width.c_str(), w) || !parseLong(x + 1, h)) return false;
     if (w < 100 || h < 100 || w > 8192 || h > 8192) return false;
@@ -28,7 +29,7 @@ bool parseSize(const char* text, eng::Size& out) {
 // YYYY-MM-DD with numbers in range; whether the day exists is checked by the calendar.
 bool parseDate(const char* text, CommandLine::Date& out) {
     if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-') return false;
-    long y = 0, m = 0, d = 0;
+    long long y = 0, m = 0, d = 0;
     if (!parseLong(std::string(text, 4).c_str(), y) || !parseLong(std::string(text + 5, 2).c_str(), m) ||
         !parseLong(std::string(text + 8, 2).c_str(), d))
         return false;
@@ -40,7 +41,7 @@ bool parseDate(const char* text, CommandLine::Date& out) {
 bool parseLevel(const char* text, CommandLine::LevelRef& out) {
     const char* colon = std::strrchr(text, ':');
     if (!colon || colon == text) return false;
-    long n = 0;
+    long long n = 0;
     if (!parseLong(colon + 1, n) || n < 1 || n > 100000) return false;
     out = {std::string(text, colon), static_cast<int>(n)};
     return true;
@@ -73,15 +74,17 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             text(c.sdkClasspath, "a folder");
         } else if (arg == "--frames") {
             const char* v = value();
-            if (!v || !parseLong(v, c.frames) || c.frames < 1) c.error = "--frames needs a positive number";
+            long long n = 0;
+            if (!v || !parseLong(v, n) || n < 1 || n > 1000000000) c.error = "--frames needs a number from 1 to 1000000000";
+            else c.frames = static_cast<long>(n);
         } else if (arg == "--screenshot") {
             text(c.screenshot, "a file name");
         } else if (arg == "--script") {
             text(c.script, "a file name");
         } else if (arg == "--seed") {
             const char* v = value();
-            long n = 0;
-            if (!v || !parseLong(v, n) || n < 0 || n > 4294967295L) c.error = "--seed needs a number from 0 to 4294967295";
+            long long n = 0;
+            if (!v || !parseLong(v, n) || n < 0 || n > 4294967295LL) c.error = "--seed needs a number from 0 to 4294967295";
             else c.seed = static_cast<unsigned>(n);
         } else if (arg == "--today") {
             const char* v = value();

@@ -58,6 +58,24 @@ TEST_F(Program, SolvesTheFirstLevelAndChecksTheStoredHints) {
     ASSERT_TRUE(fs::exists(shot));
 }
 
+TEST_F(Program, SolveNamesItsDragsAndReplayingThemWinsTheLevel) {
+    const std::string options = "--play-level PRAWN:1 --size 390x693";
+    Result solved = run("wait 0.5\nsolve\n", options);
+    ASSERT_EQ(solved.status, 0) << solved.output;
+    std::string replay = "wait 0.5\n";
+    int drags = 0;
+    for (size_t at = solved.output.find("solve: drag "); at != std::string::npos;
+         at = solved.output.find("solve: drag ", at + 1)) {
+        size_t end = solved.output.find('\n', at);
+        replay += solved.output.substr(at + 7, end - at - 7) + "\nwait 0.4\n";
+        ++drags;
+    }
+    EXPECT_GE(drags, 2);
+    fs::remove_all(dir / "data");
+    Result replayed = run(replay + "wait 2\nexpect-setting PRAWN 1\n", options);
+    EXPECT_EQ(replayed.status, 0) << replay << replayed.output;
+}
+
 TEST_F(Program, AMalformedScriptIsRejectedBeforeItRuns) {
     Result r = run("echo first\nwait 1\ntap 10\n");
     EXPECT_EQ(r.status, 1);

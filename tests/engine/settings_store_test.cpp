@@ -241,6 +241,29 @@ TEST_F(SettingsStoreTest, ABatchThatCannotBeSavedSaysWhichValuesAreLost) {
     EXPECT_EQ(store.getInt("HasSenior", 0), 1);
 }
 
+TEST_F(SettingsStoreTest, TheAfterSaveHookRunsOnceForEachCompletedWriteWithTheValueOnDisk) {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(m_dir));
+    std::vector<int> seenOnDisk;
+    store.setAfterSaveHook([&] {
+        SettingsStore reader;
+        EXPECT_TRUE(reader.open(m_dir));
+        seenOnDisk.push_back(reader.getInt("PointOut", -1));
+    });
+    EXPECT_TRUE(store.setInt("PointOut", 3));
+    EXPECT_TRUE(store.setInt("PointOut", 3));  // unchanged: nothing written
+    EXPECT_TRUE(store.setInt("PointOut", 4));
+    EXPECT_EQ(seenOnDisk, (std::vector<int>{3, 4}));
+
+    writeFile(m_root / "plain-file", "x");
+    SettingsStore unusable;
+    EXPECT_FALSE(unusable.open((m_root / "plain-file" / "data").string()));
+    bool called = false;
+    unusable.setAfterSaveHook([&] { called = true; });
+    EXPECT_FALSE(unusable.setInt("PointOut", 5));
+    EXPECT_FALSE(called);
+}
+
 // --- Kills while writing. A child process writes; the parent kills it with SIGKILL and reopens.
 
 // Values written once before the kills; every reopen must still hold them all.

@@ -9,6 +9,7 @@
 #include "engine/base/Files.h"
 #include "engine/io/PropertyList.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -52,6 +53,41 @@ TEST_F(Textures, AsyncLoadsCompleteOnTheMainThreadInALaterFrameInRequestOrder) {
     frames(1);
     EXPECT_EQ(done, (std::vector<std::string>{"b", "m-null", "a:8"}));
     EXPECT_EQ(cache.getTextureForKey("a.png"), cache.addImage("a.png"));
+}
+
+TEST_F(Textures, WithoutThreadsEachFrameDecodesOnePictureAndCompletionsKeepRequestOrder) {
+    writePng("a.png", 8, 4);
+    writePng("b.png", 2, 2);
+    TextureCache cache;
+    cache.setDecodeOnMainThread(0);
+    std::vector<std::string> done;
+    cache.addImageAsync("b.png", [&](Texture* t) { done.push_back(t ? "b" : "b-null"); });
+    cache.addImageAsync("missing.png", [&](Texture* t) { done.push_back(t ? "m" : "m-null"); });
+    cache.addImageAsync("a.png", [&](Texture* t) { done.push_back(t ? "a:" + std::to_string(t->getPixelsWide()) : "a-null"); });
+    cache.addImageAsync("b.png", [&](Texture* t) { done.push_back(t ? "b again" : "b-null"); });
+    EXPECT_TRUE(done.empty());
+    cache.processAsync();
+    EXPECT_EQ(done, (std::vector<std::string>{"b", "m-null"}));
+    EXPECT_EQ(cache.getTextureForKey("a.png"), nullptr);
+    cache.processAsync();
+    EXPECT_EQ(done, (std::vector<std::string>{"b", "m-null", "a:8"}));
+    cache.processAsync();
+    EXPECT_EQ(done, (std::vector<std::string>{"b", "m-null", "a:8", "b again"}));
+    EXPECT_FALSE(cache.hasPending());
+}
+
+TEST_F(Textures, WithoutThreadsWaitingDecodesEverythingAtOnce) {
+    writePng("a.png", 8, 4);
+    writePng("b.png", 2, 2);
+    TextureCache cache;
+    cache.setDecodeOnMainThread(0);
+    int done = 0;
+    cache.addImageAsync("a.png", [&](Texture* t) { done += t != nullptr; });
+    cache.addImageAsync("b.png", [&](Texture* t) { done += t != nullptr; });
+    cache.waitForWorker();
+    EXPECT_EQ(done, 0);  // completions still wait for the frame
+    cache.processAsync();
+    EXPECT_EQ(done, 2);
 }
 
 TEST_F(Textures, AsyncCompletionForADestroyedSpriteIsSafeWithAWeakHandle) {

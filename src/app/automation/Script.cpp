@@ -1,7 +1,10 @@
 #include "app/automation/Script.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -22,10 +25,16 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// strtof, not from_chars: not every standard library has the floating-point one. The
+// number must be the whole word, in from_chars' form (no sign, space or hex prefix).
 bool number(const std::string& word, float& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    if (word.empty() || !(std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '.'))
+        return false;
+    if (word.find_first_of("xXpP") != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(word.c_str(), &end);
+    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(out);
 }
 
 bool integer(const std::string& word, long& out) {

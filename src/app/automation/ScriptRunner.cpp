@@ -118,6 +118,11 @@ class Solve : public ScriptRunner::Task {
         }
         m_color = move->color;
         m_to = move->to;
+        // In the drag command's own words, so that the moves can be replayed elsewhere (a browser).
+        char line[96];
+        std::snprintf(line, sizeof line, "solve: drag %.1f %.1f %.1f %.1f", move->from.x, move->from.y, move->to.x,
+                      move->to.y);
+        r.out() << line << std::endl;
         m_drag = std::make_unique<Drag>(move->from, move->to, 0.25);
         m_drag->step(r);
         return false;

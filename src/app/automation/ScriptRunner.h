@@ -36,6 +36,7 @@ class ScriptRunner {
     };
     // For tasks.
     double now() const { return m_now; }
+    std::ostream& out() { return m_out; }
     void fail(const std::string& what);
 
  private:

@@ -1,0 +1,5 @@
+/* Debian's libstb is the stb headers' code built once; the web build compiles it here. */
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>

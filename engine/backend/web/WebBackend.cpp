@@ -1,0 +1,155 @@
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/Stage.h"
+
+// The page's size in CSS pixels, and the back presses it counted since the last frame.
+EM_JS(int, reef_page_width, (), { return Math.max(1, Math.floor(window.innerWidth)); });
+EM_JS(int, reef_page_height, (), { return Math.max(1, Math.floor(window.innerHeight)); });
+EM_JS(int, reef_take_back_presses, (), {
+    var n = Module.reefBackPresses | 0;
+    Module.reefBackPresses = 0;
+    return n;
+});
+
+namespace eng {
+namespace {
+
+// The phone shapes the game lays out: 800 wide, 1067 to 1422 high.
+constexpr float kWidest = 1067.0f / 800.0f;
+constexpr float kTallest = 1422.0f / 800.0f;
+
+Size fitToShapes(float width, float height) {
+    if (height < width * kWidest) width = std::floor(height / kWidest);
+    else if (height > std::ceil(width * kTallest)) height = std::floor(width * kTallest);
+    return {std::max(1.0f, width), std::max(1.0f, height)};
+}
+
+// The largest size of the given shape (height / width) inside the page.
+Size fitToShape(float width, float height, float shape) {
+    float w = std::min(width, std::floor(height / shape));
+    return {std::max(1.0f, w), std::max(1.0f, std::round(w * shape))};
+}
+
+struct Page {
+    Application* app = nullptr;
+    RunOptions options;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlInput> input;
+    int pageWidth = 0, pageHeight = 0;
+    float shape = 0;  // height / width the scenes are laid out for, fixed at launch
+    double start = 0, last = 0;
+    RunContext context;
+};
+
+Page* thePage = nullptr;
+
+void followPageSize(Page& p) {
+    int w = reef_page_width(), h = reef_page_height();
+    if (w == p.pageWidth && h == p.pageHeight) return;
+    p.pageWidth = w;
+    p.pageHeight = h;
+    // Scenes are laid out once, for the page's shape at launch: when the page turns or the
+    // address bar comes and goes, the view keeps that shape, fitted again into the page.
+    Size fitted = fitToShape(static_cast<float>(w), static_cast<float>(h), p.shape);
+    SDL_SetWindowSize(p.window, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
+    // SDL leaves the CSS size alone once the page has set it; the canvas keeps its pixels.
+    emscripten_set_element_css_size("#canvas", fitted.width, fitted.height);
+    Stage::instance().setFrameSize(fitted);
+}
+
+void sendWindowEvent(SdlInput& input, Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    input.handle(e);
+}
+
+// Hidden and shown at once, as the browser tells it: the frames stop while the page is
+// hidden, so SDL's own queued copies of these events would arrive too late.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (thePage) sendWindowEvent(*thePage->input, e->hidden ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN);
+    return EM_FALSE;
+}
+
+void frame(void* arg) {
+    Page& p = *static_cast<Page*>(arg);
+    Stage& stage = Stage::instance();
+    followPageSize(p);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN))
+            continue;
+        p.input->handle(e);
+    }
+    for (int n = reef_take_back_presses(); n > 0; --n) {
+        stage.events().dispatchKey(KeyCode::back, true);
+        stage.events().dispatchKey(KeyCode::back, false);
+    }
+    double now = emscripten_get_now() / 1000.0;
+    float dt = static_cast<float>(now - p.last);
+    p.last = now;
+    if (stage.isAnimating()) stage.step(std::clamp(dt, 0.0f, 0.25f));
+    ++p.context.frame;
+    p.context.time = now - p.start;
+    if (p.options.afterFrame) p.options.afterFrame(p.context);
+    if (stage.isAnimating()) p.renderer->present();
+}
+
+}  // namespace
+
+int runInBrowser(Application& app, const RunOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("no canvas (%s)", SDL_GetError());
+        return 1;
+    }
+    auto* p = new Page;  // lives as long as the page
+    p->app = &app;
+    p->options = options;
+    ContextAttributes attrs = app.contextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
+    Size size = fitToShapes(static_cast<float>(reef_page_width()), static_cast<float>(reef_page_height()));
+    p->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 static_cast<int>(size.width), static_cast<int>(size.height), SDL_WINDOW_ALLOW_HIGHDPI);
+    if (p->window) p->renderer = SdlRenderer::createForWindow(p->window, true);
+    if (!p->renderer) {
+        log("cannot draw on the canvas (%s)", SDL_GetError());
+        return 1;
+    }
+    p->shape = size.height / size.width;
+    Size output = p->renderer->outputSize();
+    log("canvas %.0f x %.0f points (%.0f x %.0f pixels), renderer %s", size.width, size.height, output.width,
+        output.height, p->renderer->driverName());
+    Stage& stage = Stage::instance();
+    stage.setView(options.title, size);
+    stage.setRenderer(p->renderer.get());
+    p->pageWidth = reef_page_width();
+    p->pageHeight = reef_page_height();
+    if (!app.applicationDidFinishLaunching()) return 1;
+
+    p->input = std::make_unique<SdlInput>(app);
+    p->start = p->last = emscripten_get_now() / 1000.0;
+    p->context.renderer = p->renderer.get();
+    thePage = p;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_main_loop_arg(frame, p, 0, 0);
+    return 0;
+}
+
+}  // namespace eng
