@@ -4,7 +4,7 @@
 
 namespace {
 
-bool g_rewardReadyWithoutJava = false;
+bool g_rewardReadyWithoutPlatform = false;
 
 constexpr const char* kText = "(Ljava/lang/String;)V";
 constexpr const char* kTextAsk = "(Ljava/lang/String;)Z";
@@ -43,10 +43,10 @@ void SDKInterface::showExcitationAd(const std::string& placement) { sendText("sh
 
 bool SDKInterface::hasRewardAd(const std::string& placement) {
     SdkCall call("hasRewardAd", kTextAsk);
-    return call.callBool(g_rewardReadyWithoutJava, call.text(placement));
+    return call.callBool(g_rewardReadyWithoutPlatform, call.text(placement));
 }
 
-void SDKInterface::setRewardReadyWithoutJava(bool ready) { g_rewardReadyWithoutJava = ready; }
+void SDKInterface::setRewardReadyWithoutPlatform(bool ready) { g_rewardReadyWithoutPlatform = ready; }
 
 void SDKInterface::getNativeIconAdUrl() { send("getNativeIconAdUrl"); }
 void SDKInterface::onNativeIconAdShow() { send("onNativeIconAdShow"); }

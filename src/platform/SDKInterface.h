@@ -39,6 +39,6 @@ class SDKInterface {
     static void UMSaveProps(const std::string& items, const std::string& category, const std::string& extra);
 
     // --- Stand-in: what hasRewardAd answers when its method is missing (false unless
-    // set), so that a run without a Java machine can offer videos (tests).
-    static void setRewardReadyWithoutJava(bool ready);
+    // set), so that a run without a platform layer can offer videos (tests).
+    static void setRewardReadyWithoutPlatform(bool ready);
 };

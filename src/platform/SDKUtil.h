@@ -14,7 +14,7 @@
 // weakly too, so a scene replaced under it leaves nothing dangling.
 //
 // Created on first use, destroyed at exit; main thread only (the platform's
-// callbacks hand their answers over to it, see SdkCallbacks.h).
+// callbacks hand their answers over to it, see PlatformAnswers.h).
 #pragma once
 
 #include <functional>

@@ -1,35 +1,21 @@
 #include "platform/SdkCallbacks.h"
 
-#include <functional>
 #include <iterator>
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Stage.h"
 #include "platform/JavaBridge.h"
+#include "platform/PlatformAnswers.h"
 #include "platform/SDKInterface.h"
-#include "platform/SDKUtil.h"
-
-namespace {
-
-// The Java side may answer on any of its threads: the answer runs in the next frame, on the engine's.
-void onEngineThread(std::function<void(SDKUtil*)> work) {
-    eng::Stage::instance().tasks().post([work = std::move(work)] { work(SDKUtil::getInstance()); });
-}
-
-}  // namespace
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_VideoCallBack(JNIEnv*, jclass, jint result, jint detail) {
-    onEngineThread([result, detail](SDKUtil* sdk) { sdk->OnGetVideoResponse(result, detail); });
+    platformAnswer::video(result, detail);
 }
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_HasCallBack(JNIEnv*, jclass, jint result, jint detail) {
-    onEngineThread([result, detail](SDKUtil* sdk) {
-        eng::log("here here here");
-        sdk->OnGetHasResponse(result, detail);
-    });
+    platformAnswer::has(result, detail);
 }
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_getUrlCallback(JNIEnv* env, jclass, jstring text) {
@@ -37,17 +23,15 @@ JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_getUrlCallback(JNIEnv
     std::string path = jni::toText(env, text);  // the Java string belongs to the calling thread
     if (path.empty()) return;
     eng::log("%s", path.c_str());
-    onEngineThread([path](SDKUtil* sdk) { sdk->OnTextResponse(path); });
+    platformAnswer::text(path);
 }
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_DataCallback(JNIEnv* env, jclass, jstring text) {
-    std::string data = jni::toText(env, text);
-    if (data.empty()) return;  // nothing to hand on; the waiting callback keeps waiting
-    onEngineThread([data](SDKUtil* sdk) { sdk->OnTextResponse(data); });
+    platformAnswer::text(jni::toText(env, text));  // the Java string belongs to the calling thread
 }
 
 JNIEXPORT void JNICALL Java_com_harbourlume_HarbourLumeSdk_gotoMarketCallBack(JNIEnv*, jclass) {
-    onEngineThread([](SDKUtil*) {});
+    platformAnswer::gotoMarket();
 }
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {

@@ -1,8 +1,7 @@
 // The platform layer's answers: exported native functions named by the JNI rules for
 // static native methods of com.harbourlume.HarbourLumeSdk, so a Java machine that
 // loaded the game as a library finds them by name. They may be called on any thread:
-// each reads its arguments there and hands the answer to the engine's thread, where
-// the service acts on it in the next frame (Stage::tasks()).
+// each reads its arguments there and hands the answer on (PlatformAnswers.h).
 #pragma once
 
 #include <jni.h>

@@ -16,9 +16,9 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
+#include "platform/PlatformAnswers.h"
 #include "platform/SDKInterface.h"
 #include "platform/SDKUtil.h"
-#include "platform/SdkCallbacks.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/level/LevelFiles.h"
@@ -39,7 +39,7 @@ class PlayScreenTest : public ::testing::Test {
     void TearDown() override {
         eng::Stage::instance().reset();
         SDKUtil::destroyInstance();
-        SDKInterface::setRewardReadyWithoutJava(false);
+        SDKInterface::setRewardReadyWithoutPlatform(false);
         levelfile::LevelFiles::instance().clear();
         eng::Files::instance().reset();
         eng::Audio::instance().setBackend(nullptr);
@@ -112,11 +112,11 @@ class PlayScreenTest : public ::testing::Test {
         frames(30);
     }
     // The platform has (or has not) rewarded videos ready; decided when a screen is built.
-    static void videosReady(bool ready) { SDKInterface::setRewardReadyWithoutJava(ready); }
-    // The platform's answer to a rewarded video, through its exported callback: acted
-    // on in the next frame.
+    static void videosReady(bool ready) { SDKInterface::setRewardReadyWithoutPlatform(ready); }
+    // The platform's answer to a rewarded video, as its callbacks hand it on: acted on
+    // in the next frame.
     static void answerVideo(int result) {
-        Java_com_harbourlume_HarbourLumeSdk_VideoCallBack(nullptr, nullptr, result, 0);
+        platformAnswer::video(result, 0);
     }
     static void backKey() {
         eng::Stage::instance().events().dispatchKey(eng::KeyCode::back, true);

@@ -1,5 +1,5 @@
-// Rewarded videos end to end: a screen's button asks, the platform answers through
-// its exported callback, and only the screen that asked grants, once, on the
+// Rewarded videos end to end: a screen's button asks, the platform answers as its
+// callbacks hand answers on, and only the screen that asked grants, once, on the
 // engine's thread in the next frame.
 #include <thread>
 

@@ -174,8 +174,10 @@ build() {
   echo "web: the game is in $BUILD_DIR/site"
 }
 
-# Tests that need a Java machine, another process or a thread are left out (fork, rlimit).
-NODE_TEST_FILTER='-SettingsKillTest.*:SettingsStoreTest.AFailedWriteIsReportedAndRetriedByTheNextWrite'
+# Tests that need another process or a thread are left out (fork, rlimit, std::thread).
+NODE_TEST_FILTER='-SettingsKillTest.*:SettingsStoreTest.AFailedWriteIsReportedAndRetriedByTheNextWrite'\
+':WinKills.*:MainThreadTasks.RunAtTheNextFrameOnTheMainThreadInOrder'\
+':VideoRewards.AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce'
 
 # The engine and game tests on 32-bit WebAssembly under node, then the game in Chromium.
 # Needs the desktop build in build/ (its program reports the layout the browser test taps).

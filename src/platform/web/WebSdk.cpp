@@ -1,15 +1,14 @@
 // The platform layer in the browser: the page's JavaScript object Module.reefPlatform has
 // one method per static method of the SDK class, with the same names and arguments, and
 // answers through the exported functions below. A missing object or method gives the
-// same defaults as a missing Java method. The page calls the answers from the browser's
-// main thread between frames (a timer), which is the engine's thread here.
+// same defaults as a missing Java method.
 #include <emscripten.h>
 
 #include <string>
 
 #include "engine/base/Log.h"
+#include "platform/PlatformAnswers.h"
 #include "platform/SDKInterface.h"
-#include "platform/SDKUtil.h"
 
 EM_JS(int, reef_platform_call, (const char* method, const char* a, const char* b, const char* c, int n1, int n2,
                                 int argc, int fallback), {
@@ -31,6 +30,8 @@ EM_JS(int, reef_platform_call, (const char* method, const char* a, const char* b
 
 namespace {
 
+bool g_rewardReadyWithoutPlatform = false;
+
 int call(const char* method, int fallback = 0) {
     return reef_platform_call(method, nullptr, nullptr, nullptr, 0, 0, 0, fallback);
 }
@@ -51,7 +52,10 @@ void SDKInterface::showExcitationInterstitial(const std::string& placement) {
     call("showExcitationInterstitial", placement);
 }
 void SDKInterface::showExcitationAd(const std::string& placement) { call("showExcitation", placement); }
-bool SDKInterface::hasRewardAd(const std::string& placement) { return call("hasRewardAd", placement, 0) != 0; }
+bool SDKInterface::hasRewardAd(const std::string& placement) {
+    return call("hasRewardAd", placement, g_rewardReadyWithoutPlatform ? 1 : 0) != 0;
+}
+void SDKInterface::setRewardReadyWithoutPlatform(bool ready) { g_rewardReadyWithoutPlatform = ready; }
 void SDKInterface::getNativeIconAdUrl() { call("getNativeIconAdUrl"); }
 void SDKInterface::onNativeIconAdShow() { call("onNativeIconAdShow"); }
 void SDKInterface::onNativeIconAdClick() { call("onNativeIconAdClick"); }
@@ -80,22 +84,10 @@ void SDKInterface::UMSaveProps(const std::string& items, const std::string& cate
 // The answers, as the Java layer's native callbacks.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void reef_VideoCallBack(int result, int detail) {
-    SDKUtil::getInstance()->OnGetVideoResponse(result, detail);
-}
-
-EMSCRIPTEN_KEEPALIVE void reef_HasCallBack(int result, int detail) {
-    SDKUtil::getInstance()->OnGetHasResponse(result, detail);
-}
-
-EMSCRIPTEN_KEEPALIVE void reef_getUrlCallback(const char* text) {
-    if (text && *text) SDKUtil::getInstance()->OnTextResponse(text);
-}
-
-EMSCRIPTEN_KEEPALIVE void reef_DataCallback(const char* text) {
-    if (text && *text) SDKUtil::getInstance()->OnTextResponse(text);
-}
-
-EMSCRIPTEN_KEEPALIVE void reef_gotoMarketCallBack() { SDKUtil::getInstance(); }
+EMSCRIPTEN_KEEPALIVE void reef_VideoCallBack(int result, int detail) { platformAnswer::video(result, detail); }
+EMSCRIPTEN_KEEPALIVE void reef_HasCallBack(int result, int detail) { platformAnswer::has(result, detail); }
+EMSCRIPTEN_KEEPALIVE void reef_getUrlCallback(const char* text) { platformAnswer::text(text ? text : ""); }
+EMSCRIPTEN_KEEPALIVE void reef_DataCallback(const char* text) { platformAnswer::text(text ? text : ""); }
+EMSCRIPTEN_KEEPALIVE void reef_gotoMarketCallBack() { platformAnswer::gotoMarket(); }
 
 }  // extern "C"
