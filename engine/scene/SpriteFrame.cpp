@@ -31,7 +31,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         if (!texture) return false;
     }
     for (const auto& [name, f] : (*root)["frames"].dict()) {
-        auto in = [&](const char* key) {
+        auto in = [&, &f = f, &name = name](const char* key) {
             return fileNumber(f[key].asNumber(), -kFileFloatLimit, kFileFloatLimit, 0.0f,
                               "frame list " + plist + ": frame " + name + " " + key);
         };
