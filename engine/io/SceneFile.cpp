@@ -31,6 +31,7 @@ using tinyxml2::XMLElement;
 constexpr int kMaxDepth = 64;
 constexpr int kMaxNodes = 20000;
 constexpr int kMaxZ = 1 << 20;
+constexpr float kMaxTextSize = 512;  // points; a letter the size of the window already
 constexpr int kMaxFrames = 60 * 60 * 60 * 24;  // a day of timeline
 
 // Reads the attributes of one element, logging the ones that do not parse.
@@ -164,7 +165,7 @@ class Builder {
             if (Rect insets; at.rect("capInsets", insets)) b->setCapInsets(insets);
             if (at.has("text")) {
                 b->setTitleFontName(at.text("font"));
-                b->setTitleFontSize(at.number("size", 24));
+                b->setTitleFontSize(at.number("size", 24, 1, kMaxTextSize));
                 b->setTitleColor(at.color("textColor", Color3B::WHITE));
                 b->setTitleText(at.text("text"));
             }
@@ -184,14 +185,14 @@ class Builder {
         if (type == "scroll") return ScrollView::create();
         if (type == "pageview") return PageView::create();
         if (type == "progress") {
-            ProgressBar* bar = ProgressBar::create(at.text("image"), at.number("percent", 100));
+            ProgressBar* bar = ProgressBar::create(at.text("image"), at.number("percent", 100, 0, 100));
             if (at.text("direction") == "right") bar->setDirection(ProgressBar::Direction::right);
             return bar;
         }
         if (type == "clip") {
             ClippingNode* clip = ClippingNode::create();
             if (SpriteFrame* frame = loadPicture(at.text("stencil"))) clip->setStencil(Sprite::createWithSpriteFrame(frame));
-            clip->setAlphaThreshold(at.number("alphaThreshold", 0.05f));
+            clip->setAlphaThreshold(at.number("alphaThreshold", 0.05f, 0, 1));
             clip->setInverted(at.flag("inverted", false));
             return clip;
         }
@@ -203,7 +204,7 @@ class Builder {
     }
 
     Node* makeText(const Attributes& at) {
-        Text* t = Text::create(at.text("text"), at.text("font"), at.number("size", 24));
+        Text* t = Text::create(at.text("text"), at.text("font"), at.number("size", 24, 1, kMaxTextSize));
         t->setTextColor(at.color4("color", Color3B::WHITE));
         if (at.has("outline"))
             t->enableOutline(at.color4("outline", Color3B::BLACK), at.integer("outlineSize", 1, 0, 64));
