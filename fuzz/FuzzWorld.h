@@ -1,6 +1,6 @@
-// What every fuzz target shares: a stage without a window, a resource root in a temporary
-// folder the input is written into, quiet logging, and the split of one input into the files
-// of a reader that reads several ("<file 1>\n--8<--\n<file 2>...").
+// What every fuzz target shares: a stage without a window, a resource root of its own that the
+// input is written into ($REEF_FUZZ_ROOT, else a temporary folder), quiet logging, and the split
+// of one input into the files of a reader that reads several ("<file 1>\n--8<--\n<file 2>...").
 #pragma once
 
 #include <unistd.h>
@@ -71,8 +71,15 @@ class World {
 
  private:
     World() {
-        char pattern[] = "/tmp/reef-fuzz-XXXXXX";
-        m_root = ::mkdtemp(pattern) ? pattern : "/tmp";
+        // ./reef names a folder of the build (libFuzzer's exits skip atexit handlers); else a fresh one.
+        if (const char* given = std::getenv("REEF_FUZZ_ROOT"); given && given[0]) {
+            m_root = given;
+            std::filesystem::remove_all(m_root);
+            std::filesystem::create_directories(m_root);
+        } else {
+            char pattern[] = "/tmp/reef-fuzz-XXXXXX";
+            m_root = ::mkdtemp(pattern) ? pattern : "/tmp";
+        }
         eng::logsink::setEcho(std::getenv("REEF_FUZZ_LOG") != nullptr);
         eng::Files::instance().setRoot(m_root.string());
         eng::Stage& stage = eng::Stage::instance();
@@ -82,7 +89,6 @@ class World {
         m_scene = eng::Scene::create();
         stage.runWithScene(m_scene);
         frames(1);
-        std::atexit([] { std::filesystem::remove_all(World::instance().root()); });
     }
     std::filesystem::path m_root;
     eng::Scene* m_scene = nullptr;
