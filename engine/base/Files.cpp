@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
 
@@ -53,17 +52,37 @@ std::string Files::fullPath(const std::string& name) {
 
 bool Files::exists(const std::string& name) const { return !find(name).empty(); }
 
-std::optional<std::string> Files::read(const std::string& name) {
+std::optional<std::string> readFileBounded(const std::string& path, size_t maxBytes, std::string* whyNot) {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (whyNot) *whyNot = std::move(why);
+        return std::nullopt;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot be opened");
+    // The size is checked as the bytes come, not from the folder entry: a pipe or a growing file has none.
+    std::string bytes;
+    char buffer[65536];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        bytes.append(buffer, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > maxBytes) {
+            std::error_code ec;
+            auto size = fs::file_size(path, ec);
+            return fail("larger than " + std::to_string(maxBytes) + " bytes" +
+                        (ec ? std::string() : " (" + std::to_string(size) + " bytes)"));
+        }
+    }
+    if (in.bad()) return fail("cannot be read");
+    return bytes;
+}
+
+std::optional<std::string> Files::read(const std::string& name, size_t maxBytes) {
     std::string path = fullPath(name);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("cannot read file: %s", path.c_str());
-        return std::nullopt;
-    }
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::string why;
+    auto bytes = readFileBounded(path, maxBytes, &why);
+    if (!bytes) log("cannot read file %s: %s", path.c_str(), why.c_str());
+    return bytes;
 }
 
 }  // namespace eng

@@ -3,11 +3,25 @@
 // A missing file is logged once with its name; callers get an empty result.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+// Whole-file reads stop at a size fitting the kind of file, far above any file we ship, so that
+// a huge or endless file is refused with a clear line instead of filling the memory.
+namespace readlimit {
+inline constexpr size_t kDocument = size_t{4} << 20;  // levels, scenes, property lists, fonts, rigs
+inline constexpr size_t kPicture = size_t{64} << 20;
+inline constexpr size_t kTypeface = size_t{32} << 20;
+inline constexpr size_t kDefault = size_t{16} << 20;
+}  // namespace readlimit
+
+// The bytes of the file at `path`; null when it cannot be read or holds more than maxBytes
+// (*whyNot then says which, with the size).
+std::optional<std::string> readFileBounded(const std::string& path, size_t maxBytes, std::string* whyNot = nullptr);
 
 class Files {
  public:
@@ -23,7 +37,8 @@ class Files {
     // Full path of the first match, or empty (logged once) when nothing matches.
     std::string fullPath(const std::string& name);
     bool exists(const std::string& name) const;
-    std::optional<std::string> read(const std::string& name);
+    // The whole file, or null (logged with the name) when it is missing, unreadable or larger than maxBytes.
+    std::optional<std::string> read(const std::string& name, size_t maxBytes = readlimit::kDefault);
 
  private:
     std::string find(const std::string& name) const;

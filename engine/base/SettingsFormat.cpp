@@ -68,7 +68,10 @@ bool parseBody(std::string_view body, SettingsMap& out, std::string* whyNot) {
             if (!parseCanonical(text, number)) return fail(whyNot, where);
             value = number;
         }
-        if (!out.emplace(std::move(key), value).second) return fail(whyNot, "duplicate key at byte " + std::to_string(pos));
+        // encodeSettings writes the keys in the map's order, so any other order is damage.
+        if (!out.empty() && out.rbegin()->first == key) return fail(whyNot, "duplicate key at byte " + std::to_string(pos));
+        if (!out.empty() && out.rbegin()->first > key) return fail(whyNot, "key out of order at byte " + std::to_string(pos));
+        out.emplace_hint(out.end(), std::move(key), value);
         pos = lineEnd + 1;
     }
     return true;

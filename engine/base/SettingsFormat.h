@@ -7,7 +7,8 @@
 //   crc32 1af61b00 53
 //
 // Keys are length-prefixed, so every byte (spaces, line breaks, NUL) is safe in them. The last
-// line holds the CRC-32 (zlib) and the byte count of everything before it. Keys are sorted.
+// line holds the CRC-32 (zlib) and the byte count of everything before it. Keys are sorted
+// (byte order); a file with its keys in another order is not one encodeSettings wrote.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "engine/base/FileNumber.h"
 #include "engine/base/Log.h"
 #include "engine/io/PropertyList.h"
 #include "engine/render/Renderer.h"
@@ -14,14 +15,21 @@ namespace eng {
 
 bool loadParticleSettings(const std::string& file, ParticleSettings& s) {
     auto plist = loadPlist(file);
+    return particleSettingsFrom(plist ? &*plist : nullptr, file, s);
+}
+
+bool particleSettingsFrom(const PlistValue* plist, const std::string& file, ParticleSettings& s) {
     if (!plist || !plist->isDict()) {
         log("unusable particle file: %s", file.c_str());
         return false;
     }
     const PlistValue& p = *plist;
-    auto num = [&](const char* key, float fallback) { return static_cast<float>(p[key].asNumber(fallback)); };
+    auto field = [&](const char* key) { return "particle file " + file + ": " + key; };
+    auto num = [&](const char* key, float fallback) {
+        return fileNumber(p[key].asNumber(fallback), -kFileFloatLimit, kFileFloatLimit, fallback, field(key));
+    };
     s.duration = num("duration", -1);
-    s.maxParticles = std::clamp(p["maxParticles"].asInt(50), 1, 5000);  // bounded, whatever the file says
+    s.maxParticles = p["maxParticles"].asInt(1, 5000, 50, field("maxParticles"));  // bounded, whatever the file says
     s.life = std::max(0.01f, num("particleLifespan", 1));
     s.lifeVar = num("particleLifespanVariance", 0);
     s.emissionRate = num("emissionRate", s.maxParticles / s.life);

@@ -21,6 +21,8 @@
 
 namespace eng {
 
+class PlistValue;
+
 struct ParticleSettings {
     float duration = -1, emissionRate = 0, life = 1, lifeVar = 0;
     int maxParticles = 50;
@@ -74,5 +76,7 @@ class ParticleSystem : public Node {
 
 // Reads a particle file's settings; false (logged) when it cannot be used.
 bool loadParticleSettings(const std::string& particleFile, ParticleSettings& out);
+// The same from a parsed property list (null: it could not be read); `file` names it in log lines.
+bool particleSettingsFrom(const PlistValue* plist, const std::string& file, ParticleSettings& out);
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/FileNumber.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -57,6 +58,11 @@ std::shared_ptr<RigData> parseRig(const JsonValue& root, const std::string& orig
         log("animation file %s: %s", origin.c_str(), why.c_str());
         return nullptr;
     };
+    // Every number through the checked conversion: JSON numbers may be huge (or infinite once read).
+    auto number = [&](const JsonValue& v, float fallback, float lo, float hi, const std::string& field) {
+        return fileNumber(v.asNumber(fallback), lo, hi, fallback, "animation file " + origin + ": " + field);
+    };
+    constexpr float kBig = kFileFloatLimit;
     if (!root.isObject() || !root["bones"].isArray()) return fail("no bones");
     auto rig = std::make_shared<RigData>();
     rig->name = root["name"].asString();
@@ -69,19 +75,21 @@ std::shared_ptr<RigData> parseRig(const JsonValue& root, const std::string& orig
             bone.parent = rig->findBone(b["parent"].asString());
             if (bone.parent < 0) return fail("bone " + bone.name + " names a parent listed after it or not at all");
         }
-        bone.position = {b["x"].asFloat(0), b["y"].asFloat(0)};
-        bone.rotation = b["rotation"].asFloat(0);
-        bone.scale = {b["scaleX"].asFloat(1), b["scaleY"].asFloat(1)};
-        bone.opacity = std::clamp(b["opacity"].asFloat(255), 0.0f, 255.0f);
+        std::string of = "bone " + bone.name + " ";
+        bone.position = {number(b["x"], 0, -kBig, kBig, of + "x"), number(b["y"], 0, -kBig, kBig, of + "y")};
+        bone.rotation = number(b["rotation"], 0, -kBig, kBig, of + "rotation");
+        bone.scale = {number(b["scaleX"], 1, -kBig, kBig, of + "scaleX"), number(b["scaleY"], 1, -kBig, kBig, of + "scaleY")};
+        bone.opacity = number(b["opacity"], 255, 0, 255, of + "opacity");
         bone.picture = b["picture"].asString();
-        bone.anchor = {b["anchorX"].asFloat(0.5f), b["anchorY"].asFloat(0.5f)};
-        bone.z = static_cast<int>(b["z"].asNumber(0));
+        bone.anchor = {number(b["anchorX"], 0.5f, -kBig, kBig, of + "anchorX"),
+                       number(b["anchorY"], 0.5f, -kBig, kBig, of + "anchorY")};
+        bone.z = fileNumber(b["z"].asNumber(0), -(1 << 20), 1 << 20, 0, "animation file " + origin + ": " + of + "z");
         rig->bones.push_back(std::move(bone));
     }
     for (const JsonValue& a : root["animations"].items()) {
         RigAnimation anim;
         anim.name = a["name"].asString();
-        anim.duration = a["duration"].asFloat(0);
+        anim.duration = number(a["duration"], 0, 0, kBig, "animation " + anim.name + " duration");
         anim.loop = a["loop"].asBool(true);
         if (anim.name.empty() || !(anim.duration > 0)) return fail("an animation without a name or a duration");
         const JsonValue& bones = a["bones"];
@@ -97,7 +105,9 @@ std::shared_ptr<RigData> parseRig(const JsonValue& root, const std::string& orig
                 bool pair = channel.kind == RigChannel::Kind::position || channel.kind == RigChannel::Kind::scale;
                 for (const JsonValue& k : channels.items()[c].items()) {
                     if (k.size() != (pair ? 3u : 2u)) return fail("animation " + anim.name + " has a malformed key");
-                    channel.keys.push_back({k[0].asFloat(), k[1].asFloat(), pair ? k[2].asFloat() : 0.0f});
+                    std::string key = "animation " + anim.name + " key";
+                    channel.keys.push_back({number(k[0], 0, -kBig, kBig, key), number(k[1], 0, -kBig, kBig, key),
+                                            pair ? number(k[2], 0, -kBig, kBig, key) : 0.0f});
                 }
                 if (channel.keys.empty()) continue;
                 std::stable_sort(channel.keys.begin(), channel.keys.end(),

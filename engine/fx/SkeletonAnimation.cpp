@@ -17,7 +17,7 @@ struct Atlas {
 
 // "picture <file>" then "region <name> <x> <y> <width> <height>" lines; '#' starts a comment.
 std::shared_ptr<Atlas> readAtlas(const std::string& file) {
-    auto text = Files::instance().read(file);
+    auto text = Files::instance().read(file, readlimit::kDocument);
     if (!text) return nullptr;
     auto atlas = std::make_shared<Atlas>();
     Texture* texture = nullptr;

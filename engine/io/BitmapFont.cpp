@@ -1,9 +1,11 @@
 #include "engine/io/BitmapFont.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "engine/base/FileNumber.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
@@ -45,13 +47,32 @@ std::map<std::string, std::string> fields(const std::string& line, std::string& 
     return out;
 }
 
-float number(const std::map<std::string, std::string>& f, const char* key, float fallback = 0) {
+constexpr float kMaxPixels = 16384;  // page coordinates and glyph metrics
+constexpr int kMaxCode = 0x10ffff;
+
+// The value as written ("nan" and "inf" included), or the fallback when there is no number.
+double raw(const std::map<std::string, std::string>& f, const char* key, double fallback) {
     auto it = f.find(key);
     if (it == f.end()) return fallback;
     char* end = nullptr;
-    float v = std::strtof(it->second.c_str(), &end);
+    double v = std::strtod(it->second.c_str(), &end);
     return end == it->second.c_str() ? fallback : v;
 }
+
+// Reads the fields of one line into their ranges; out-of-range values are logged with the font's name.
+struct LineReader {
+    const std::map<std::string, std::string>& f;
+    const std::string& origin;
+    const std::string& tag;
+
+    std::string what(const char* key) const { return "bitmap font " + origin + ": " + tag + " " + key; }
+    float size(const char* key, float fallback = 0) const {
+        return fileNumber(raw(f, key, fallback), -kMaxPixels, kMaxPixels, fallback, what(key));
+    }
+    int integer(const char* key, int lo, int hi, int fallback) const {
+        return fileNumber(raw(f, key, fallback), lo, hi, fallback, what(key));
+    }
+};
 
 std::map<std::string, std::shared_ptr<const BitmapFont>>& cache() {
     static auto* fonts = new std::map<std::string, std::shared_ptr<const BitmapFont>>();
@@ -94,12 +115,17 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
     std::string line, tag;
     while (std::getline(lines, line)) {
         auto f = fields(line, tag);
+        LineReader in{f, origin, tag};
         if (tag == "common") {
             common = true;
-            font->m_lineHeight = number(f, "lineHeight");
-            font->m_base = number(f, "base");
+            if (!std::isfinite(raw(f, "lineHeight", 0)) || !std::isfinite(raw(f, "base", 0))) {
+                log("bitmap font %s: line height or base is not a finite number", origin.c_str());
+                return nullptr;
+            }
+            font->m_lineHeight = in.size("lineHeight");
+            font->m_base = in.size("base");
         } else if (tag == "page") {
-            int id = static_cast<int>(number(f, "id", -1));
+            int id = in.integer("id", -1, kMaxPages, -1);
             if (id < 0 || id >= kMaxPages || f["file"].empty()) {
                 log("bitmap font %s: bad page line", origin.c_str());
                 return nullptr;
@@ -108,16 +134,17 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std
             files[static_cast<size_t>(id)] = f["file"];
         } else if (tag == "char") {
             BitmapGlyph g;
-            g.rect = {number(f, "x"), number(f, "y"), number(f, "width"), number(f, "height")};
-            g.offset = {number(f, "xoffset"), number(f, "yoffset")};
-            g.advance = number(f, "xadvance");
-            g.page = static_cast<int>(number(f, "page"));
-            float id = number(f, "id", -1);
+            g.rect = {in.size("x"), in.size("y"), in.size("width"), in.size("height")};
+            g.offset = {in.size("xoffset"), in.size("yoffset")};
+            g.advance = in.size("xadvance");
+            g.page = in.integer("page", 0, kMaxPages, 0);
+            int id = in.integer("id", -1, kMaxCode, -1);
             if (id < 0 || g.rect.size.width < 0 || g.rect.size.height < 0) continue;
             font->m_glyphs[static_cast<char32_t>(id)] = g;
         } else if (tag == "kerning") {
-            auto first = static_cast<char32_t>(number(f, "first")), second = static_cast<char32_t>(number(f, "second"));
-            font->m_kerning[{first, second}] = number(f, "amount");
+            int first = in.integer("first", -1, kMaxCode, -1), second = in.integer("second", -1, kMaxCode, -1);
+            if (first < 0 || second < 0) continue;
+            font->m_kerning[{static_cast<char32_t>(first), static_cast<char32_t>(second)}] = in.size("amount");
         }
     }
     if (!common || font->m_lineHeight <= 0 || files.empty() || font->m_glyphs.empty()) {
@@ -151,7 +178,7 @@ std::shared_ptr<const BitmapFont> BitmapFont::load(const std::string& file) {
     std::string path = Files::instance().fullPath(file);
     if (path.empty()) return nullptr;
     if (auto it = cache().find(path); it != cache().end()) return it->second;
-    auto text = Files::instance().read(file);
+    auto text = Files::instance().read(file, readlimit::kDocument);
     if (!text) return nullptr;
     std::vector<std::string> pages;
     auto font = parse(*text, file, &pages);

@@ -72,7 +72,7 @@ std::optional<JsonValue> parseJson(const std::string& text, const std::string& o
 }
 
 std::optional<JsonValue> loadJson(const std::string& name) {
-    auto text = Files::instance().read(name);
+    auto text = Files::instance().read(name, readlimit::kDocument);
     if (!text) return std::nullopt;
     return parseJson(*text, name);
 }

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <tinyxml2.h>
 
+#include "engine/base/FileNumber.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
@@ -58,6 +60,14 @@ double PlistValue::asNumber(double fallback) const {
     return end == m_text.c_str() ? fallback : v;
 }
 
+int PlistValue::asInt(int lo, int hi, int fallback, std::string_view what) const {
+    return fileNumber(asNumber(fallback), lo, hi, fallback, what);
+}
+
+int PlistValue::asInt(int fallback) const {
+    return asInt(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), fallback, "property list integer");
+}
+
 bool PlistValue::asBool(bool fallback) const {
     if (m_type == Type::none) return fallback;
     if (m_text == "true") return true;
@@ -105,7 +115,7 @@ std::optional<PlistValue> parsePlist(const std::string& xml, const std::string& 
 }
 
 std::optional<PlistValue> loadPlist(const std::string& name) {
-    auto text = Files::instance().read(name);
+    auto text = Files::instance().read(name, readlimit::kDocument);
     if (!text) return std::nullopt;
     return parsePlist(*text, name);
 }

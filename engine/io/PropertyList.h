@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -20,7 +21,9 @@ class PlistValue {
     // Numbers convert to each other; strings holding numbers convert too.
     std::string asString() const;
     double asNumber(double fallback = 0) const;
-    int asInt(int fallback = 0) const { return static_cast<int>(asNumber(fallback)); }
+    // Through the checked conversion (engine/base/FileNumber.h): NaN and out-of-range values are logged.
+    int asInt(int lo, int hi, int fallback, std::string_view what) const;
+    int asInt(int fallback = 0) const;
     bool asBool(bool fallback = false) const;
 
     const std::vector<PlistValue>& array() const { return m_array; }

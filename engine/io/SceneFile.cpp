@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <tinyxml2.h>
 
+#include "engine/base/FileNumber.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
@@ -27,6 +30,9 @@ using tinyxml2::XMLElement;
 
 constexpr int kMaxDepth = 64;
 constexpr int kMaxNodes = 20000;
+constexpr int kMaxZ = 1 << 20;
+constexpr float kMaxTextSize = 512;  // points; a letter the size of the window already
+constexpr int kMaxFrames = 60 * 60 * 60 * 24;  // a day of timeline
 
 // Reads the attributes of one element, logging the ones that do not parse.
 class Attributes {
@@ -38,15 +44,25 @@ class Attributes {
         const char* v = m_e->Attribute(name);
         return v ? v : fallback;
     }
-    float number(const char* name, float fallback) const {
+    float number(const char* name, float fallback, float lo = -kFileFloatLimit, float hi = kFileFloatLimit) const {
         const char* v = m_e->Attribute(name);
         if (!v) return fallback;
-        float out = fallback;
-        if (m_e->QueryFloatAttribute(name, &out) != tinyxml2::XML_SUCCESS || !std::isfinite(out)) {
+        double out = fallback;
+        if (m_e->QueryDoubleAttribute(name, &out) != tinyxml2::XML_SUCCESS || !std::isfinite(out)) {
             complain(name, v, "a number");
             return fallback;
         }
-        return out;
+        return fileNumber(out, lo, hi, fallback, where(name));
+    }
+    int integer(const char* name, int fallback, int lo, int hi) const {
+        const char* v = m_e->Attribute(name);
+        if (!v) return fallback;
+        double out = fallback;
+        if (m_e->QueryDoubleAttribute(name, &out) != tinyxml2::XML_SUCCESS || !std::isfinite(out)) {
+            complain(name, v, "a number");
+            return fallback;
+        }
+        return fileNumber(out, lo, hi, fallback, where(name));
     }
     bool flag(const char* name, bool fallback) const {
         const char* v = m_e->Attribute(name);
@@ -77,15 +93,20 @@ class Attributes {
         if (!v) return false;
         float x, y, w, h;
         char rest = 0;
-        if (std::sscanf(v, "%f,%f,%f,%f%c", &x, &y, &w, &h, &rest) != 4) {
+        if (std::sscanf(v, "%f,%f,%f,%f%c", &x, &y, &w, &h, &rest) != 4 || !std::isfinite(x) || !std::isfinite(y) ||
+            !std::isfinite(w) || !std::isfinite(h)) {
             complain(name, v, "x,y,width,height");
             return false;
         }
-        out = {x, y, w, h};
+        auto in = [&](float f) { return fileNumber(f, -kFileFloatLimit, kFileFloatLimit, 0.0f, where(name)); };
+        out = {in(x), in(y), in(w), in(h)};
         return true;
     }
 
  private:
+    std::string where(const char* name) const {
+        return "scene file " + m_origin + ": " + name + " on line " + std::to_string(m_e->GetLineNum());
+    }
     void complain(const char* name, const char* value, const char* wanted) const {
         log("scene file %s: %s=\"%s\" on line %d is not %s", m_origin.c_str(), name, value, m_e->GetLineNum(), wanted);
     }
@@ -113,7 +134,7 @@ class Builder {
         for (const XMLElement* c = e->FirstChildElement("node"); c; c = c->NextSiblingElement("node")) {
             Node* child = build(c, depth + 1);
             if (!child) return nullptr;
-            node->addChild(child, static_cast<int>(Attributes(c, m_origin).number("z", 0)));
+            node->addChild(child, Attributes(c, m_origin).integer("z", 0, -kMaxZ, kMaxZ));
         }
         return node;
     }
@@ -144,7 +165,7 @@ class Builder {
             if (Rect insets; at.rect("capInsets", insets)) b->setCapInsets(insets);
             if (at.has("text")) {
                 b->setTitleFontName(at.text("font"));
-                b->setTitleFontSize(at.number("size", 24));
+                b->setTitleFontSize(at.number("size", 24, 1, kMaxTextSize));
                 b->setTitleColor(at.color("textColor", Color3B::WHITE));
                 b->setTitleText(at.text("text"));
             }
@@ -156,7 +177,7 @@ class Builder {
         if (type == "panel") {
             Panel* p = Panel::create();
             if (at.has("bg")) p->setBackGroundColor(at.color("bg", Color3B::BLACK));
-            p->setBackGroundColorOpacity(static_cast<uint8_t>(std::clamp(at.number("bgOpacity", 0), 0.0f, 255.0f)));
+            p->setBackGroundColorOpacity(static_cast<uint8_t>(at.number("bgOpacity", 0, 0, 255)));
             p->setTouchEnabled(at.flag("swallow", false));
             p->setClippingEnabled(at.flag("clip", false));
             return p;
@@ -164,14 +185,14 @@ class Builder {
         if (type == "scroll") return ScrollView::create();
         if (type == "pageview") return PageView::create();
         if (type == "progress") {
-            ProgressBar* bar = ProgressBar::create(at.text("image"), at.number("percent", 100));
+            ProgressBar* bar = ProgressBar::create(at.text("image"), at.number("percent", 100, 0, 100));
             if (at.text("direction") == "right") bar->setDirection(ProgressBar::Direction::right);
             return bar;
         }
         if (type == "clip") {
             ClippingNode* clip = ClippingNode::create();
             if (SpriteFrame* frame = loadPicture(at.text("stencil"))) clip->setStencil(Sprite::createWithSpriteFrame(frame));
-            clip->setAlphaThreshold(at.number("alphaThreshold", 0.05f));
+            clip->setAlphaThreshold(at.number("alphaThreshold", 0.05f, 0, 1));
             clip->setInverted(at.flag("inverted", false));
             return clip;
         }
@@ -183,10 +204,10 @@ class Builder {
     }
 
     Node* makeText(const Attributes& at) {
-        Text* t = Text::create(at.text("text"), at.text("font"), at.number("size", 24));
+        Text* t = Text::create(at.text("text"), at.text("font"), at.number("size", 24, 1, kMaxTextSize));
         t->setTextColor(at.color4("color", Color3B::WHITE));
         if (at.has("outline"))
-            t->enableOutline(at.color4("outline", Color3B::BLACK), static_cast<int>(at.number("outlineSize", 1)));
+            t->enableOutline(at.color4("outline", Color3B::BLACK), at.integer("outlineSize", 1, 0, 64));
         if (at.has("shadow"))
             t->enableShadow(at.color4("shadow", Color3B::BLACK), {at.number("shadowX", 2), at.number("shadowY", -2)});
         if (at.has("width")) t->setMaxLineWidth(at.number("width", 0));
@@ -198,7 +219,7 @@ class Builder {
 
     void applyCommon(Node* n, const std::string& type, const Attributes& at) {
         n->setName(at.text("name"));
-        n->setTag(static_cast<int>(at.number("tag", Node::kInvalidTag)));
+        n->setTag(at.integer("tag", Node::kInvalidTag, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         bool centred = type == "sprite" || type == "picture" || type == "button" || type == "text" || type == "bmtext";
         float anchor = centred ? 0.5f : 0.0f;
         n->setAnchorPoint({at.number("anchorX", anchor), at.number("anchorY", anchor)});
@@ -220,7 +241,7 @@ class Builder {
         float scale = at.number("scale", 1);
         n->setScale(at.number("scaleX", scale), at.number("scaleY", scale));
         n->setRotation(at.number("rotation", 0));
-        n->setOpacity(static_cast<uint8_t>(std::clamp(at.number("opacity", 255), 0.0f, 255.0f)));
+        n->setOpacity(static_cast<uint8_t>(at.number("opacity", 255, 0, 255)));
         n->setVisible(at.flag("visible", true));
         if (type != "text") n->setColor(at.color("color", Color3B::WHITE));
         bool cascade = at.flag("cascade", true);
@@ -274,7 +295,7 @@ Node* SceneFile::parse(const std::string& xml, const std::string& origin) {
     for (const XMLElement* e = scene->FirstChildElement("node"); e; e = e->NextSiblingElement("node")) {
         Node* child = builder.build(e, 1);
         if (!child) return nullptr;  // the root and what was built are autoreleased
-        root->addChild(child, static_cast<int>(Attributes(e, origin).number("z", 0)));
+        root->addChild(child, Attributes(e, origin).integer("z", 0, -kMaxZ, kMaxZ));
     }
     return root;
 }
@@ -286,7 +307,7 @@ std::shared_ptr<const TimelineData> SceneFile::parseTimeline(const std::string& 
     auto data = std::make_shared<TimelineData>();
     const XMLElement* timeline = scene->FirstChildElement("timeline");
     if (!timeline) return data;
-    data->frames = std::max(0, static_cast<int>(Attributes(timeline, origin).number("frames", 0)));
+    data->frames = Attributes(timeline, origin).integer("frames", 0, 0, kMaxFrames);
     for (const XMLElement* t = timeline->FirstChildElement("track"); t; t = t->NextSiblingElement("track")) {
         Attributes at(t, origin);
         TimelineTrack track;
@@ -299,7 +320,7 @@ std::shared_ptr<const TimelineData> SceneFile::parseTimeline(const std::string& 
         for (const XMLElement* k = t->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
             Attributes key(k, origin);
             TimelineKey v;
-            v.frame = std::max(0, static_cast<int>(key.number("frame", 0)));
+            v.frame = key.integer("frame", 0, 0, kMaxFrames);
             v.sine = key.text("ease") == "sine";
             using P = TimelineTrack::Property;
             if (track.property == P::position) {
@@ -332,7 +353,7 @@ std::shared_ptr<const TimelineData> SceneFile::parseTimeline(const std::string& 
 }
 
 Node* SceneFile::load(const std::string& file) {
-    auto xml = Files::instance().read(file);
+    auto xml = Files::instance().read(file, readlimit::kDocument);
     if (!xml) {
         log("scene file %s: cannot be read", file.c_str());
         return nullptr;
@@ -341,7 +362,7 @@ Node* SceneFile::load(const std::string& file) {
 }
 
 Timeline* SceneFile::loadTimeline(const std::string& file) {
-    auto xml = Files::instance().read(file);
+    auto xml = Files::instance().read(file, readlimit::kDocument);
     if (!xml) {
         log("scene file %s: cannot be read", file.c_str());
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/base/FileNumber.h"
 #include "engine/base/Log.h"
 #include "engine/io/PropertyList.h"
 #include "engine/scene/Stage.h"
@@ -30,7 +31,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         if (!texture) return false;
     }
     for (const auto& [name, f] : (*root)["frames"].dict()) {
-        Rect rect(f["x"].asNumber(), f["y"].asNumber(), f["width"].asNumber(), f["height"].asNumber());
+        auto in = [&, &f = f, &name = name](const char* key) {
+            return fileNumber(f[key].asNumber(), -kFileFloatLimit, kFileFloatLimit, 0.0f,
+                              "frame list " + plist + ": frame " + name + " " + key);
+        };
+        Rect rect(in("x"), in("y"), in("width"), in("height"));
         bool inside = rect.minX() >= 0 && rect.minY() >= 0 && rect.size.width > 0 && rect.size.height > 0 &&
                       rect.maxX() <= texture->getPixelsWide() && rect.maxY() <= texture->getPixelsHigh();
         if (!inside) {

@@ -1,8 +1,6 @@
 #include "engine/scene/TextureCache.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -10,12 +8,11 @@
 namespace eng {
 namespace {
 
+// Also runs on the loader thread: no logging here, the caller's "cannot decode" line covers it.
 bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
+    auto bytes = readFileBounded(path, readlimit::kPicture);
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return true;
 }
 

@@ -17,7 +17,9 @@ class MyUtils {
     // scale at which the button normally stands. Screens act only on `ended`.
     static void TouchCallBack(eng::Node* target, eng::TouchPhase phase, float baseScale);
     // The text under `key` in a text table ("UI.xml"); empty when the file or key is missing.
+    // Each table is read once and kept; forgetTextTables() drops them (tests that rewrite a table).
     static std::string getChinese(const std::string& file, const std::string& key);
+    static void forgetTextTables();
     // Starts the pop-in of a dialog panel; it ends at the short-window scale.
     static void popLayer(eng::Node* panel);
     // The pop-out action (not run): grow, shrink and fade, wait `delay`, remove the panel.

@@ -133,10 +133,15 @@ TEST(SettingsFormat, DetectsEveryTruncationEveryBitFlipAndForeignBytes) {
         "reefwright-settings 1\nb 1:x 2\n",            // not a bool
         "reefwright-settings 1\ni 1:x 1\ni 1:x 2\n",  // duplicate key
         "reefwright-settings 1\ns 1:x 1\n",            // unknown type
+        "reefwright-settings 1\ni 1:y 1\ni 1:x 2\n",  // keys out of order
+        "reefwright-settings 1\ni 1:\xff 1\ni 1:a 2\n",  // out of byte order
     };
     ASSERT_TRUE(eng::decodeSettings(withChecksum("reefwright-settings 1\ni 1:x 1\n")));  // the forger is right
     for (const char* body : forgedBodies)
         EXPECT_FALSE(eng::decodeSettings(withChecksum(body))) << body;
+    std::string why;
+    EXPECT_FALSE(eng::decodeSettings(withChecksum("reefwright-settings 1\nb 1:b 1\ni 1:a 2\n"), &why));
+    EXPECT_EQ(why, "key out of order at byte 30");
 }
 
 TEST_F(SettingsStoreTest, ValuesSurviveARestart) {

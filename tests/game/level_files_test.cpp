@@ -212,6 +212,18 @@ TEST_F(LevelFilesTest, FaultyFilesAreLoggedWithFileAndLevel) {
     EXPECT_TRUE(eng::logsink::contains("level file (unnamed) level 9: row 1 has 12 letters"));
 }
 
+TEST_F(LevelFilesTest, AFileFarLargerThanAnyLevelFileIsRefusedWithItsSize) {
+    fs::path dir = fs::temp_directory_path() / ("reef_level_huge_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "xml");
+    std::ofstream(dir / "xml" / "HUGE.xml") << "<levels>";
+    fs::resize_file(dir / "xml" / "HUGE.xml", 100u << 20);  // sparse: costs no disk
+    eng::Files::instance().setRoot(dir.string());
+    EXPECT_FALSE(openLevel("HUGE", 1).board);
+    EXPECT_TRUE(eng::logsink::contains("HUGE.xml: larger than 4194304 bytes (104857600 bytes)"));
+    EXPECT_TRUE(eng::logsink::contains("level file xml/HUGE.xml level 1: file missing or unreadable"));
+    fs::remove_all(dir);
+}
+
 TEST_F(LevelFilesTest, EachFileIsParsedOnceAndKept) {
     fs::path dir = fs::temp_directory_path() / ("reef_level_cache_" + std::to_string(::getpid()));
     fs::create_directories(dir / "xml");

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "TempSettings.h"
 #include "app/AudioPlayer.h"
@@ -143,6 +148,28 @@ TEST_F(UiHelpers, TextLookupWithMissingFileOrKey) {
     EXPECT_EQ(MyUtils::getChinese("UI.xml", "NoSuchKey"), "");
     EXPECT_EQ(MyUtils::getChinese("NoSuchFile.xml", "PRAWN"), "");
     EXPECT_EQ(MyUtils::getChinese("Achievement.xml", "REQUIREMENT43"), "Claim 32 achievements");
+}
+
+TEST_F(UiHelpers, TextTablesAreReadOnceEachAndForgottenOnRequest) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("reef-tables-" + std::to_string(::getpid()));
+    auto table = [&](const std::string& folder, const std::string& text) {
+        fs::create_directories(dir / folder);
+        std::ofstream(dir / folder / "T.xml") << "<plist><dict><key>k</key><string>" << text << "</string></dict></plist>";
+    };
+    table("a", "one");
+    table("b", "other root");
+    Files::instance().setRoot((dir / "a").string());
+    EXPECT_EQ(MyUtils::getChinese("T.xml", "k"), "one");
+    table("a", "two");
+    EXPECT_EQ(MyUtils::getChinese("T.xml", "k"), "one") << "the table is not read again";
+    Files::instance().setRoot((dir / "b").string());
+    EXPECT_EQ(MyUtils::getChinese("T.xml", "k"), "other root") << "another root, another table";
+    Files::instance().setRoot((dir / "a").string());
+    MyUtils::forgetTextTables();
+    EXPECT_EQ(MyUtils::getChinese("T.xml", "k"), "two");
+    MyUtils::forgetTextTables();
+    fs::remove_all(dir);
 }
 
 }  // namespace

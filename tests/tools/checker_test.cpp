@@ -138,6 +138,17 @@ TEST(Checker, SetsAndFiles) {
         EXPECT_NE(text.find("nothing.xml level 0: no such file or folder"), std::string::npos) << text;
     }
     {
+        // A file far larger than any level file is refused before it is read whole.
+        SetFolder folder;
+        folder.write("HUGE", "", element(1, 3, kPieces));
+        folder.writeRaw("HUGE.xml", "<levels>");
+        fs::resize_file(folder.path() + "/HUGE.xml", 100u << 20);  // sparse
+        std::string text = all(check({folder.path()}, CheckOptions{false}));
+        EXPECT_NE(text.find("HUGE.xml level 0: cannot be read: larger than 4194304 bytes (104857600 bytes)"),
+                  std::string::npos)
+            << text;
+    }
+    {
         // A pieces file named on its own brings its board file along.
         SetFolder folder;
         folder.write("KRILL", element(1, 3, kBoard), element(1, 3, kPieces));

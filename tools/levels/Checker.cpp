@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "engine/base/Files.h"
 #include "tools/levels/Sets.h"
 #include "tools/levels/Tray.h"
 
@@ -66,7 +67,13 @@ void collect(const tinyxml2::XMLElement* e, Elements& out, const std::string& pa
 
 bool parse(tinyxml2::XMLDocument& doc, const std::string& path, CheckResult& result) {
     ++result.files;
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+    std::string why;
+    auto text = eng::readFileBounded(path, eng::readlimit::kDocument, &why);
+    if (!text) {
+        result.problems.push_back({path, 0, "cannot be read: " + why});
+        return false;
+    }
+    if (doc.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
         result.problems.push_back({path, 0, std::string("cannot be read as XML: ") + doc.ErrorStr()});
         return false;
     }

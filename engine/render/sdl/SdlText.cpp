@@ -117,7 +117,7 @@ class SdlText : public TextRasterizer {
         auto it = m_fonts.find(key);
         if (it != m_fonts.end()) return it->second.font;
         Font& f = m_fonts[key];
-        auto bytes = Files::instance().read(file);
+        auto bytes = Files::instance().read(file, readlimit::kTypeface);
         if (bytes && !bytes->empty()) {
             f.bytes = std::move(*bytes);
             f.font = TTF_OpenFontRW(SDL_RWFromConstMem(f.bytes.data(), static_cast<int>(f.bytes.size())), 1, size);

@@ -16,7 +16,7 @@ const tinyxml2::XMLDocument* LevelFiles::document(const std::string& fileName) {
     auto it = m_docs.find(fileName);
     if (it != m_docs.end()) return it->second.get();
     std::unique_ptr<tinyxml2::XMLDocument> doc;
-    if (auto text = eng::Files::instance().read(fileName)) {
+    if (auto text = eng::Files::instance().read(fileName, eng::readlimit::kDocument)) {
         doc = std::make_unique<tinyxml2::XMLDocument>();
         if (doc->Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
             eng::log("level file %s: not well-formed XML (%s, line %d)", fileName.c_str(), doc->ErrorName(),
