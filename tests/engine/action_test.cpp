@@ -19,6 +19,7 @@ const float kShortFrame = std::nextafter(1.0f / 60, 0.0f);
 void run(int frames, float dt) {
     for (int i = 0; i < frames; ++i) Stage::instance().step(dt);
 }
+const char* frameKind(float dt) { return dt < kLongFrame ? "short frames" : "long frames"; }
 
 struct TimingCase {
     const char* name;
@@ -39,8 +40,8 @@ TEST_P(ActionTiming, FinishesInTheFrameItsTimeRunsOut) {
         for (int frame = 1; frame <= GetParam().doneFrame + 2; ++frame) {
             run(1, dt);
             bool due = frame >= GetParam().doneFrame;
-            EXPECT_EQ(finished, due) << GetParam().name << " frame " << frame << " dt " << dt;
-            EXPECT_EQ(node->getNumberOfRunningActions(), due ? 0 : 1) << GetParam().name << " frame " << frame;
+            EXPECT_EQ(finished, due) << GetParam().name << " frame " << frame << ", " << frameKind(dt);
+            EXPECT_EQ(node->getNumberOfRunningActions(), due ? 0 : 1) << GetParam().name << " frame " << frame << ", " << frameKind(dt);
         }
         node->removeFromParent();
     }
@@ -116,9 +117,9 @@ TEST_F(Actions, StepsInsideAChainOrSpawnEndInTheirFrame) {
         scene->addChild(m);
         m->runAction(spawn({moveTo(0.5f, {60, 0}), scaleTo(0.5f, 2), delay(1.0f)}));
         for (frame = 1; frame <= 30; ++frame) run(1, dt);
-        EXPECT_EQ(calls, (std::vector<int>{15, 30})) << dt;
-        EXPECT_EQ(m->getPositionX(), 60) << dt;  // landed exactly, not a hair short
-        EXPECT_EQ(m->getScale(), 2) << dt;
+        EXPECT_EQ(calls, (std::vector<int>{15, 30})) << frameKind(dt);
+        EXPECT_EQ(m->getPositionX(), 60) << frameKind(dt);  // landed exactly, not a hair short
+        EXPECT_EQ(m->getScale(), 2) << frameKind(dt);
         n->removeFromParent();
         m->removeFromParent();
     }
