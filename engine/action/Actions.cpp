@@ -18,9 +18,10 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float p) {
     if (!m_target) return;
-    // Land exactly on the target; interpolation rounding would leave it a hair off.
-    m_target->setPosition(p >= 1 ? m_from + m_delta : m_from + m_delta * p);
-    if (p >= 1 && !m_relative) m_target->setPosition(m_to);
+    // Land exactly on the target at the end; interpolation rounding would leave it a hair off.
+    // Past the end (an overshooting ease) it interpolates on.
+    m_target->setPosition(p == 1 ? m_from + m_delta : m_from + m_delta * p);
+    if (p == 1 && !m_relative) m_target->setPosition(m_to);
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -33,7 +34,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float p) {
     if (!m_target) return;
-    if (p >= 1) m_target->setScale(m_toX, m_toY);
+    if (p == 1) m_target->setScale(m_toX, m_toY);
     else m_target->setScale(m_fromX + (m_toX - m_fromX) * p, m_fromY + (m_toY - m_fromY) * p);
 }
 

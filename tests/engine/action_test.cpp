@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +11,16 @@ using namespace eng;
 
 namespace {
 
+// Float frame times never sum to real time: 1/60 as a float is a hair long, the float just
+// below it a hair short. An end reached a hair short still counts in that frame.
+const float kLongFrame = 1.0f / 60;
+const float kShortFrame = std::nextafter(1.0f / 60, 0.0f);
+
+void run(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Stage::instance().step(dt);
+}
+const char* frameKind(float dt) { return dt < kLongFrame ? "short frames" : "long frames"; }
+
 struct TimingCase {
     const char* name;
     std::function<Action*(std::vector<std::string>& log)> make;
@@ -19,16 +31,20 @@ struct TimingCase {
 class ActionTiming : public StageTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(ActionTiming, FinishesInTheFrameItsTimeRunsOut) {
-    std::vector<std::string> log;
-    Node* node = Node::create();
-    scene->addChild(node);
-    bool finished = false;
-    node->runAction(sequence({GetParam().make(log), callFunc([&] { finished = true; })}));
-    for (int frame = 1; frame <= GetParam().doneFrame + 2; ++frame) {
-        frames(1);
-        EXPECT_EQ(finished, frame >= GetParam().doneFrame) << GetParam().name << " frame " << frame;
+    for (float dt : {kLongFrame, kShortFrame}) {
+        std::vector<std::string> log;
+        Node* node = Node::create();
+        scene->addChild(node);
+        bool finished = false;
+        node->runAction(sequence({GetParam().make(log), callFunc([&] { finished = true; })}));
+        for (int frame = 1; frame <= GetParam().doneFrame + 2; ++frame) {
+            run(1, dt);
+            bool due = frame >= GetParam().doneFrame;
+            EXPECT_EQ(finished, due) << GetParam().name << " frame " << frame << ", " << frameKind(dt);
+            EXPECT_EQ(node->getNumberOfRunningActions(), due ? 0 : 1) << GetParam().name << " frame " << frame << ", " << frameKind(dt);
+        }
+        node->removeFromParent();
     }
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,13 +103,108 @@ TEST_F(Actions, SineEaseIsSlowAtBothEnds) {
     EXPECT_FLOAT_EQ(n->getPositionX(), 100);
 }
 
+// Each step of a chain, and each member of a spawn, ends in the frame its time runs out,
+// even when the frames add up a hair short of it.
+TEST_F(Actions, StepsInsideAChainOrSpawnEndInTheirFrame) {
+    for (float dt : {kLongFrame, kShortFrame}) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        int frame = 0;
+        std::vector<int> calls;
+        auto mark = [&] { return callFunc([&] { calls.push_back(frame); }); };
+        n->runAction(sequence({delay(0.25f), mark(), moveBy(0.25f, {1, 0}), mark(), fadeOut(0.25f), mark(), delay(0.25f)}));
+        Node* m = Node::create();
+        scene->addChild(m);
+        m->runAction(spawn({moveTo(0.5f, {60, 0}), scaleTo(0.5f, 2), delay(1.0f)}));
+        for (frame = 1; frame <= 30; ++frame) run(1, dt);
+        EXPECT_EQ(calls, (std::vector<int>{15, 30})) << frameKind(dt);
+        EXPECT_EQ(m->getPositionX(), 60) << frameKind(dt);  // landed exactly, not a hair short
+        EXPECT_EQ(m->getScale(), 2) << frameKind(dt);
+        n->removeFromParent();
+        m->removeFromParent();
+    }
+}
+
 TEST_F(Actions, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
+    struct Case {
+        float body;
+        int rounds;  // in one second
+    } cases[] = {{0.1f, 10}, {0.11f, 9}, {0.07f, 14}};
+    for (const Case& c : cases) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        int rounds = 0;
+        n->runAction(repeatForever(sequence({delay(c.body), callFunc([&] { ++rounds; })})));
+        frames(60);
+        EXPECT_EQ(rounds, c.rounds) << c.body;
+        n->removeFromParent();
+    }
+}
+
+// Every round of a repeat starts its body afresh.
+TEST_F(Actions, RepeatRunsItsBodyAgainFromTheStart) {
     Node* n = Node::create();
     scene->addChild(n);
-    int rounds = 0;
-    n->runAction(repeatForever(sequence({delay(0.1f), callFunc([&] { ++rounds; })})));
-    frames(60);
-    EXPECT_EQ(rounds, 10);
+    n->runAction(repeat(rotateBy(0.2f, 90), 3));
+    frames(24);
+    EXPECT_FLOAT_EQ(n->getRotation(), 180);
+    frames(12);
+    EXPECT_FLOAT_EQ(n->getRotation(), 270);
+
+    int calls = 0;
+    n->runAction(repeat(sequence({delay(0.1f), callFunc([&] { ++calls; })}), 3));
+    n->runAction(repeat(callFunc([&] { calls += 100; }), 3));
+    frames(1);
+    EXPECT_EQ(calls, 300);
+    frames(12);
+    EXPECT_EQ(calls, 302);
+    frames(30);
+    EXPECT_EQ(calls, 303);
+}
+
+// The pop-in curve: past the end by a tenth at 0.58 s, then back onto it.
+TEST_F(Actions, BackOutOvershootsByATenthThenSettles) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->setScale(0);
+    n->runAction(spawn({ease(moveBy(1.0f, {100, 0}), &curves::backOut), ease(scaleTo(1.0f, 1), &curves::backOut)}));
+    float peak = 0, peakScale = 0;
+    int peakFrame = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+        frames(1);
+        if (n->getPositionX() > peak) {
+            peak = n->getPositionX();
+            peakFrame = frame;
+        }
+        peakScale = std::max(peakScale, n->getScale());
+        if (frame == 30) {
+            EXPECT_NEAR(n->getPositionX(), 108.77, 0.01);
+        }
+    }
+    EXPECT_NEAR(peak, 110, 0.01);
+    EXPECT_EQ(peakFrame, 35);
+    EXPECT_NEAR(peakScale, 1.1, 1e-4);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 100);
+    EXPECT_FLOAT_EQ(n->getScale(), 1);
+}
+
+// RotateTo turns the short way round; its end is the target angle, give or take whole turns.
+TEST_F(Actions, RotateToTakesTheShortWayRound) {
+    struct Case {
+        float from, to, midway;
+    } cases[] = {{0, 90, 45},    {10, 350, 0},   {350, 10, 360}, {0, 270, -45},
+                 {0, 190, -85},  {0, 170, 85},   {0, -270, 45},  {720, 30, 735}};
+    for (const Case& c : cases) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        n->setRotation(c.from);
+        n->runAction(rotateTo(0.5f, c.to));
+        frames(15);
+        EXPECT_NEAR(n->getRotation(), c.midway, 1e-3) << c.from << " to " << c.to;
+        frames(15);
+        EXPECT_NEAR(std::remainder(n->getRotation() - c.to, 360.0f), 0, 1e-3) << c.from << " to " << c.to;
+        n->removeFromParent();
+    }
 }
 
 // A forever-step inside a chain keeps the chain running (it never hands on).
@@ -125,6 +236,42 @@ TEST_F(Actions, PlaceShowHideAndRemoveSelf) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+// A stopped chain lets go of the node in the step it was in: whoever still holds that step
+// can no longer move the node with it.
+TEST_F(Actions, StoppingAChainDetachesItsCurrentStep) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    RefPtr<Action> move(moveBy(1.0f, {60, 0}));
+    RefPtr<Action> inner(sequence({delay(0.1f), move.get()}));
+    n->runAction(sequence({delay(0.1f), inner.get()}));
+    frames(18);  // 0.1 s into the move
+    ASSERT_NEAR(n->getPositionX(), 6, 1e-3);
+    n->stopAllActions();
+    EXPECT_EQ(move->getTarget(), nullptr);
+    move->step(0.5f);
+    EXPECT_NEAR(n->getPositionX(), 6, 1e-3);
+}
+
+TEST_F(Actions, StopByTagStopsOneActionOfThatTag) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    Action* right = n->runAction(moveBy(1.0f, {60, 0}));
+    Action* up = n->runAction(moveBy(1.0f, {0, 60}));
+    Action* turn = n->runAction(rotateBy(1.0f, 60));
+    right->setTag(7);
+    up->setTag(7);
+    turn->setTag(8);
+    n->stopActionByTag(7);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 2);
+    frames(30);
+    EXPECT_NEAR(n->getPositionX(), 0, 1e-3);  // the first of the tag stopped
+    EXPECT_NEAR(n->getPositionY(), 30, 1e-3);
+    EXPECT_NEAR(n->getRotation(), 30, 1e-3);
+    n->stopActionByTag(7);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1);
+    EXPECT_EQ(n->getActionByTag(8), turn);
+}
+
 TEST_F(Actions, StoppingAllActionsStopsChainsMidway) {
     Node* n = Node::create();
     scene->addChild(n);
@@ -148,6 +295,15 @@ TEST_F(Actions, RemovalInTheMiddleOfAChain) {
     frames(6);
     EXPECT_FALSE(after);
     EXPECT_FALSE(weak);  // released at the end of that frame
+
+    // Kept alive elsewhere, the node is left where it was: the chain ended with the removal.
+    Node* kept = Node::create();
+    scene->addChild(kept);
+    RefPtr<Node> hold(kept);
+    kept->runAction(sequence({delay(0.1f), callFunc([kept] { kept->removeFromParent(); }), moveBy(0.1f, {10, 0})}));
+    frames(20);
+    EXPECT_EQ(kept->getPositionX(), 0);
+    EXPECT_EQ(kept->getNumberOfRunningActions(), 0);
 }
 
 TEST_F(Actions, NodeOffStageHoldsItsActionsUntilItEnters) {

@@ -90,19 +90,32 @@ TEST_F(Textures, WithoutThreadsWaitingDecodesEverythingAtOnce) {
     EXPECT_EQ(done, 2);
 }
 
+// A load can outlive the sprite that asked for it: the completion still arrives, with the
+// texture, and a weak handle tells it the sprite is gone (a plain pointer would be dangling).
 TEST_F(Textures, AsyncCompletionForADestroyedSpriteIsSafeWithAWeakHandle) {
     writePng("a.png", 4, 4);
     Sprite* s = Sprite::create();
     scene->addChild(s);
+    frames(1);  // the scene holds the only reference now
     WeakPtr<Sprite> weak(s);
-    Stage::instance().textures().addImageAsync("a.png", [weak](Texture* t) {
-        if (Sprite* alive = weak.get()) alive->setTexture(t);
+    int completions = 0;
+    bool gotTexture = false, foundAlive = false;
+    Stage::instance().textures().addImageAsync("a.png", [&, weak](Texture* t) {
+        ++completions;
+        gotTexture = t != nullptr;
+        if (Sprite* alive = weak.get()) {
+            foundAlive = true;
+            alive->setTexture(t);
+        }
     });
     s->removeFromParent();
-    frames(1);
+    AutoreleasePool::instance().drain();  // as at the end of this frame
+    ASSERT_FALSE(weak);  // destroyed before the load completes
     Stage::instance().textures().waitForWorker();
     frames(1);
-    EXPECT_FALSE(weak);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(gotTexture);
+    EXPECT_FALSE(foundAlive);
 }
 
 TEST_F(Textures, FrameListsLoadForTheirPicture) {

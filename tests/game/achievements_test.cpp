@@ -16,18 +16,47 @@ class Achievements : public ::testing::Test {
     TempSettings settings{"achievements"};
 };
 
-TEST_F(Achievements, CatalogueAgreesWithTheThresholdTablesExceptTwo) {
-    int differ = 0;
-    auto completion = [](const std::string& id) {
-        for (size_t i = 0; i < rankNames.size(); ++i) if (id == rankNames[i]) return rankTargets[i];
-        for (size_t i = 0; i < questNames.size(); ++i) if (id == questNames[i]) return questTargets[i];
-        return -1;
+// What each row shows, and the count at which its counter completes it (0: no counter, the
+// event itself reaches it). Two differ: GOD_LIKE shows 360 and completes at 365, QUEST_II shows
+// 20 and completes at 15.
+TEST_F(Achievements, CatalogueShowsTheseTargetsAndCompletesAtTheseCounts) {
+    struct Row {
+        const char* id;
+        int shown, completesAt;
+    };
+    const Row rows[] = {
+        {"UNLOCK_EASY", 20, 20},     {"UNLOCK_NORMAL", 240, 240}, {"UNLOCK_HARD", 360, 360},
+        {"UNLOCK_EXPERT", 600, 600}, {"SEA_MISSION_1", 80, 80},   {"SEA_MISSION_2", 100, 100},
+        {"SEA_MISSION_3", 180, 180}, {"SEA_MISSION_4", 320, 320}, {"SEA_MISSION_5", 480, 480},
+        {"SEA_MISSION_6", 560, 560}, {"PRAWN", 1, 0},             {"STARFISH", 1, 0},
+        {"CORAL", 1, 0},             {"OCTOPUS", 1, 0},           {"JELLYFISH", 1, 0},
+        {"OYSTER", 1, 0},            {"SHELL_A", 1, 0},           {"SHELL_B", 1, 0},
+        {"CRAB", 1, 0},              {"LOBSTER", 1, 0},           {"IRON_CROWN", 2, 2},
+        {"BRASS_CROWN", 4, 4},       {"SILVER_CROWN", 8, 8},      {"GOLD_CROWN", 12, 12},
+        {"SAILOR", 5, 5},            {"BOATSWAIN", 10, 10},       {"THIRD_MATE", 15, 15},
+        {"SECOND_MATE", 20, 20},     {"MATE", 25, 25},            {"CAPTAIN", 50, 50},
+        {"KING", 100, 100},          {"QUEST_I", 10, 10},         {"QUEST_II", 20, 15},
+        {"SEA_SNAKE", 1, 0},         {"SEAL", 1, 0},              {"WALRUS", 1, 0},
+        {"FUR_SEAL", 1, 0},          {"SEA_OTTER", 1, 0},         {"SEA_TURTLE", 1, 0},
+        {"PLATINUM_CROWN", 16, 16},  {"GOD_LIKE", 360, 365},      {"QUEST_III", 25, 25},
+        {"FINAL_QUEST", 32, 32},
+    };
+    ASSERT_EQ(std::size(rows), static_cast<size_t>(kCount));
+    auto completesAt = [](const std::string& id) {
+        auto find = [&](const auto& names, const auto& targets) {
+            for (size_t i = 0; i < names.size(); ++i)
+                if (id == names[i]) return targets[i];
+            return 0;
+        };
+        return find(starNames, starTargets) + find(crownNames, crownTargets) + find(rankNames, rankTargets) +
+               find(questNames, questTargets);
     };
     for (int i = 0; i < kCount; ++i) {
-        int c = completion(achieveNames[i]);
-        if (c >= 0 && c != achieveTargets[i]) ++differ;
+        const Row& r = rows[i];
+        EXPECT_EQ(achieveNames[static_cast<size_t>(i)], std::string(r.id)) << i;
+        EXPECT_EQ(achieveTargets[static_cast<size_t>(i)], r.shown) << r.id;
+        EXPECT_EQ(completesAt(r.id), r.completesAt) << r.id;
     }
-    EXPECT_EQ(differ, 2);  // GOD_LIKE 365/360, QUEST_II 15/20
     EXPECT_EQ(requirementKey(0), "REQUIREMENT1");
     EXPECT_EQ(requirementKey(42), "REQUIREMENT43");
 }
@@ -102,6 +131,17 @@ TEST_F(Achievements, ClaimsAdvanceTheQuests) {
     EXPECT_EQ(counter("FINAL_QUEST"), 32);
     EXPECT_EQ(state("FINAL_QUEST"), reached);
     EXPECT_EQ(headerText(), "32/43");
+}
+
+TEST_F(Achievements, ClaimingAnAchievementNotYetReachedChangesNothing) {
+    setCounter("QUEST_I", 9);  // one claim short of reached
+    EXPECT_TRUE(claim("PRAWN").empty());
+    EXPECT_EQ(state("PRAWN"), open);
+    EXPECT_EQ(state("QUEST_I"), open);
+    EXPECT_EQ(counter("QUEST_I"), 9);
+    EXPECT_EQ(counter("QUEST_II"), 0);
+    EXPECT_FALSE(hasPendingClaim());
+    EXPECT_EQ(headerText(), "0/43");
 }
 
 }  // namespace

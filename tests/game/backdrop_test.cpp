@@ -96,10 +96,24 @@ TEST_F(Backdrop, DeeperFishAreLargerInFrontMoreOpaqueAndSlower) {
     EXPECT_TRUE(fish().empty());
 }
 
+// Fish set off only on the generator's beat, every five seconds, about every other beat.
 TEST_F(Backdrop, TheGeneratorRunsEveryFiveSeconds) {
     std::srand(1);
-    frames(5 * 60 * 20 - 1);  // 19 calls; every fish of those is still crossing or gone
-    EXPECT_LE(fish().size(), 4u);
+    std::vector<int> born;
+    std::set<Node*> before;
+    for (int frame = 1; frame <= 5 * 60 * 20; ++frame) {
+        frames(1);
+        std::set<Node*> now;
+        for (Sprite* f : fish()) {
+            now.insert(f);
+            if (!before.count(f)) born.push_back(frame);
+        }
+        before = now;
+    }
+    for (int frame : born) EXPECT_EQ(frame % 300, 0) << "a fish set off in frame " << frame;
+    EXPECT_GE(born.size(), 6u);  // of 20 beats
+    EXPECT_LE(born.size(), 14u);
+    EXPECT_EQ(std::set<int>(born.begin(), born.end()).size(), born.size());  // one fish a beat
 }
 
 TEST_F(Backdrop, TheFatFishBlinksEveryThreeSecondsAndHasOneBubbleStreamAtATime) {

@@ -18,6 +18,8 @@ using namespace eng;
 namespace {
 
 const std::string kPics = "CSBs/CSBResouse/DailyResouse/";
+// Hints for the boxes of days 1 … 7.
+const int kRewards[] = {1, 2, 2, 3, 3, 3, 4};
 
 class DailySignIn : public PlayScreenTest {
  protected:
@@ -83,7 +85,7 @@ TEST_F(DailySignIn, TheFirstSignInIsDayOneForOneHint) {
         for (Node* c : screen->dayBox(i)->getChildren())
             if (auto* t = dynamic_cast<BitmapText*>(c)) amount = t;
         ASSERT_NE(amount, nullptr) << i;
-        EXPECT_EQ(amount->getString(), "X" + std::to_string(DailyScene::dailyRewards[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(amount->getString(), "X" + std::to_string(kRewards[i])) << i;
         EXPECT_EQ(amount->getPositionY(), screen->dayButton(i)->getPositionY() + 50) << i;
     }
     // No platform, no video: the scene file's note stays, the video button stays hidden.
@@ -118,9 +120,28 @@ TEST_F(DailySignIn, SevenDaysInARowWalkTheTrackThenItStartsAgain) {
         ASSERT_EQ(screen->m_dayIndex, index) << d;
         for (int i = 0; i < index; ++i) EXPECT_EQ(look(screen, i), kPics + "tick.png") << d << " " << i;
         EXPECT_TRUE(todayMarked(screen, index)) << d;
-        EXPECT_EQ(signOnDay(d), DailyScene::dailyRewards[static_cast<size_t>(index)]) << d;
+        EXPECT_EQ(signOnDay(d), kRewards[index]) << d;
         EXPECT_EQ(saved::get(keys::continueDay), d + 1);
     }
+}
+
+// However the sign-ins arrive, a day rewards once: here a second track, opened over the first
+// (a double tap on the way in), is signed, closed, and the first one's box tapped as well.
+TEST_F(DailySignIn, SigningInTwiceTheSameDayRewardsOnce) {
+    DailyScene* first = open();
+    DailyScene* second = DailyScene::create();
+    Stage::instance().getRunningScene()->addChild(second);
+    tap(second->dayButton(0));
+    ASSERT_EQ(saved::get(keys::pointOut), 1);
+    second->removeFromParent();
+    frames(1);
+    logsink::clear();
+    ASSERT_TRUE(first->dayButton(0)->isEnabled());
+    tap(first->dayButton(0));
+    EXPECT_EQ(saved::get(keys::pointOut), 1);
+    EXPECT_EQ(saved::get(keys::continueDay), 1);
+    EXPECT_EQ(rewardOn(first), nullptr);
+    EXPECT_FALSE(logsink::contains("propsLeft"));
 }
 
 TEST_F(DailySignIn, AMissedDayStartsTheTrackAgainWithoutTicks) {

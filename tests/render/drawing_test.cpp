@@ -155,6 +155,20 @@ TEST_F(Drawing, QuadsOffThePictureAreSkipped) {
     sprite(t, {400, 640})->setScale(0);
     draw();
     EXPECT_EQ(renderer->stats().quads, 0);
+
+    // Any part on the picture is enough, upright or turned; faint and tiny still draw.
+    for (float turn : {0.0f, 30.0f}) {
+        scene->removeAllChildren();
+        sprite(t, {-10, 640})->setRotation(turn);  // 10 points in at the left edge
+        sprite(t, {400, 1290})->setRotation(turn);  // 10 points in at the top
+        sprite(t, {400, 300})->setOpacity(1);
+        sprite(t, {600, 640})->setScale(0.1f);
+        Image img = draw();
+        EXPECT_EQ(renderer->stats().quads, 4) << turn;
+        EXPECT_EQ(probe(img, {3, 640}), kWhite) << turn;
+        EXPECT_EQ(probe(img, {400, 1277}), kWhite) << turn;
+        EXPECT_EQ(probe(img, {600, 640}), kWhite) << turn;
+    }
 }
 
 }  // namespace

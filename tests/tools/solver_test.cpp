@@ -93,3 +93,24 @@ TEST(Solver, DifficultyFigures) {
     EXPECT_GT(open.figures.branchings, 0);
     EXPECT_GT(open.figures.difficulty, s.figures.difficulty);
 }
+
+// One level's figures pinned: a change of weighting, or a search that stops pruning dead ends
+// (an open cell no piece can still cover), shows here even when every count stays right.
+TEST(Solver, FiguresOfOneLevel) {
+    // Three rows of four beside a column of four, cut 4 + 3 + 3 + 2 + 2 + 1 + 1.
+    uint64_t board = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 1; c < 5; ++c) board |= maskOf({r, c});
+    for (int r = 0; r < 4; ++r) board |= maskOf({r, 0});
+    const Shape one = shape({{0, 0}});
+    Puzzle level = makePuzzle(board, {shape({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), shape({{0, 0}, {1, 0}, {2, 0}}),
+                                      shape({{0, 1}, {1, 1}, {1, 2}}), shape({{0, 0}, {0, 1}}),
+                                      shape({{0, 0}, {1, 0}}), one, one});
+    Solution s = solve(level, 10);
+    EXPECT_EQ(s.count, 7);
+    EXPECT_EQ(s.figures.nodes, 82);
+    EXPECT_EQ(s.figures.branchings, 21);
+    EXPECT_EQ(s.figures.candidates, (std::vector<int>{1, 6, 6, 10, 11, 16, 16}));
+    EXPECT_EQ(s.figures.forced, 1);
+    EXPECT_NEAR(s.figures.difficulty, 20.206097, 1e-6);
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -41,9 +42,19 @@ TEST_F(Analytics, ItemsTextStaysWholeAndValidForAnyId) {
         {"PointOut", -1, R"([{"propsId":"PointOut","propsLeft":-1}])"},
         {longId, 2147483647, R"([{"propsId":")" + longId + R"(","propsLeft":2147483647}])"},
         {"a\"b\\c\n", 1, R"([{"propsId":"a\"b\\c\u000a","propsLeft":1}])"},
+        // Every control character goes out as \u00XX; the space is the first plain one.
+        {std::string("t\tr\rb\bnul") + '\0' + "\x01\x1f ~", 2,
+         R"([{"propsId":"t\u0009r\u000db\u0008nul\u0000\u0001\u001f ~","propsLeft":2}])"},
         {"海藻", 3, R"([{"propsId":"海藻","propsLeft":3}])"},
     };
-    for (const Case& c : cases) EXPECT_EQ(SDKUtil::propsItemsText(c.id, c.count), c.expected) << c.id;
+    for (const Case& c : cases) {
+        std::string text = SDKUtil::propsItemsText(c.id, c.count);
+        EXPECT_EQ(text, c.expected) << c.id;
+        auto parsed = nlohmann::json::parse(text, nullptr, false);  // any JSON reader takes it back whole
+        ASSERT_FALSE(parsed.is_discarded()) << text;
+        EXPECT_EQ(parsed[0]["propsId"], c.id);
+        EXPECT_EQ(parsed[0]["propsLeft"], c.count);
+    }
 }
 
 }  // namespace
