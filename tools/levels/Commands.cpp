@@ -8,6 +8,7 @@
 
 #include "puzzle/level/LevelFiles.h"
 #include "tools/levels/Checker.h"
+#include "tools/levels/Effort.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/Sets.h"
 #include "tools/levels/Tray.h"
@@ -117,23 +118,36 @@ int runStats(const std::vector<std::string>& args, FILE* out) {
         };
         return rank(a.name) < rank(b.name);
     });
+    std::vector<std::pair<std::string, double>> summary;
     for (SetFiles& set : sets) {
         if (!loadSet(set, r, CheckOptions{false})) continue;
         std::fprintf(out, "== %s ==\n", set.name.c_str());
-        std::fprintf(out, "level pieces board  cells  difficulty  figures\n");
+        std::fprintf(out, "level pieces board  cells  effort (nodes)  difficulty  figures\n");
         double sum = 0, lo = 1e9, hi = -1e9;
+        std::vector<double> numbers, efforts, figures;
         for (const Level& level : set.levels) {
             Analysis a = analyse(level);
             const Figures& f = a.solution.figures;
             sum += f.difficulty, lo = std::min(lo, f.difficulty), hi = std::max(hi, f.difficulty);
-            std::fprintf(out, "%5d %6zu %3dx%-2d %5d %11.1f  %s%s\n", level.number, a.colors.size(), level.boardRows(),
-                         level.boardColumns(), level.freeCells(), f.difficulty, figuresLine(f).c_str(),
+            Effort e = effortOf(a.puzzle);
+            numbers.push_back(level.number), efforts.push_back(e.score), figures.push_back(f.difficulty);
+
+            std::fprintf(out, "%5d %6zu %3dx%-2d %5d %7.1f %6ld %11.1f  %s%s\n", level.number, a.colors.size(),
+                         level.boardRows(), level.boardColumns(), level.freeCells(), e.score, e.nodes, f.difficulty,
+                         figuresLine(f).c_str(),
                          a.solution.count == 1 ? "" : a.solution.count ? "  MANY SOLUTIONS" : "  NO SOLUTION");
         }
-        if (!set.levels.empty())
-            std::fprintf(out, "%s: %zu levels, difficulty %.1f to %.1f, mean %.1f\n", set.name.c_str(),
-                         set.levels.size(), lo, hi, sum / static_cast<double>(set.levels.size()));
+        if (set.levels.empty()) continue;
+        std::fprintf(out, "%s: %zu levels, difficulty %.1f to %.1f, mean %.1f\n", set.name.c_str(), set.levels.size(), lo,
+                     hi, sum / static_cast<double>(set.levels.size()));
+        double rho = rankCorrelation(numbers, efforts);
+        std::fprintf(out, "%s: rank correlation of level and effort %.3f (of level and difficulty %.3f)\n",
+                     set.name.c_str(), rho, rankCorrelation(numbers, figures));
+        summary.push_back({set.name, rho});
     }
+    if (!summary.empty()) std::fprintf(out, "== rank correlation of level and effort ==\n");
+    for (auto& [name, rho] : summary)
+        std::fprintf(out, "%-11s %.3f%s\n", name.c_str(), rho, rho < kMinEffortCorrelation ? "  BELOW THE GOAL" : "");
     for (auto& p : r.problems) std::fprintf(stderr, "%s: %s\n", p.file.c_str(), p.what.c_str());
     return 0;
 }
