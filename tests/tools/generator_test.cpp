@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "tools/levels/Checker.h"
+#include "tools/levels/Effort.h"
 #include "tools/levels/Generator.h"
 
 using namespace reeflevels;
@@ -61,8 +62,9 @@ TEST(Generator, SetIsDeterministicValidAndRising) {
             EXPECT_EQ(an.colors.size(), 3u);
             EXPECT_EQ(an.solution.figures.forced, 3);
         } else {
-            EXPECT_GE(an.solution.figures.difficulty, last) << "level " << level.number;
-            last = an.solution.figures.difficulty;
+            double effort = effortOf(an.puzzle).score;
+            EXPECT_GE(effort, last) << "level " << level.number;
+            last = effort;
         }
     }
 }

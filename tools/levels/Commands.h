@@ -13,5 +13,7 @@ int runCheck(const std::vector<std::string>& args, FILE* out);
 int runSolve(const std::vector<std::string>& args, FILE* out);
 int runStats(const std::vector<std::string>& args, FILE* out);
 int runGenerate(const std::vector<std::string>& args, FILE* out);
+int runDraw(const std::vector<std::string>& args, FILE* out);
+int runCurve(const std::vector<std::string>& args, FILE* out);
 
 }  // namespace reeflevels

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "tools/levels/Checker.h"
+#include "tools/levels/Effort.h"
 #include "tools/levels/Solver.h"
 #include "tools/levels/Tray.h"
 
@@ -388,6 +389,7 @@ const Profile& profileOf(const SetInfo& set) { return kProfiles[&set - kSets]; }
 struct Candidate {
     Level level;
     double difficulty = 0;
+    double effort = 0;
     int pieces = 0;
     int forced = 0;
 };
@@ -461,6 +463,7 @@ bool makeCandidate(const SetInfo& set, const Profile& profile, int pieces, Outli
     (void)profile;
     out.level = level;
     out.difficulty = a.solution.figures.difficulty;
+    out.effort = effortOf(a.puzzle).score;
     out.pieces = pieces;
     out.forced = a.solution.figures.forced;
     return true;
@@ -565,8 +568,9 @@ std::vector<Level> generateSet(const SetInfo& set, uint64_t seed, int poolSize) 
             used[static_cast<size_t>(best)] = true;
             chosen[static_cast<size_t>(out)] = incoming;
         }
+    // Picked on the solver's scale, played in the order of the effort a player feels.
     std::stable_sort(chosen.begin() + (teaches ? 1 : 0), chosen.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.difficulty < b.difficulty; });
+                     [](const Candidate& a, const Candidate& b) { return a.effort < b.effort; });
     std::vector<Level> levels;
     for (Candidate& c : chosen) {
         c.level.number = static_cast<int>(levels.size()) + 1;

@@ -1,6 +1,7 @@
 // Makes a set's 80 levels: board outlines within 7 × 9, cut into connected pieces of distinct
-// shapes, kept only when the solution is unique, laid out in the tray, and ordered by measured
-// difficulty. Everything is drawn from one seeded generator: the same seed gives the same files.
+// shapes, kept only when the solution is unique, laid out in the tray, picked by the
+// solver's figure and numbered by rising effort (Effort.h). Everything is drawn from one seeded
+// generator: the same seed gives the same files.
 #pragma once
 
 #include <cstdint>

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     if (cmd == "solve") return reeflevels::runSolve(args, stdout);
     if (cmd == "stats") return reeflevels::runStats(args, stdout);
     if (cmd == "generate") return reeflevels::runGenerate(args, stdout);
+    if (cmd == "draw") return reeflevels::runDraw(args, stdout);
+    if (cmd == "curve") return reeflevels::runCurve(args, stdout);
     std::fprintf(stderr, "unknown command: %s\n", cmd.c_str());
     usage(stderr);
     return 2;
