@@ -80,8 +80,8 @@ void DifficultyLevel::initUi() {
     float k = v.height / 1280;
 
     m_title = Text::create(MyUtils::getChinese("UI.xml", m_setName), "CSBs/jianti.TTF", 72);
-    m_title->enableOutline({40, 205, 247, 255}, 1);
-    m_title->enableShadow({15, 90, 183, 255}, {2, -2});
+    m_title->enableOutline({29, 88, 120, 255}, 4);  // dark enough for white to read over the bright water
+    m_title->enableShadow({11, 42, 68, 255}, {2, -2});
     m_title->setPosition(v.width / 2, v.height - 100);
     addChild(m_title);
 

@@ -26,12 +26,13 @@ using namespace eng;
 
 namespace {
 
-const Color4B kOutline{40, 205, 247, 255};
-const Color4B kShadow{15, 90, 183, 255};
+// White on a dark sea-blue outline reads over the bright water and over every card colour.
+const Color4B kOutline{29, 88, 120, 255};
+const Color4B kShadow{11, 42, 68, 255};
 
 template <class T>
-void outline(T* label) {
-    label->enableOutline(kOutline, 1);
+void outline(T* label, int width) {
+    label->enableOutline(kOutline, width);
     label->enableShadow(kShadow, {2, -2});
 }
 
@@ -165,7 +166,7 @@ void LevelScene::addTopBar(Size v) {
     addChild(m_starLabel);
 
     m_titleLabel = Text::create(m_title, "CSBs/jianti.TTF", 72);
-    outline(m_titleLabel);
+    outline(m_titleLabel, 4);
     m_titleLabel->setPosition(v.width / 2, v.height - 100);
     addChild(m_titleLabel);
 
@@ -209,13 +210,13 @@ void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
 
     Text* title = Text::create(MyUtils::getChinese("UI.xml", name), "CSBs/jianti.TTF", 36);
     title->setPosition(b.width / 2, b.height - 50);
-    outline(title);
+    outline(title, 3);
     button->addChild(title);
 
     std::string range = MyUtils::getChinese("UI.xml", "blockNum") + m_rangeLabels[static_cast<size_t>(index)];
-    Text* rangeLabel = Text::create(range, "CSBs/jianti.TTF", 28);
+    Text* rangeLabel = Text::create(range, "CSBs/jianti.TTF", 32);
     rangeLabel->setPosition(b.width / 2, title->getPositionY() - 50);
-    outline(rangeLabel);
+    outline(rangeLabel, 3);
     button->addChild(rangeLabel);
 
     Sprite* star = Sprite::create(locked ? "HomeLock.png" : "starOne.png");
