@@ -165,6 +165,20 @@ void interleaved(benchmark::State& state) {
     state.counters["raw_ms"] = out.rawMs;
 }
 
+// Leaving a scene of N sprites, each with its actions: linear in N.
+void stageReset(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto side = std::make_unique<EngineSide>(n);
+        state.ResumeTiming();
+        eng::Stage::instance().reset();
+        state.PauseTiming();
+        side.reset();
+        state.ResumeTiming();
+    }
+}
+
 // --- Instructions per frame: this program again under callgrind, counting inside countedFrames only.
 
 template <class Side>
@@ -203,6 +217,7 @@ double instructionsPerFrame(const char* self, const char* side, int n, int frame
 }  // namespace
 
 BENCHMARK(interleaved)->Arg(1000)->Arg(10000)->Iterations(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(stageReset)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--count") return countOnly(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));

@@ -109,6 +109,7 @@ SDL_Texture* SdlRenderer::findOrUpload(const Texture& texture) {
 
     int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
+    m_blitTexture = nullptr;  // the new copy may have a freed one's address
     SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t || SDL_UpdateTexture(t, nullptr, texture.pixels().data(), w * 4) != 0) {
         log("cannot upload picture %s (%d x %d): %s", texture.getKey().c_str(), w, h, SDL_GetError());
@@ -125,6 +126,7 @@ SDL_Texture* SdlRenderer::findOrUpload(const Texture& texture) {
 void SdlRenderer::beginFrame(Color4B clear) {
     m_stats = {};
     m_lastTexture = nullptr;  // a texture freed since may have left its address to another
+    m_blitTexture = nullptr;
     m_clips.clear();
     m_clippedAway = false;
     int w = 0, h = 0;
@@ -195,9 +197,16 @@ void SdlRenderer::blit(const Quad& q) {
     if (std::abs(dst.w - src.w) < 0.01f) dst.w = static_cast<float>(src.w);
     if (std::abs(dst.h - src.h) < 0.01f) dst.h = static_cast<float>(src.h);
     flush();
-    SDL_SetTextureColorMod(texture, q.tint.r, q.tint.g, q.tint.b);
-    SDL_SetTextureAlphaMod(texture, q.tint.a);
-    SDL_SetTextureBlendMode(texture, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    // Runs of blits of one picture mostly share their tint and blending.
+    SDL_BlendMode blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture != m_blitTexture || q.tint != m_blitTint || blend != m_blitBlend) {
+        SDL_SetTextureColorMod(texture, q.tint.r, q.tint.g, q.tint.b);
+        SDL_SetTextureAlphaMod(texture, q.tint.a);
+        SDL_SetTextureBlendMode(texture, blend);
+        m_blitTexture = texture;
+        m_blitTint = q.tint;
+        m_blitBlend = blend;
+    }
     int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     if (flip) SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     else SDL_RenderCopyF(m_renderer, texture, &src, &dst);
@@ -231,6 +240,7 @@ void SdlRenderer::addToBatch(SDL_Texture* texture, SDL_BlendMode blend, const Ve
 void SdlRenderer::flush() {
     if (m_vertices.empty()) return;
     if (m_batchTexture) {
+        if (m_batchTexture == m_blitTexture) m_blitTexture = nullptr;
         // Geometry takes its colour from the vertices only.
         SDL_SetTextureColorMod(m_batchTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(m_batchTexture, 255);

@@ -73,6 +73,9 @@ class SdlRenderer : public Renderer {
     const void* m_lastData = nullptr;
     SDL_Texture* m_lastCopy = nullptr;
 
+    SDL_Texture* m_blitTexture = nullptr;  // the texture whose tint and blending the last blit set
+    Color4B m_blitTint;
+    SDL_BlendMode m_blitBlend = SDL_BLENDMODE_BLEND;
     SDL_Texture* m_batchTexture = nullptr;
     SDL_BlendMode m_batchBlend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> m_vertices;
