@@ -110,8 +110,13 @@ SDL_Texture* SdlRenderer::findOrUpload(const Texture& texture) {
     int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     m_blitTexture = nullptr;  // the new copy may have a freed one's address
-    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t || SDL_UpdateTexture(t, nullptr, texture.pixels().data(), w * 4) != 0) {
+    // In the target's own order: the software blender's fast path, and no conversion on hardware.
+    std::vector<uint8_t> argb(static_cast<size_t>(w) * h * 4);
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t ||
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture.pixels().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                          argb.data(), w * 4) != 0 ||
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4) != 0) {
         log("cannot upload picture %s (%d x %d): %s", texture.getKey().c_str(), w, h, SDL_GetError());
         if (t) SDL_DestroyTexture(t);
         t = nullptr;  // remembered as failed: not retried every frame
