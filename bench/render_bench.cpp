@@ -85,9 +85,12 @@ class RawSide {
     explicit RawSide(int n) {
         m_target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         m_renderer = SDL_CreateSoftwareRenderer(m_target);
-        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
-        std::vector<uint8_t> px = picture();
-        SDL_UpdateTexture(m_texture, nullptr, px.data(), kSide * 4);
+        // The picture in the target's pixel order, as the engine uploads it.
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        std::vector<uint8_t> px = picture(), argb(px.size());
+        SDL_ConvertPixels(kSide, kSide, SDL_PIXELFORMAT_RGBA32, px.data(), kSide * 4, SDL_PIXELFORMAT_ARGB8888,
+                          argb.data(), kSide * 4);
+        SDL_UpdateTexture(m_texture, nullptr, argb.data(), kSide * 4);
         SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
         for (int i = 0; i < n; ++i) m_fish.push_back({start(i).x, start(i).y, travel(i).x, travel(i).y});

@@ -205,8 +205,11 @@ void SdlRenderer::blit(const Quad& q) {
     flush();
     setBlitState(texture, q);
     int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-    if (flip) SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else SDL_RenderCopyF(m_renderer, texture, &src, &dst);
+    // The whole picture needs no clipping to it.
+    bool whole = src.x == 0 && src.y == 0 && src.w == q.texture->getPixelsWide() && src.h == q.texture->getPixelsHigh();
+    const SDL_Rect* from = whole ? nullptr : &src;
+    if (flip) SDL_RenderCopyExF(m_renderer, texture, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopyF(m_renderer, texture, from, &dst);
     ++m_stats.drawCalls;
 }
 
