@@ -108,4 +108,12 @@ TEST_F(TurnedPicture, AdditiveAndTintedPixelsAsTheTriangles) {
     EXPECT_TRUE(near(probe(mapped, {420, 500}), {40, 60, 208, 255}, 3)) << probe(mapped, {420, 500});
 }
 
+TEST_F(TurnedPicture, APictureFarLargerThanTheOutputCoversIt) {
+    Sprite* s = sprite(solid("w", 10, 10, {255, 255, 255, 255}), {400, 640});
+    s->setRotation(10);
+    s->setScale(1e6f);
+    Image img = draw();
+    for (Vec2 at : {Vec2{1, 1}, Vec2{400, 640}, Vec2{799, 1279}}) EXPECT_EQ(probe(img, at), (Color4B{255, 255, 255, 255}));
+}
+
 }  // namespace

@@ -239,7 +239,8 @@ bool SdlRenderer::mappedBlit(const Quad& q) {
     // Node points to output pixels, and back.
     const Affine toPixel{t.a * m_scale, -t.b * m_scale, t.c * m_scale, -t.d * m_scale, t.tx * m_scale,
                          m_outputHeight - t.ty * m_scale};
-    if (toPixel.a * toPixel.d - toPixel.b * toPixel.c == 0) return false;
+    float det = toPixel.a * toPixel.d - toPixel.b * toPixel.c;
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(toPixel.tx) || !std::isfinite(toPixel.ty)) return false;
     const Affine toNode = toPixel.inverse();
 
     const Vec2 node[4] = {{0, 0}, {q.size.width, 0}, {0, q.size.height}, {q.size.width, q.size.height}};
@@ -251,9 +252,13 @@ bool SdlRenderer::mappedBlit(const Quad& q) {
         minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
     }
-    SDL_Rect area{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
-    area.w = static_cast<int>(std::ceil(maxX)) - area.x;
-    area.h = static_cast<int>(std::ceil(maxY)) - area.y;
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return false;
+    // Clamped first: a picture far larger than the output must still give integers.
+    auto clampX = [&](float x) { return std::clamp(x, -1.0f, m_outputWidth + 1); };
+    auto clampY = [&](float y) { return std::clamp(y, -1.0f, m_outputHeight + 1); };
+    SDL_Rect area{static_cast<int>(std::floor(clampX(minX))), static_cast<int>(std::floor(clampY(minY))), 0, 0};
+    area.w = static_cast<int>(std::ceil(clampX(maxX))) - area.x;
+    area.h = static_cast<int>(std::ceil(clampY(maxY))) - area.y;
     SDL_Rect bounds{0, 0, static_cast<int>(m_outputWidth), static_cast<int>(m_outputHeight)};
     if (!m_clips.empty()) intersect(bounds, m_clips.back(), bounds);
     if (!intersect(area, bounds, area)) return true;
