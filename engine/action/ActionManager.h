@@ -1,9 +1,14 @@
 // Steps every running action once a frame, in the order they were started.
 // Targets are not owned: a node removes its actions when it is cleaned up or
 // destroyed, and is kept alive only while one of its actions is being stepped.
+//
+// Actions are also indexed by target, so that what a node does to its own
+// actions (pause, resume, remove, look up) costs the node's actions only, not
+// every action in the game; removed entries leave the frame list in batches.
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/action/Action.h"
@@ -33,10 +38,19 @@ class ActionManager {
         bool paused;
         bool dead = false;
     };
-    void kill(Entry& e);
-    void compact();
+    using Entries = std::vector<Entry*>;
 
-    std::vector<std::shared_ptr<Entry>> m_entries;
+    // Stops the action; it is released (and the entry dropped) by collect().
+    void kill(Entry& e);
+    void unindex(Entry& e);
+    // Outside update: releases the actions of killed entries, sweeps when many are dead.
+    void collect(bool sweepAll);
+    const Entries* entriesOf(const Node* target) const;
+
+    std::vector<std::unique_ptr<Entry>> m_entries;        // start order, dead ones too
+    std::unordered_map<const Node*, Entries> m_byTarget;  // live ones, start order
+    std::vector<Entry*> m_killed;                         // still holding their action
+    size_t m_dead = 0;
     bool m_updating = false;
 };
 

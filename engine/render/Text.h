@@ -8,14 +8,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Texture.h"
 
 namespace eng {
-
-class Texture;
 
 enum class TextAlign { left, center, right };
 
@@ -45,11 +46,27 @@ class TextRasterizer {
     virtual ~TextRasterizer() = default;
     // False (logged once per font) when the font cannot be opened or the text not set.
     virtual bool rasterize(const std::string& utf8, const TextStyle& style, TextPicture& out) = 0;
+    // The size of the text's box (textRect) where it is known without setting the text;
+    // nullopt: only rasterising tells. Zero when the text cannot be set.
+    virtual std::optional<Size> measure(const std::string& /*utf8*/, const TextStyle& /*style*/) { return std::nullopt; }
 };
 
 // The one text backend in use; takes ownership. Null restores the empty one.
 void setTextRasterizer(std::unique_ptr<TextRasterizer> rasterizer);
 TextRasterizer& textRasterizer();
+
+// Pictures of texts, each rasterised once and shared by every label that shows the same
+// text in the same style. Null when the text cannot be set. Pictures no label holds any
+// more are dropped now and then; a new backend starts afresh.
+struct CachedText {
+    RefPtr<Texture> texture;
+    Rect textRect;
+};
+const CachedText* cachedText(const std::string& utf8, const TextStyle& style);
+// The size of the text's box, from the backend's measure or else from the cached picture.
+Size measureText(const std::string& utf8, const TextStyle& style);
+// How many texts were rasterised through the cache since the process began.
+int textsRasterized();
 
 // The text as a new texture (one reference, the caller's), or null when it could not be set.
 Texture* createTextTexture(const std::string& utf8, const TextStyle& style);

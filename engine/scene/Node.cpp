@@ -148,8 +148,12 @@ Affine Node::nodeToParentTransform() const {
     if (!m_transformDirty) return m_transform;
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = m_ignoreAnchor ? m_position + anchor : m_position;
-    float radians = -m_rotation * std::numbers::pi_v<float> / 180.0f;  // clockwise
-    float c = std::cos(radians), s = std::sin(radians);
+    float c = 1, s = 0;  // most nodes are upright: no sine and cosine each time they move
+    if (m_rotation != 0) {
+        float radians = -m_rotation * std::numbers::pi_v<float> / 180.0f;  // clockwise
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
     Affine t{c * m_scaleX, s * m_scaleX, -s * m_scaleY, c * m_scaleY, 0, 0};
     Vec2 shifted = t.apply({-anchor.x, -anchor.y});
     t.tx = origin.x + shifted.x;

@@ -66,23 +66,23 @@ void Text::setTextHorizontalAlignment(TextAlign align) {
     refresh();
 }
 
-// Eager, so that the size is right as soon as the text is set: screens lay out by it.
+// The size is set at once, as screens lay out by it; the picture waits for the first draw.
 void Text::refresh() {
     m_texture.reset(nullptr);
     m_textRect = {};
-    TextPicture picture;
     bool settable = !m_text.empty() && !m_style.fontFile.empty();  // a title may get its font after its text
-    if (settable && textRasterizer().rasterize(m_text, m_style, picture) && !picture.image.empty()) {
-        auto* texture = new Texture("text:" + m_text, picture.image.width, picture.image.height,
-                                    std::move(picture.image.rgba));
-        m_texture.reset(texture);
-        texture->release();
-        m_textRect = picture.textRect;
-    }
-    adaptSize(m_textRect.size);
+    m_pictureDue = settable;
+    adaptSize(settable ? measureText(m_text, m_style) : Size{});
 }
 
 void Text::draw(Renderer& renderer, const Affine& nodeToWorld) {
+    if (m_pictureDue) {
+        m_pictureDue = false;
+        if (const CachedText* text = cachedText(m_text, m_style)) {
+            m_texture = text->texture;
+            m_textRect = text->textRect;
+        }
+    }
     if (!m_texture) return;
     Color3B c = getDisplayedColor();
     Size picture = m_texture->getContentSize();

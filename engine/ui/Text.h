@@ -1,8 +1,8 @@
 // A text in a TrueType font, with an optional outline and shadow. The picture
-// comes from the text backend (render/Text.h) and is remade whenever the text
-// or its style changes; the widget's size is the plain text's box, so outline
-// and shadow do not change the layout. Without a backend or a font the text is
-// empty (0 × 0).
+// comes from the text backend (render/Text.h), shared by labels alike and made
+// when first drawn after the text or its style changes; the widget's size is the
+// plain text's box, known at once, so outline and shadow do not change the
+// layout. Without a backend or a font the text is empty (0 × 0).
 #pragma once
 
 #include <string>
@@ -43,6 +43,7 @@ class Text : public Widget {
     TextStyle m_style;
     RefPtr<Texture> m_texture;
     Rect m_textRect;  // the plain text's box in the picture, pixels from the top-left
+    bool m_pictureDue = false;  // set when first drawn
 };
 
 }  // namespace eng

@@ -135,7 +135,8 @@ TEST_F(Drawing, ClipsNestAndPopBack) {
 }
 
 TEST_F(Drawing, PicturesOfOneTextureAreDrawnInOneBatch) {
-    // Turned quads go through the geometry path on every target, which batches.
+    // Turned quads go through the geometry path, which batches, on hardware targets.
+    renderer->setMapTurnedQuads(false);
     Texture* sheet = solid("sheet", 64, 64, kWhite);
     Texture* other = solid("other", 64, 64, kRed);
     for (int i = 0; i < 50; ++i) sprite(sheet, {40.0f + 14 * i, 500})->setRotation(30);

@@ -77,4 +77,21 @@ TEST_F(Text, MissingFontOrEmptyTextGiveNothing) {
     t->release();
 }
 
+// A label's size is known before its picture is set: it must be the size the picture's text box has.
+TEST_F(Text, MeasuredSizeIsThePicturesTextBox) {
+    const char* texts[] = {"Level 12", "0", "1/80", " Reef ", "x   ", "Gÿ ÅÇ", "\xe7\x8f\x8a\xe7\x91\x9a", "a\nbb", "W"};
+    for (int outline : {0, 3})
+        for (float size : {12.0f, 36.0f, 61.5f})
+            for (const char* text : texts) {
+                TextStyle style;
+                style.fontFile = "fonts/Comfortaa-Bold.ttf";
+                style.size = size;
+                style.outlineWidth = outline;
+                style.shadow = outline > 0;
+                TextPicture p;
+                ASSERT_TRUE(textRasterizer().rasterize(text, style, p)) << text;
+                EXPECT_EQ(measureText(text, style), p.textRect.size) << text << " at " << size << ", outline " << outline;
+            }
+}
+
 }  // namespace

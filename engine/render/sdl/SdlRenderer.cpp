@@ -109,8 +109,14 @@ SDL_Texture* SdlRenderer::findOrUpload(const Texture& texture) {
 
     int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t || SDL_UpdateTexture(t, nullptr, texture.pixels().data(), w * 4) != 0) {
+    m_blitTexture = nullptr;  // the new copy may have a freed one's address
+    // In the target's own order: the software blender's fast path, and no conversion on hardware.
+    std::vector<uint8_t> argb(static_cast<size_t>(w) * h * 4);
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t ||
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture.pixels().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                          argb.data(), w * 4) != 0 ||
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4) != 0) {
         log("cannot upload picture %s (%d x %d): %s", texture.getKey().c_str(), w, h, SDL_GetError());
         if (t) SDL_DestroyTexture(t);
         t = nullptr;  // remembered as failed: not retried every frame
@@ -125,6 +131,7 @@ SDL_Texture* SdlRenderer::findOrUpload(const Texture& texture) {
 void SdlRenderer::beginFrame(Color4B clear) {
     m_stats = {};
     m_lastTexture = nullptr;  // a texture freed since may have left its address to another
+    m_blitTexture = nullptr;
     m_clips.clear();
     m_clippedAway = false;
     int w = 0, h = 0;
@@ -155,6 +162,7 @@ void SdlRenderer::drawQuad(const Quad& q) {
         blit(q);
         return;
     }
+    if (m_software && m_mapTurned && mappedBlit(q)) return;
     // Corners: bottom-left, bottom-right, top-left, top-right of the picture.
     const Vec2 node[4] = {{0, 0}, {q.size.width, 0}, {0, q.size.height}, {q.size.width, q.size.height}};
     SDL_FPoint px[4];
@@ -195,13 +203,126 @@ void SdlRenderer::blit(const Quad& q) {
     if (std::abs(dst.w - src.w) < 0.01f) dst.w = static_cast<float>(src.w);
     if (std::abs(dst.h - src.h) < 0.01f) dst.h = static_cast<float>(src.h);
     flush();
+    setBlitState(texture, q);
+    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    // The whole picture needs no clipping to it.
+    bool whole = src.x == 0 && src.y == 0 && src.w == q.texture->getPixelsWide() && src.h == q.texture->getPixelsHigh();
+    const SDL_Rect* from = whole ? nullptr : &src;
+    if (flip) SDL_RenderCopyExF(m_renderer, texture, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopyF(m_renderer, texture, from, &dst);
+    ++m_stats.drawCalls;
+}
+
+// Runs of blits of one picture mostly share their tint and blending.
+void SdlRenderer::setBlitState(SDL_Texture* texture, const Quad& q) {
+    SDL_BlendMode blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture == m_blitTexture && q.tint == m_blitTint && blend == m_blitBlend) return;
     SDL_SetTextureColorMod(texture, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(texture, q.tint.a);
-    SDL_SetTextureBlendMode(texture, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-    if (flip) SDL_RenderCopyExF(m_renderer, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else SDL_RenderCopyF(m_renderer, texture, &src, &dst);
+    SDL_SetTextureBlendMode(texture, blend);
+    m_blitTexture = texture;
+    m_blitTint = q.tint;
+    m_blitBlend = blend;
+}
+
+// A turned or skewed picture, mapped here texel by texel (nearest, as the triangles
+// sample) into a scratch picture of its bounds, then copied upright: the software
+// renderer's triangles cost several times as much for the same pixels, batched or not.
+// Edges and texel seams may fall a pixel apart from the triangles'.
+bool SdlRenderer::mappedBlit(const Quad& q) {
+    const Texture& texture = *q.texture;
+    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
+    const std::vector<uint8_t>& texels = texture.pixels();
+    if (tw <= 0 || th <= 0 || texels.size() < static_cast<size_t>(tw) * th * 4) return false;
+    if (q.size.width <= 0 || q.size.height <= 0) return false;
+    const Affine& t = q.transform;
+    // Node points to output pixels, and back.
+    const Affine toPixel{t.a * m_scale, -t.b * m_scale, t.c * m_scale, -t.d * m_scale, t.tx * m_scale,
+                         m_outputHeight - t.ty * m_scale};
+    float det = toPixel.a * toPixel.d - toPixel.b * toPixel.c;
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(toPixel.tx) || !std::isfinite(toPixel.ty)) return false;
+    const Affine toNode = toPixel.inverse();
+
+    const Vec2 node[4] = {{0, 0}, {q.size.width, 0}, {0, q.size.height}, {q.size.width, q.size.height}};
+    SDL_FPoint px[4];
+    for (int i = 0; i < 4; ++i) px[i] = toPixels(t.apply(node[i]));
+    if (offOutput(px)) return true;
+    float minX = px[0].x, maxX = px[0].x, minY = px[0].y, maxY = px[0].y;
+    for (const auto& p : px) {
+        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return false;
+    // Clamped first: a picture far larger than the output must still give integers.
+    auto clampX = [&](float x) { return std::clamp(x, -1.0f, m_outputWidth + 1); };
+    auto clampY = [&](float y) { return std::clamp(y, -1.0f, m_outputHeight + 1); };
+    SDL_Rect area{static_cast<int>(std::floor(clampX(minX))), static_cast<int>(std::floor(clampY(minY))), 0, 0};
+    area.w = static_cast<int>(std::ceil(clampX(maxX))) - area.x;
+    area.h = static_cast<int>(std::ceil(clampY(maxY))) - area.y;
+    SDL_Rect bounds{0, 0, static_cast<int>(m_outputWidth), static_cast<int>(m_outputHeight)};
+    if (!m_clips.empty()) intersect(bounds, m_clips.back(), bounds);
+    if (!intersect(area, bounds, area)) return true;
+    if (!scratchFor(area.w, area.h)) return false;
+    ++m_stats.quads;
+
+    // Output pixel centres to texel coordinates: node point, then its place in the source rectangle.
+    const float su = q.source.size.width / q.size.width, sv = q.source.size.height / q.size.height;
+    const float u0 = q.source.minX(), v0 = q.source.minY();
+    const float uMax = q.source.maxX(), vMax = q.source.maxY();
+    auto texel = [&](float x, float y, float& u, float& v) {
+        Vec2 n = toNode.apply({x, y});
+        u = q.flipX ? uMax - n.x * su : u0 + n.x * su;
+        v = q.flipY ? v0 + n.y * sv : vMax - n.y * sv;
+    };
+    float ux0, vx0, ux1, vx1, uy1, vy1;
+    texel(area.x + 0.5f, area.y + 0.5f, ux0, vx0);
+    texel(area.x + 1.5f, area.y + 0.5f, ux1, vx1);
+    texel(area.x + 0.5f, area.y + 1.5f, uy1, vy1);
+    const float dux = ux1 - ux0, dvx = vx1 - vx0, duy = uy1 - ux0, dvy = vy1 - vx0;
+    const float uLow = std::max(0.0f, u0), vLow = std::max(0.0f, v0);
+    const float uHigh = std::min(static_cast<float>(tw), uMax), vHigh = std::min(static_cast<float>(th), vMax);
+    const Color4B tint = q.tint;
+    const bool tinted = tint != Color4B{255, 255, 255, 255};
+
+    for (int y = 0; y < area.h; ++y) {
+        uint32_t* row = &m_scratchPixels[static_cast<size_t>(y) * area.w];
+        float u = ux0 + duy * y, v = vx0 + dvy * y;
+        for (int x = 0; x < area.w; ++x, u += dux, v += dvx) {
+            if (u < uLow || v < vLow || u >= uHigh || v >= vHigh) {
+                row[x] = 0;
+                continue;
+            }
+            const uint8_t* p = &texels[(static_cast<size_t>(v) * tw + static_cast<size_t>(u)) * 4];
+            uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
+            if (tinted) {
+                r = r * tint.r / 255; g = g * tint.g / 255; b = b * tint.b / 255; a = a * tint.a / 255;
+            }
+            row[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    flush();
+    SDL_Rect from{0, 0, area.w, area.h};
+    SDL_UpdateTexture(m_scratch, &from, m_scratchPixels.data(), area.w * 4);
+    SDL_SetTextureBlendMode(m_scratch, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(m_renderer, m_scratch, &from, &area);
     ++m_stats.drawCalls;
+    return true;
+}
+
+bool SdlRenderer::scratchFor(int w, int h) {
+    if (!m_scratch || w > m_scratchWidth || h > m_scratchHeight) {
+        if (m_scratch) SDL_DestroyTexture(m_scratch);
+        m_scratchWidth = std::max(w, m_scratchWidth);
+        m_scratchHeight = std::max(h, m_scratchHeight);
+        m_scratch = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, m_scratchWidth,
+                                      m_scratchHeight);
+        if (!m_scratch) {
+            m_scratchWidth = m_scratchHeight = 0;
+            return false;
+        }
+    }
+    m_scratchPixels.resize(static_cast<size_t>(w) * h);
+    return true;
 }
 
 void SdlRenderer::drawRect(const Affine& transform, Size size, Color4B color) {
@@ -231,6 +352,7 @@ void SdlRenderer::addToBatch(SDL_Texture* texture, SDL_BlendMode blend, const Ve
 void SdlRenderer::flush() {
     if (m_vertices.empty()) return;
     if (m_batchTexture) {
+        if (m_batchTexture == m_blitTexture) m_blitTexture = nullptr;
         // Geometry takes its colour from the vertices only.
         SDL_SetTextureColorMod(m_batchTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(m_batchTexture, 255);

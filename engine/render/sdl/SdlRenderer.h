@@ -33,6 +33,9 @@ class SdlRenderer : public Renderer {
 
     SDL_Renderer* sdl() const { return m_renderer; }
     bool isSoftware() const { return m_software; }
+    // Software targets map turned pictures themselves (on by default); off, they take
+    // the batched triangles that hardware targets use.
+    void setMapTurnedQuads(bool on) { m_mapTurned = on; }
     const char* driverName() const;
     // Shows the frame in the window (nothing for offscreen pictures).
     void present();
@@ -53,6 +56,9 @@ class SdlRenderer : public Renderer {
     SDL_Texture* textureFor(const Texture& texture);
     SDL_Texture* findOrUpload(const Texture& texture);
     void blit(const Quad& quad);
+    bool mappedBlit(const Quad& quad);
+    bool scratchFor(int width, int height);
+    void setBlitState(SDL_Texture* texture, const Quad& quad);
     void addToBatch(SDL_Texture* texture, SDL_BlendMode blend, const Vec2 (&corners)[4], const SDL_FPoint (&uv)[4],
                     Color4B color);
     void flush();
@@ -63,6 +69,7 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_target = nullptr;
     bool m_software = false;
+    bool m_mapTurned = true;
     std::shared_ptr<Life> m_life = std::make_shared<Life>();
 
     float m_scale = 1, m_outputWidth = 0, m_outputHeight = 0;
@@ -73,6 +80,12 @@ class SdlRenderer : public Renderer {
     const void* m_lastData = nullptr;
     SDL_Texture* m_lastCopy = nullptr;
 
+    SDL_Texture* m_scratch = nullptr;  // turned pictures, mapped for an upright copy
+    int m_scratchWidth = 0, m_scratchHeight = 0;
+    std::vector<uint32_t> m_scratchPixels;
+    SDL_Texture* m_blitTexture = nullptr;  // the texture whose tint and blending the last blit set
+    Color4B m_blitTint;
+    SDL_BlendMode m_blitBlend = SDL_BLENDMODE_BLEND;
     SDL_Texture* m_batchTexture = nullptr;
     SDL_BlendMode m_batchBlend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> m_vertices;

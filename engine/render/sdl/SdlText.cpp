@@ -66,6 +66,18 @@ class SdlText : public TextRasterizer {
         TTF_Quit();
     }
 
+    // One line as the wrapped renderer sets it: as wide as the text, at least a line skip high.
+    std::optional<Size> measure(const std::string& utf8, const TextStyle& style) override {
+        if (style.wrapWidth > 0 || utf8.find('\n') != std::string::npos) return std::nullopt;
+        if (utf8.empty()) return Size{};
+        TTF_Font* font = open(style.fontFile, std::max(1, static_cast<int>(std::lround(style.size))));
+        if (!font) return Size{};
+        if (TTF_GetFontOutline(font) != 0) TTF_SetFontOutline(font, 0);  // which empties the font's glyph cache
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0 || w <= 0) return std::nullopt;
+        return Size{static_cast<float>(w), static_cast<float>(std::max(h, TTF_FontLineSkip(font)))};
+    }
+
     bool rasterize(const std::string& utf8, const TextStyle& style, TextPicture& out) override {
         out = {};
         if (utf8.empty()) return false;
