@@ -88,19 +88,30 @@ TEST_F(Dragging, APartlyOffBoardDropIsRejectedAndThePreviewClears) {
     EXPECT_FALSE(cell(0, 0)->m_isFilled);
 }
 
-// The snap window is 38 points on each axis at full height, 38 × 1067/1280 ≈ 31.7 on a 1067-high window.
+// The snap window is 38 points on each axis at full height, 38 × 1067/1280 ≈ 31.7 on a 1067-high window;
+// only a window shorter than 1280 logs its scale, once a move.
 TEST_F(Dragging, SnapDistanceFollowsTheWindowHeight) {
     struct Case {
         float height, offset;
         bool fits;
-    } cases[] = {{1280, 37, true}, {1280, 39, false}, {1067, 31, true}, {1067, 32.5f, false}};
+        const char* scaleLine;  // nullptr: none logged
+    } cases[] = {{1280, 37, true, nullptr},
+                 {1280, 39, false, nullptr},
+                 {1067, 31, true, "----------0.833594--------"},
+                 {1067, 32.5f, false, "----------0.833594--------"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(open("LINE", 1, c.height));
         Vec2 start = boxInWorld(3);
+        eng::logsink::clear();
         press(start);
         move(start + Vec2(1, 1));
         move(start + Vec2(1, 1) + solutionOffset(3) + Vec2(0, c.offset));
         EXPECT_EQ(board->m_canPlace, c.fits) << c.height << " " << c.offset;
+        std::vector<std::string> scaleLines;
+        for (const std::string& line : eng::logsink::lines())
+            if (line.starts_with("----------")) scaleLines.push_back(line);
+        EXPECT_EQ(scaleLines, c.scaleLine ? std::vector<std::string>(2, c.scaleLine) : std::vector<std::string>{})
+            << c.height;
         release(start);
         frames(12);
     }
@@ -116,6 +127,92 @@ TEST_F(Dragging, ATouchDuringTheReturnFlightClicksButIsNotTaken) {
     EXPECT_EQ(board->m_holdBox, nullptr);
     EXPECT_EQ(audio->effects(), std::vector<std::string>{"Audio/click.mp3"});
     release(boxInWorld(2));
+}
+
+// The hit area of a tray piece is its box: a touch just inside an edge lifts it, just outside does not.
+TEST_F(Dragging, ATrayPieceIsPickedOnlyInsideItsBox) {
+    struct Case {
+        const char* edge;
+        Vec2 direction;  // from the box's centre towards the edge
+        float beyond;    // points past the edge in tray coordinates; negative: inside
+    } cases[] = {
+        {"left, inside", {-1, 0}, -0.5f},  {"left, outside", {-1, 0}, 0.5f},
+        {"right, inside", {1, 0}, -0.5f},  {"right, outside", {1, 0}, 0.5f},
+        {"bottom, inside", {0, -1}, -0.5f}, {"bottom, outside", {0, -1}, 0.5f},
+        {"top, inside", {0, 1}, -0.5f},    {"top, outside", {0, 1}, 0.5f},
+    };
+    for (int color = 1; color <= 3; ++color)
+        for (const Case& c : cases) {
+            ASSERT_TRUE(open("LINE", 1));
+            eng::Size size = box(color)->getContentSize();
+            Vec2 half{size.width / 2 + c.beyond, size.height / 2 + c.beyond};
+            Vec2 at = board->m_touchBar->convertToWorldSpace(box(color)->getPosition() +
+                                                              Vec2(c.direction.x * half.x, c.direction.y * half.y));
+            press(at);
+            bool inside = c.beyond < 0;
+            EXPECT_EQ(board->m_holdBox == box(color), inside) << "colour " << color << ", " << c.edge;
+            EXPECT_EQ(box(color)->getScale(), inside ? 2.0f : 1.0f) << "colour " << color << ", " << c.edge;
+            release(at);
+        }
+}
+
+// Cells of another piece are never free: a drop that would cover some of them is rejected whole,
+// the placed piece stays as it was and the held one flies home. On a board without that piece the
+// same drop holds.
+TEST_F(Dragging, ADropPartlyOntoAPlacedPieceIsRejected) {
+    using Cells = std::vector<std::pair<int, int>>;  // (row, column)
+    struct Piece {
+        int color, column;  // where its first cell goes (the pieces of "LINE" are three in a row)
+    };
+    struct Case {
+        Piece placed, held;
+    } cases[] = {
+        {{2, 3}, {1, 2}},  // two cells onto it, from the left
+        {{2, 3}, {3, 4}},  // two cells, from the right
+        {{1, 2}, {3, 4}},  // one cell
+    };
+    const int solutionColumn[] = {0, 0, 3, 6};
+    auto drag = [&](Piece p) {
+        Vec2 start = boxInWorld(p.color);
+        press(start);
+        move(start + Vec2(1, 1));
+        Vec2 to = start + Vec2(1, 1) + solutionOffset(p.color) + centre(cell(0, p.column)) -
+                  centre(cell(0, solutionColumn[p.color]));
+        move(to);
+        return to;
+    };
+    auto filled = [] {
+        Cells cells;
+        BlockGame::forEachCell([&](BlockCell* bc) {
+            if (bc->m_isFilled) cells.emplace_back(bc->m_row, bc->m_col);
+        });
+        return cells;
+    };
+    auto threeFrom = [](int column) { return Cells{{0, column}, {0, column + 1}, {0, column + 2}}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "colour " << c.held.color << " at column " << c.held.column
+                                        << " onto colour " << c.placed.color << " at " << c.placed.column);
+        ASSERT_TRUE(open("LINE", 1));
+        release(drag(c.held));
+        EXPECT_EQ(filled(), threeFrom(c.held.column)) << "alone on the board";
+
+        ASSERT_TRUE(open("LINE", 1));
+        release(drag(c.placed));
+        ASSERT_EQ(filled(), threeFrom(c.placed.column));
+        audio->clear();
+        Vec2 to = drag(c.held);
+        EXPECT_FALSE(board->m_canPlace);
+        for (int j = 0; j < 9; ++j)
+            EXPECT_EQ(cell(0, j)->m_alphaSprite->isVisible(), cell(0, j)->m_isFilled) << j;  // no preview
+        release(to);
+        EXPECT_EQ(filled(), threeFrom(c.placed.column));
+        for (int j = c.placed.column; j < c.placed.column + 3; ++j) EXPECT_EQ(cell(0, j)->m_fillColor, c.placed.color) << j;
+        EXPECT_TRUE(board->m_isBusy);
+        frames(12);
+        EXPECT_TRUE(box(c.held.color)->isVisible());
+        EXPECT_EQ(box(c.held.color)->getPosition(), box(c.held.color)->m_homePos);
+        EXPECT_EQ(audio->effects(), (std::vector<std::string>{"Audio/click.mp3", "Audio/HoldUp.mp3", "Audio/PutDownWrong.mp3"}));
+    }
 }
 
 TEST_F(Dragging, TappingAnEmptyCellPicksNothingUp) {

@@ -106,6 +106,49 @@ TEST_F(Completion, TheFifthDailyPuzzleMakesASailor) {
     EXPECT_EQ(achievements::counter("SAILOR"), 5);
 }
 
+// Analytics hear of a win at the winning drop, once: the finish first, then the next level
+// unlocked, but only when the win is new; a replay, the fish rescue and a daily puzzle unlock nothing.
+TEST_F(Completion, AWinReportsItsFinishAndOnlyANewOneUnlocksTheNextLevel) {
+    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 12, 23));
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* set;
+        int level;
+        int progress;  // the set's stored progress before the win
+        bool daily;
+        Lines reports;
+    } cases[] = {
+        {"first win", "PRAWN", 3, 2, false, {"Finish Level:PRAWN-3 and Score Is 0", "Unlock Level:PRAWN-4"}},
+        {"first win ahead of the progress", "CORAL", 5, 1, false, {"Finish Level:CORAL-5 and Score Is 0", "Unlock Level:CORAL-6"}},
+        {"replay of a done level", "PRAWN", 3, 7, false, {"Finish Level:PRAWN-3 and Score Is 0"}},
+        {"replay of the last done level", "PRAWN", 3, 3, false, {"Finish Level:PRAWN-3 and Score Is 0"}},
+        {"fish rescue", "PRAWN", 80, 79, false, {"Finish Level:PRAWN-80 and Score Is 0"}},
+        {"daily puzzle", "Hard", 12, 0, true, {"Finish Level:Hard-12 and Score Is 0"}},
+    };
+    auto reports = [] {
+        Lines found;
+        for (const std::string& line : eng::logsink::lines())
+            if (line.starts_with("Finish Level:") || line.starts_with("Unlock Level:")) found.push_back(line);
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::srand(5);
+        saved::setInt(c.set, c.progress);
+        GameScene* game = play(c.set, c.level, c.daily);
+        if (game->m_blockGame->m_isSolved) {  // a done level opens solved: restart it
+            tap(game->m_rootNode->findByName("Button_2_0_4"));
+            frames(60);
+        }
+        eng::logsink::clear();
+        ASSERT_TRUE(solve(game->m_blockGame));
+        EXPECT_EQ(reports(), c.reports) << "at the winning drop";
+        frames(60 * 6);  // through the win sequence to what follows it
+        EXPECT_EQ(reports(), c.reports) << "after the win sequence";
+    }
+}
+
 // The back key a moment after the winning drop leaves at once, and the win is the player's all the same.
 TEST_F(Completion, BackDuringTheWinSequenceLeavesAndKeepsTheWin) {
     ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 12, 23));
