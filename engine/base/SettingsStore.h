@@ -45,6 +45,7 @@ class SettingsStore {
     // --- Reading: the default when the key is absent or holds the other type
     bool getBool(const std::string& key, bool defaultValue) const;
     int getInt(const std::string& key, int defaultValue) const;
+    const SettingsMap& values() const { return m_values; }
 
     // --- Writing: true only once the value is on disk. A failure is logged; the value still
     // changes in memory so the running game stays consistent, and the next write retries.
