@@ -3,6 +3,7 @@
 // results, the rescue at level 80 closed with its button, then the next set. Every minute it
 // prints the levels played, the resident memory and whether the stored progress is exact.
 // When every set is done it starts again on an empty store.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/Text.h"
+#include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
 #include "puzzle/BlockGame.h"
@@ -43,6 +46,8 @@ void tap(Node* node) {
     Stage::instance().events().dispatchTouch(TouchPhase::began, at);
     Stage::instance().events().dispatchTouch(TouchPhase::ended, at);
 }
+
+double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 double residentMegabytes() {
     long pages = 0, resident = 0;
@@ -113,6 +118,7 @@ int main(int argc, char** argv) {
     const std::string dir = (fs::temp_directory_path() / ("reef-soak-" + std::to_string(::getpid()))).string();
 
     logsink::setEcho(false);
+    setTextRasterizer(createSdlText());  // the labels are made as in the game
     Files::instance().setRoot(res);
     for (const char* p : {"CSBs", "fonts", "sounds", "Animations"}) Files::instance().addSearchPath(p);
     Stage& stage = Stage::instance();
@@ -129,7 +135,8 @@ int main(int argc, char** argv) {
     p.sets.insert(p.sets.end(), hardSetNames.begin(), hardSetNames.end());
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    auto nextReport = start + std::chrono::minutes(1);
+    const auto interval = std::chrono::minutes(1);
+    auto nextReport = start + interval;
     long played = 0;
     bool exact = true;
     int status = 0;
@@ -175,14 +182,15 @@ int main(int argc, char** argv) {
         if (now >= nextReport) {
             exact = storedExactly(dir, p) && exact;
             double elapsed = std::chrono::duration<double>(now - start).count();
-            std::printf("%6.0f s  %8ld levels  RSS %7.1f MB  stored progress %s\n", elapsed, played,
-                        residentMegabytes(), exact ? "exact" : "WRONG");
+            std::printf("%6.0f s  %8ld levels  RSS %7.1f MB  heap in use %8.3f MB  stored progress %s\n", elapsed,
+                        played, residentMegabytes(), heapMegabytes(), exact ? "exact" : "WRONG");
             std::fflush(stdout);
-            nextReport += std::chrono::minutes(1);
+            nextReport += interval;
             if (elapsed >= minutes * 60) break;
         }
     }
     stage.reset();
+    setTextRasterizer(nullptr);
     fs::remove_all(dir);
     return status != 0 ? status : exact ? 0 : 1;
 }
