@@ -35,7 +35,9 @@ class SettingsStore {
 
     // --- Opening
     // Creates the folder if needed and loads the newest good copy, setting damaged ones aside.
-    // False (logged) when the folder is unusable: values then live in memory only.
+    // False (logged) when the folder is unusable: values then live in memory only. A copy that
+    // cannot be read (an I/O error, tried twice) is not damaged: it stays where it is, the values
+    // come from the older copy, and saves fail (logged) until it can be read again.
     bool open(const std::string& dataDir);
     bool isOpen() const { return m_open; }
     const std::string& dataDir() const { return m_dataDir; }
