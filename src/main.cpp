@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/CommonTool.h"
+#include "app/ErrorScene.h"
 #include "app/automation/ScriptRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -93,14 +94,19 @@ int main(int argc, char** argv) {
     options.frames = cl.frames;
     options.screenshot = cl.screenshot;
     options.offscreen = offscreen.get();
-    if (script) {
-        runner = std::make_unique<automation::ScriptRunner>(std::move(*script), app, std::cout, std::cerr);
-        options.afterFrame = [&runner](const eng::RunContext& c) { runner->afterFrame(c); };
-    } else if (cl.headless && cl.frames == 0) {
-        options.frames = 1;
-    }
+    if (script) runner = std::make_unique<automation::ScriptRunner>(std::move(*script), app, std::cout, std::cerr);
+    else if (cl.headless && cl.frames == 0) options.frames = 1;
+    // Headless, nobody would see the error screen: stop there and fail.
+    options.afterFrame = [&runner, headless = cl.headless](const eng::RunContext& c) {
+        if (headless && !ErrorScene::failure().empty()) eng::Stage::instance().requestQuit();
+        else if (runner) runner->afterFrame(c);
+    };
     int status = cl.headless ? eng::runHeadless(app, options) : eng::runWindowed(app, options);
     if (runner && runner->hasFailed()) status = 1;
+    if (!ErrorScene::failure().empty()) {
+        std::fprintf(stderr, "reefwright: %s\n", ErrorScene::failure().c_str());
+        status = 1;
+    }
 
     eng::Stage::instance().reset();
     AppDelegate::destroy();

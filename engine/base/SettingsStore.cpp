@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -25,9 +26,9 @@ constexpr size_t kMaxFileBytes = size_t{8} << 20;
 
 std::string errnoText() { return std::strerror(errno); }
 
-bool writeAll(int fd, std::string_view bytes) {
+bool writeAll(FileSystem& files, int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        ssize_t n = files.write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = EIO;
@@ -38,18 +39,15 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool syncFolder(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+// Closes fd keeping the errno of the failure that made us give it up.
+void closeKeepingErrno(FileSystem& files, int fd) {
     int saved = errno;
-    ::close(fd);
+    files.close(fd);
     errno = saved;
-    return ok;
 }
 
 // Creates the folder and any missing parents; new folders are durable only once their parents are synced.
-bool createFolder(const std::string& dir, std::string& why) {
+bool createFolder(FileSystem& files, const std::string& dir, std::string& why) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> created;
@@ -58,38 +56,42 @@ bool createFolder(const std::string& dir, std::string& why) {
         if (p == p.parent_path()) break;
     }
     fs::create_directories(dir, ec);
-    for (const auto& folder : created) syncFolder(folder.has_parent_path() ? folder.parent_path().string() : ".");
+    for (const auto& folder : created)
+        files.syncFolder(folder.has_parent_path() ? folder.parent_path().string() : ".");
     if (fs::is_directory(dir, ec)) return true;
     why = ec ? ec.message() : "not a folder";
     return false;
 }
 
 struct Copy {
-    enum State { Missing, Good, Damaged } state = Missing;
+    // Unreadable: an I/O error, which says nothing about the bytes; only Damaged ones are wrong.
+    enum State { Missing, Good, Damaged, Unreadable } state = Missing;
     SettingsMap values;
     std::string why;
 };
 
-// Anything but a missing file or a verified one counts as damaged, unreadable files included.
-Copy readCopy(const std::string& path) {
+Copy readOnce(FileSystem& files, const std::string& path) {
     Copy copy;
     // Non-blocking so that a FIFO in the file's place cannot hang the start-up.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = files.open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0) {
-        if (errno != ENOENT) copy = {Copy::Damaged, {}, "cannot open: " + errnoText()};
+        if (errno == ENXIO) copy = {Copy::Damaged, {}, "not a regular file"};
+        else if (errno != ENOENT) copy = {Copy::Unreadable, {}, "cannot open: " + errnoText()};
         return copy;
     }
     struct stat info {};
     std::string bytes;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        copy = {Copy::Unreadable, {}, "cannot read: " + errnoText()};
+    } else if (!S_ISREG(info.st_mode)) {
         copy = {Copy::Damaged, {}, "not a regular file"};
     } else {
         char buffer[16384];
         for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            ssize_t n = files.read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                copy = {Copy::Damaged, {}, "cannot read: " + errnoText()};
+                copy = {Copy::Unreadable, {}, "cannot read: " + errnoText()};
                 break;
             }
             if (n == 0) break;
@@ -100,8 +102,8 @@ Copy readCopy(const std::string& path) {
             }
         }
     }
-    ::close(fd);
-    if (copy.state == Copy::Damaged) return copy;
+    files.close(fd);
+    if (copy.state != Copy::Missing) return copy;
     if (auto values = decodeSettings(bytes, &copy.why)) {
         copy.state = Copy::Good;
         copy.values = std::move(*values);
@@ -109,6 +111,12 @@ Copy readCopy(const std::string& path) {
         copy.state = Copy::Damaged;
     }
     return copy;
+}
+
+// An I/O error may pass: one more try before the copy counts as unreadable.
+Copy readCopy(FileSystem& files, const std::string& path) {
+    Copy copy = readOnce(files, path);
+    return copy.state == Copy::Unreadable ? readOnce(files, path) : copy;
 }
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
@@ -149,18 +157,20 @@ bool SettingsStore::open(const std::string& dataDir) {
     m_onDisk = false;
     m_values.clear();
     m_batchKeys.clear();
+    m_unreadable.clear();
+    m_tempName = kTemp;
     if (dataDir.empty()) {
         log("settings: no data folder; progress will not be saved");
         return false;
     }
     std::string why;
-    if (!createFolder(dataDir, why)) {
+    if (!createFolder(*m_files, dataDir, why)) {
         log("settings: cannot use data folder %s (%s); progress will not be saved", dataDir.c_str(), why.c_str());
         return false;
     }
 
-    Copy current = readCopy(pathOf(kCurrent));
-    Copy backup = readCopy(pathOf(kBackup));
+    Copy current = readCopy(*m_files, pathOf(kCurrent));
+    Copy backup = readCopy(*m_files, pathOf(kBackup));
     bool setAsideOk = true;
     if (current.state == Copy::Damaged) setAsideOk = setAside(kCurrent, current.why) && setAsideOk;
     if (backup.state == Copy::Damaged) setAsideOk = setAside(kBackup, backup.why) && setAsideOk;
@@ -174,7 +184,7 @@ bool SettingsStore::open(const std::string& dataDir) {
     } else if (current.state == Copy::Damaged || backup.state == Copy::Damaged) {
         log("settings: no good copy in %s; starting from defaults", dataDir.c_str());
     }
-    if (current.state == Copy::Damaged || backup.state == Copy::Damaged) syncFolder(dataDir);
+    if (current.state == Copy::Damaged || backup.state == Copy::Damaged) m_files->syncFolder(dataDir);
 
     // A damaged file that could not be moved must not be written over: stay in memory.
     if (!setAsideOk) {
@@ -182,8 +192,18 @@ bool SettingsStore::open(const std::string& dataDir) {
             dataDir.c_str());
         return false;
     }
+    // The newest copy that could not be read stays as it is; saves wait until it can be read.
+    const Copy& newest = current.state == Copy::Good ? current : backup;
+    if (current.state == Copy::Unreadable) m_unreadable = kCurrent;
+    else if (current.state != Copy::Good && backup.state == Copy::Unreadable) m_unreadable = kBackup;
+    if (!m_unreadable.empty()) {
+        const Copy& unread = m_unreadable == kCurrent ? current : backup;
+        log("settings: %s %s; it stays in place, progress is kept in memory (%s) and saved once it can be read",
+            pathOf(m_unreadable).c_str(), unread.why.c_str(),
+            newest.state == Copy::Good ? "from the last good copy" : "from defaults");
+    }
     m_open = true;
-    m_onDisk = true;
+    m_onDisk = m_unreadable.empty();
     return true;
 }
 
@@ -193,7 +213,7 @@ bool SettingsStore::setAside(const std::string& name, const std::string& why) {
         std::string to = from + ".damaged-" + std::to_string(n);
         struct stat info {};
         if (::lstat(to.c_str(), &info) == 0) continue;
-        if (errno != ENOENT || ::rename(from.c_str(), to.c_str()) != 0) break;
+        if (errno != ENOENT || m_files->rename(from, to) != 0) break;
         log("settings: %s is damaged (%s); kept as %s", from.c_str(), why.c_str(), to.c_str());
         return true;
     }
@@ -244,12 +264,45 @@ bool SettingsStore::Batch::commit() {
     return m_result = m_store.m_onDisk;
 }
 
+int SettingsStore::createTemp() {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW;
+    int fd = m_files->open(pathOf(m_tempName), kFlags, 0644);
+    // Something in the temporary file's place that cannot be written over: a folder, a link, a
+    // file we may not write. Remove it if it is a file, else write through a fresh name.
+    if (fd >= 0 || (errno != EISDIR && errno != ELOOP && errno != EACCES && errno != EPERM)) return fd;
+    const std::string stale = pathOf(m_tempName);
+    struct stat info {};
+    if (::lstat(stale.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && ::unlink(stale.c_str()) == 0) {
+        log("settings: removed the stale %s that could not be written over", stale.c_str());
+        return m_files->open(stale, kFlags, 0644);
+    }
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = std::string(kTemp) + "-" + std::to_string(n);
+        if (::lstat(pathOf(name).c_str(), &info) == 0) continue;
+        log("settings: %s cannot be written over; saving through %s instead", stale.c_str(), pathOf(name).c_str());
+        m_tempName = name;
+        return m_files->open(pathOf(name), kFlags, 0644);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 bool SettingsStore::persist(const std::string& what) {
     if (!m_open) {
         log("settings: %s not saved: no usable data folder", what.c_str());
         return false;
     }
-    const std::string temp = pathOf(kTemp), current = pathOf(kCurrent), backup = pathOf(kBackup);
+    if (!m_unreadable.empty()) {
+        Copy waited = readCopy(*m_files, pathOf(m_unreadable));
+        if (waited.state == Copy::Unreadable) {
+            log("settings: %s not saved: %s %s", what.c_str(), pathOf(m_unreadable).c_str(), waited.why.c_str());
+            return false;
+        }
+        log("settings: %s can be read again; saving", pathOf(m_unreadable).c_str());
+        m_unreadable.clear();
+    }
+    const std::string current = pathOf(kCurrent), backup = pathOf(kBackup);
+    std::string temp = pathOf(m_tempName);
     auto fail = [&](const char* doing, const std::string& path, bool dropTemp) {
         std::string reason = errnoText();
         if (dropTemp) ::unlink(temp.c_str());  // frees the space when the disk is full
@@ -257,34 +310,37 @@ bool SettingsStore::persist(const std::string& what) {
         return false;
     };
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = createTemp();
+    temp = pathOf(m_tempName);
     if (fd < 0) return fail("create", temp, false);
-    if (!writeAll(fd, encodeSettings(m_values))) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
+    if (!writeAll(*m_files, fd, encodeSettings(m_values))) {
+        closeKeepingErrno(*m_files, fd);
         return fail("write", temp, true);
     }
     step(WriteStep::TempWritten);
-    if (::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
+    if (m_files->fsync(fd) != 0) {
+        closeKeepingErrno(*m_files, fd);
         return fail("sync", temp, true);
     }
-    if (::close(fd) != 0) return fail("close", temp, true);
+    if (m_files->close(fd) != 0) return fail("close", temp, true);
     step(WriteStep::TempSynced);
 
     // The current copy becomes the fallback, unless it was damaged meanwhile: a damaged file
-    // must never replace a good backup.
-    Copy onDisk = readCopy(current);
-    if (onDisk.state == Copy::Good && ::rename(current.c_str(), backup.c_str()) != 0)
+    // must never replace a good backup. One that cannot be read is left alone.
+    Copy onDisk = readCopy(*m_files, current);
+    if (onDisk.state == Copy::Unreadable) {
+        errno = EIO;
+        log("settings: %s not saved: %s %s", what.c_str(), current.c_str(), onDisk.why.c_str());
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (onDisk.state == Copy::Good && m_files->rename(current, backup) != 0)
         return fail("keep backup of", current, true);
     if (onDisk.state == Copy::Damaged && !setAside(kCurrent, onDisk.why)) return fail("set aside", current, true);
     step(WriteStep::CurrentKeptAsBackup);
-    if (::rename(temp.c_str(), current.c_str()) != 0) return fail("rename to", current, true);
+    if (m_files->rename(temp, current) != 0) return fail("rename to", current, true);
     step(WriteStep::TempInstalled);
-    if (!syncFolder(m_dataDir)) return fail("sync folder", m_dataDir, false);
+    if (!m_files->syncFolder(m_dataDir)) return fail("sync folder", m_dataDir, false);
     step(WriteStep::FolderSynced);
     if (m_afterSave) m_afterSave();
     return true;

@@ -5,7 +5,8 @@
 // Files in the data folder (format in SettingsFormat.h):
 //   settings.dat             the current copy
 //   settings.bak             the copy before the last write: the fallback when settings.dat is damaged
-//   settings.tmp             a write in progress; never read
+//   settings.tmp             a write in progress; never read (settings.tmp-N when something
+//                            that cannot be written over holds that name)
 //   settings.*.damaged-N     copies that failed their check, set aside and kept
 // A save writes the whole map to settings.tmp and syncs it, turns settings.dat into settings.bak,
 // renames settings.tmp to settings.dat and syncs the folder. A kill at any instant thus leaves every
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/FileSystem.h"
 #include "engine/base/SettingsFormat.h"
 
 namespace eng {
@@ -33,7 +35,9 @@ class SettingsStore {
 
     // --- Opening
     // Creates the folder if needed and loads the newest good copy, setting damaged ones aside.
-    // False (logged) when the folder is unusable: values then live in memory only.
+    // False (logged) when the folder is unusable: values then live in memory only. A copy that
+    // cannot be read (an I/O error, tried twice) is not damaged: it stays where it is, the values
+    // come from the older copy, and saves fail (logged) until it can be read again.
     bool open(const std::string& dataDir);
     bool isOpen() const { return m_open; }
     const std::string& dataDir() const { return m_dataDir; }
@@ -43,6 +47,7 @@ class SettingsStore {
     // --- Reading: the default when the key is absent or holds the other type
     bool getBool(const std::string& key, bool defaultValue) const;
     int getInt(const std::string& key, int defaultValue) const;
+    const SettingsMap& values() const { return m_values; }
 
     // --- Writing: true only once the value is on disk. A failure is logged; the value still
     // changes in memory so the running game stays consistent, and the next write retries.
@@ -75,12 +80,16 @@ class SettingsStore {
     // --- Tests: called after each I/O step of a write, e.g. to kill the process there.
     enum class WriteStep { TempWritten, TempSynced, CurrentKeptAsBackup, TempInstalled, FolderSynced };
     void setWriteStepHook(std::function<void(WriteStep)> hook) { m_stepHook = std::move(hook); }
+    // Tests: the file operations to use (null: the real ones). Set before open().
+    void setFileSystem(FileSystem* files) { m_files = files ? files : &FileSystem::posix(); }
 
  private:
     bool set(const std::string& key, SettingsValue value);
     // Saves the whole map; `what` names the values in flight for the log.
     bool persist(const std::string& what);
     bool setAside(const std::string& name, const std::string& why);
+    // Opens the temporary file for writing, clearing a leftover in its way; -1 with errno.
+    int createTemp();
     std::string pathOf(const std::string& name) const { return m_dataDir + "/" + name; }
     void step(WriteStep s) {
         if (m_stepHook) m_stepHook(s);
@@ -94,6 +103,9 @@ class SettingsStore {
     std::vector<std::string> m_batchKeys;  // changed in the open batch, in order
     std::function<void(WriteStep)> m_stepHook;
     std::function<void()> m_afterSave;
+    FileSystem* m_files = &FileSystem::posix();
+    std::string m_tempName = "settings.tmp";
+    std::string m_unreadable;  // the newest copy, which could not be read: saves wait for it
 };
 
 }  // namespace eng

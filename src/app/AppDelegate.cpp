@@ -39,6 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     stage.setAnimationInterval(1.0 / 60);
     stage.setDesignResolutionSize({800, 1280});
 
+    saved::correctStoredValues();
     if (saved::get(keys::firstTime)) {
         saved::Batch batch;
         saved::set(keys::pointOut, 2);

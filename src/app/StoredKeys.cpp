@@ -1,5 +1,11 @@
 #include "app/StoredKeys.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "app/AssetTables.h"
+#include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 
 namespace keys {
@@ -9,6 +15,46 @@ std::string saveFishKey(const std::string& setName) { return "SAVE_FISH_" + setN
 std::string dailyDayKey(const std::string& difficulty) { return difficulty + "DailyDay"; }
 std::string achievementProgressKey(const std::string& id) { return "progress_" + id; }
 std::string achievementStateKey(const std::string& id) { return "achive_" + id; }
+
+namespace {
+
+constexpr int kLevelsPerSet = 80;
+constexpr int kSets = 16;
+constexpr int kLastDay = 366;
+constexpr int kMostHints = 1'000'000;
+constexpr int kMostCount = 1'000'000'000;
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+bool isSetName(const std::string& key) {
+    return std::find(basicSetNames.begin(), basicSetNames.end(), key) != basicSetNames.end() ||
+           std::find(hardSetNames.begin(), hardSetNames.end(), key) != hardSetNames.end();
+}
+
+}  // namespace
+
+std::optional<Range> rangeOf(const std::string& key) {
+    struct Fixed {
+        const char* name;
+        Range range;
+    };
+    static const Fixed fixed[] = {
+        {pointOut.name, {0, kMostHints}},
+        {starNumber.name, {0, kSets * kLevelsPerSet}},
+        {winNum.name, {-1, kMostCount}},
+        {lastDailyDay.name, {0, kLastDay}},
+        {continueDay.name, {0, kMostCount}},
+    };
+    for (const Fixed& f : fixed)
+        if (key == f.name) return f.range;
+    if (isSetName(key)) return Range{0, kLevelsPerSet};
+    if (endsWith(key, "DailyDay")) return Range{0, kLastDay};
+    if (startsWith(key, "progress_")) return Range{0, kMostCount};
+    if (startsWith(key, "achive_")) return Range{0, 2};
+    return std::nullopt;
+}
 
 }  // namespace keys
 
@@ -24,5 +70,21 @@ bool getBool(const std::string& key, bool fallback) { return SettingsStore::inst
 int getInt(const std::string& key, int fallback) { return SettingsStore::instance().getInt(key, fallback); }
 bool setBool(const std::string& key, bool value) { return SettingsStore::instance().setBool(key, value); }
 bool setInt(const std::string& key, int value) { return SettingsStore::instance().setInt(key, value); }
+
+void correctStoredValues() {
+    SettingsStore& store = SettingsStore::instance();
+    std::vector<std::pair<std::string, int>> corrections;
+    for (const auto& [key, value] : store.values()) {
+        auto range = keys::rangeOf(key);
+        if (!range || !std::holds_alternative<int>(value)) continue;
+        int stored = std::get<int>(value), valid = std::clamp(stored, range->low, range->high);
+        if (stored == valid) continue;
+        eng::log("settings: \"%s\" holds %d, outside %d to %d; corrected to %d", key.c_str(), stored, range->low,
+                 range->high, valid);
+        corrections.emplace_back(key, valid);
+    }
+    Batch batch(store);
+    for (const auto& [key, value] : corrections) store.setInt(key, value);
+}
 
 }  // namespace saved

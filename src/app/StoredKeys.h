@@ -2,6 +2,7 @@
 // pass. All game code reads and writes progress through these names.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/SettingsStore.h"
@@ -40,6 +41,13 @@ std::string achievementProgressKey(const std::string& id);
 // "achive_%s": state of an achievement, 0 open, 1 reached, 2 claimed (int, default 0).
 std::string achievementStateKey(const std::string& id);
 
+// The values the game can have written to an int key (both ends included); none for a key it
+// does not keep. Counts stop far below where adding to them would overflow.
+struct Range {
+    int low, high;
+};
+std::optional<Range> rangeOf(const std::string& key);
+
 }  // namespace keys
 
 // Reads and writes through the engine's store with the defaults above.
@@ -57,4 +65,8 @@ bool setInt(const std::string& key, int value);
 // one save when the outermost batch ends (or commits), so a kill keeps all of them or none.
 // Every step that writes several keys for one event writes them in a batch.
 using Batch = eng::SettingsStore::Batch;
+
+// Brings every stored int into its key's range, saving the corrections together and logging each:
+// a file that passes its checksum can still hold values the game never writes.
+void correctStoredValues();
 }  // namespace saved

@@ -27,7 +27,6 @@ using namespace eng;
 
 namespace {
 
-constexpr const char* kSceneFile = "CSBs/HomeScene.csb";
 constexpr const char* kRedDot = "tishiRed.png";
 constexpr int kTimelineEnd = 480;
 

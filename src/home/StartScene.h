@@ -29,6 +29,7 @@ class StartScene : public ParentScene {
     static constexpr int kHardDailyStars = 360;
     static constexpr int kExpertStars = 600;
     static constexpr int kDialogZ = 10000;
+    static constexpr const char* kSceneFile = "CSBs/HomeScene.csb";
 
     // A new scene holding a new home screen.
     static eng::Scene* createScene();

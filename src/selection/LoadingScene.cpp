@@ -4,6 +4,7 @@
 
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
+#include "app/ErrorScene.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Armature.h"
@@ -95,4 +96,5 @@ void LoadingScene::loadComplete() {
     AudioPlayer::instance->loadResources();
     log("------- loadComplete ------");
     if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+    else ErrorScene::show(StartScene::kSceneFile);
 }

@@ -142,3 +142,19 @@ TEST_F(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
 }
 
 }  // namespace
+
+TEST_F(Program, AHomeScreenThatCannotBeBuiltShowsTheErrorScreenAndFails) {
+    const fs::path res = dir / "res", home = res / "CSBs" / "HomeScene.csb";
+    fs::copy(fs::path(REEF_PROGRAM).parent_path() / "res", res, fs::copy_options::recursive);
+    for (bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "damaged");
+        if (missing) fs::remove(home);
+        else std::ofstream(home) << "<GameFile><Content>";
+        Result r = run("wait 5\necho still loading\n", "--res " + res.string());
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("reefwright: cannot start: CSBs/HomeScene.csb is missing or damaged\n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("still loading"), std::string::npos) << "stops at the error screen";
+    }
+}

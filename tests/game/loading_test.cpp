@@ -1,7 +1,11 @@
 #include "PlayScreenFixture.h"
 
+#include <filesystem>
+
 #include "app/AssetTables.h"
 #include "app/AppDelegate.h"
+#include "app/ErrorScene.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/ProgressBar.h"
 #include "home/StartScene.h"
 #include "selection/LoadingScene.h"
@@ -51,6 +55,28 @@ TEST_F(Loading, StartUpRunsTheLoadingScreenFirst) {
     ASSERT_TRUE(AppDelegate::onNativeLoad().applicationDidFinishLaunching());
     EXPECT_NE(dynamic_cast<LoadingScene*>(running()), nullptr);
     AppDelegate::destroy();
+}
+
+TEST_F(Loading, AHomeScreenThatCannotBeBuiltGivesAnErrorScreenNamingTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path res = fs::temp_directory_path() / ("reef-nohome-" + std::to_string(::getpid()));
+    fs::remove_all(res);
+    fs::copy(REEF_RES_DIR, res, fs::copy_options::recursive);
+    fs::remove(res / "CSBs" / "HomeScene.csb");
+    Files::instance().setRoot(res.string());
+    ErrorScene::clear();
+
+    Stage::instance().replaceScene(LoadingScene::createScene());
+    for (int i = 0; i < 40 && dynamic_cast<LoadingScene*>(running()); ++i) settledFrame();
+    frames(2);
+    ASSERT_EQ(running()->getName(), "ErrorScene");
+    auto* text = dynamic_cast<Text*>(running()->getChildByName("errorText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->getString().find("CSBs/HomeScene.csb is missing or damaged"), std::string::npos);
+    EXPECT_EQ(ErrorScene::failure(), "cannot start: CSBs/HomeScene.csb is missing or damaged");
+    ErrorScene::clear();
+    Files::instance().setRoot(REEF_RES_DIR);
+    fs::remove_all(res);
 }
 
 }  // namespace

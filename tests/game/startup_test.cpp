@@ -85,3 +85,37 @@ TEST_F(StartUp, BackgroundStopsTheLoopAndPausesTheSameTrack) {
 }
 
 }  // namespace
+
+// Values that pass the file's checksum but that the game never writes are brought into range.
+TEST_F(StartUp, StoredValuesOutsideTheirRangeAreCorrectedAndLogged) {
+    struct Case {
+        const char* key;
+        int stored, expected;
+    };
+    const Case cases[] = {
+        {"StarNumber", 2147483647, 1280}, {"StarNumber", -1, 0},         {"PRAWN", -3, 0},
+        {"SEA_TURTLE", 81, 80},           {"PointOut", -2, 0},           {"PointOut", 2147483647, 1000000},
+        {"WinNum", -5, -1},               {"LastDailyDay", 367, 366},    {"EasyDailyDay", -1, 0},
+        {"continueDay", -7, 0},           {"achive_PRAWN", 3, 2},        {"achive_CORAL", -1, 0},
+        {"progress_PRAWN", -4, 0},        {"progress_CORAL", 2147483647, 1000000000},
+    };
+    const Case kept[] = {{"PRAWN", 80, 80},       {"WinNum", -1, -1},  {"achive_OYSTER", 2, 2},
+                         {"HardDailyDay", 366, 366}, {"StarNumber", 1280, 1280}, {"someoneElse", -9, -9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        for (const Case& k : kept) eng::SettingsStore::instance().setInt(k.key, k.stored);
+        eng::SettingsStore::instance().setInt(c.key, c.stored);
+        eng::logsink::clear();
+        launch();
+        settings.reopen();
+        EXPECT_EQ(saved::getInt(c.key, 12345), c.expected);
+        for (const Case& k : kept) {
+            if (std::string(k.key) == c.key) continue;
+            EXPECT_EQ(saved::getInt(k.key, 12345), k.expected) << k.key;
+        }
+        EXPECT_TRUE(eng::logsink::contains("\"" + std::string(c.key) + "\" holds " + std::to_string(c.stored)));
+        int corrections = 0;
+        for (const std::string& line : eng::logsink::lines()) corrections += line.find("corrected to") != std::string::npos;
+        EXPECT_EQ(corrections, 1);
+    }
+}

@@ -19,6 +19,7 @@
 #include "rewards/AchievementScene.h"
 #include "rewards/Achievements.h"
 #include "rewards/DailyScene.h"
+#include "tests/engine/FaultyFileSystem.h"
 
 using namespace eng;
 
@@ -32,6 +33,7 @@ constexpr int kFirstHints = 5;
 class WinKills : public PlayScreenTest {
  protected:
     void TearDown() override {
+        SettingsStore::instance().setFileSystem(nullptr);
         CommonTool::getInstance()->setClock(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
@@ -203,6 +205,52 @@ TEST_F(WinKills, KillsWhileWinningLevelsLoseNoStarAndCountNothingTwice) {
     EXPECT_GT(wins, 150);
     EXPECT_GE(store.getInt(keys::achievementProgressKey("IRON_CROWN"), 0), 2);
     EXPECT_GT(store.getInt("progress_GOD_LIKE", 0), 10);
+}
+
+// A save that fails at a win (each kind of file operation in turn) is logged once, the game
+// plays on, the store keeps the last completed save, and the next win stores both.
+TEST_F(WinKills, AFailedSaveAtAWinIsLoggedOnceAndTheNextWinStoresIt) {
+    using Op = FileSystem::Op;
+    warmUp();
+    seed();
+    FaultyFileSystem files;
+    SettingsStore& store = SettingsStore::instance();
+    store.setFileSystem(&files);
+    ASSERT_TRUE(store.open(m_dir.string()));
+    auto storedStars = [&] {
+        SettingsStore probe;
+        EXPECT_TRUE(probe.open(m_dir.string()));
+        EXPECT_EQ(audit(probe), "");
+        return probe.getInt("StarNumber", 0);
+    };
+    // The fault, when given, is planted once the level is open: the winning drop's save meets it.
+    // Returns the stars stored right after that drop.
+    auto win = [&](Op op, int error) {
+        GameScene* game = play("STARFISH", saved::getInt("STARFISH", 0) + 1);
+        if (!game || !game->m_blockGame) return -1;
+        if (error) files.failNth(op, 1, error);
+        if (!solve(game->m_blockGame)) return -1;
+        int stored = storedStars();
+        frames(200);
+        backKey();
+        frames(1);
+        return stored;
+    };
+    int stars = kFirstStars;
+    for (Op op : {Op::Open, Op::Write, Op::Sync, Op::Close, Op::Rename, Op::SyncFolder}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        logsink::clear();
+        int stored = win(op, op == Op::Write ? ENOSPC : EIO);
+        ++stars;
+        EXPECT_EQ(stored, op == Op::SyncFolder ? stars : stars - 1);
+        EXPECT_EQ(saved::get(keys::starNumber), stars) << "the running game counts the win";
+        int failures = 0;
+        for (const std::string& line : logsink::lines()) failures += line.find("not saved") != std::string::npos;
+        EXPECT_EQ(failures, 1);
+        files.clearFaults();
+        EXPECT_EQ(win(op, 0), ++stars);
+        EXPECT_EQ(storedStars(), stars);
+    }
 }
 
 // Each kill point of one tap: the claim's hint, state and quest counter, or the sign-in's

@@ -1,0 +1,294 @@
+// The store on a file system that fails on purpose: every failure of a save is reported once and
+// costs only that save; read errors are not damage; leftovers do not block saving.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "tests/engine/FaultyFileSystem.h"
+
+namespace fs = std::filesystem;
+using eng::SettingsStore;
+using Op = eng::FileSystem::Op;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+int linesWith(const std::string& fragment) {
+    const auto& lines = eng::logsink::lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(fragment) != std::string::npos;
+    }));
+}
+
+const char* opName(Op op) {
+    static const char* names[] = {"open", "read", "write", "fsync", "rename", "close", "folder sync"};
+    return names[static_cast<int>(op)];
+}
+
+class SettingsFaultTest : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "reef-faults-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        m_dir = (m_root / "data").string();
+        eng::logsink::clear();
+        eng::logsink::setEcho(false);
+    }
+    void TearDown() override {
+        eng::logsink::setEcho(true);
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+
+    fs::path file(const std::string& name) const { return fs::path(m_dir) / name; }
+    // The folder's names other than the two copies.
+    std::vector<std::string> strayFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            std::string name = entry.path().filename().string();
+            if (name != "settings.dat" && name != "settings.bak") names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // What a fresh store, on the real file system, reads from the folder.
+    std::pair<int, int> stored() const {
+        SettingsStore probe;
+        EXPECT_TRUE(probe.open(m_dir));
+        return {probe.getInt("PointOut", -1), probe.getInt("StarNumber", -1)};
+    }
+    static bool save(SettingsStore& store, int value) {
+        SettingsStore::Batch batch(store);
+        store.setInt("PointOut", value);
+        store.setInt("StarNumber", value);
+        return batch.commit();
+    }
+    // settings.bak holds 1, settings.dat holds 2.
+    void twoSaves() {
+        SettingsStore store;
+        ASSERT_TRUE(store.open(m_dir));
+        ASSERT_TRUE(save(store, 1));
+        ASSERT_TRUE(save(store, 2));
+    }
+
+    fs::path m_root;
+    std::string m_dir;
+};
+
+TEST_F(SettingsFaultTest, EachFailedCallOfASaveIsReportedOnceAndCostsOnlyThatSave) {
+    const Op ops[] = {Op::Open, Op::Read, Op::Write, Op::Sync, Op::Rename, Op::Close, Op::SyncFolder};
+    int injected = 0;
+    for (int error : {EIO, ENOSPC}) {
+        for (Op op : ops) {
+            int callsInASave = 0;
+            for (int nth = 1;; ++nth) {
+                SCOPED_TRACE(std::string(opName(op)) + " call " + std::to_string(nth) + " fails with " +
+                             std::strerror(error));
+                fs::remove_all(m_dir);
+                FaultyFileSystem files;
+                SettingsStore store;
+                store.setFileSystem(&files);
+                ASSERT_TRUE(store.open(m_dir));
+                ASSERT_TRUE(save(store, 1));
+                ASSERT_TRUE(save(store, 2));
+                eng::logsink::clear();
+                files.failNth(op, nth, error);
+                files.calls.clear();
+                bool saved = save(store, 3);
+                if (files.count(op) < nth) break;
+                callsInASave = nth;
+                ++injected;
+
+                // Reads of the current copy are tried twice (and a failed close after reading harms
+                // nothing); anything else fails the save.
+                auto failed = std::find_if(files.calls.begin(), files.calls.end(), [](auto& c) { return c.failed; });
+                ASSERT_NE(failed, files.calls.end());
+                bool retried = op != Op::Write && op != Op::Sync && failed->path == file("settings.dat").string();
+                EXPECT_EQ(saved, retried);
+                EXPECT_EQ(linesWith("not saved"), saved ? 0 : 1);
+                EXPECT_EQ(linesWith(std::strerror(error)), saved ? 0 : 1);
+                // A failed folder sync leaves the renamed files, only not known to be durable.
+                int expected = saved || op == Op::SyncFolder ? 3 : 2;
+                EXPECT_EQ(stored(), std::make_pair(expected, expected));
+                EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+
+                // The game plays on: the next save stores everything.
+                files.clearFaults();
+                EXPECT_EQ(store.getInt("StarNumber", 0), 3);
+                EXPECT_TRUE(store.setInt("PointOut", 4));
+                EXPECT_EQ(stored(), std::make_pair(4, 3));
+            }
+            EXPECT_GE(callsInASave, 1) << "a save makes no " << opName(op) << " call";
+        }
+    }
+    EXPECT_GE(injected, 20);
+}
+
+TEST_F(SettingsFaultTest, TheTemporaryFileIsSyncedBeforeItReplacesTheCurrentCopy) {
+    FaultyFileSystem files;
+    SettingsStore store;
+    store.setFileSystem(&files);
+    ASSERT_TRUE(store.open(m_dir));
+    ASSERT_TRUE(save(store, 1));
+    files.calls.clear();
+    ASSERT_TRUE(save(store, 2));
+
+    const std::string temp = file("settings.tmp").string();
+    auto at = [&](Op op, const std::string& path) {
+        auto it = std::find_if(files.calls.begin(), files.calls.end(),
+                               [&](auto& c) { return c.op == op && c.path.rfind(path, 0) == 0; });
+        return it == files.calls.end() ? -1 : static_cast<int>(it - files.calls.begin());
+    };
+    int written = at(Op::Write, temp), synced = at(Op::Sync, temp), closed = at(Op::Close, temp);
+    int installed = at(Op::Rename, temp + " -> "), folderSynced = at(Op::SyncFolder, m_dir);
+    ASSERT_GE(written, 0);
+    EXPECT_LT(written, synced);
+    EXPECT_LT(synced, closed);
+    EXPECT_LT(closed, installed);
+    EXPECT_LT(installed, folderSynced);
+}
+
+// An I/O error says nothing about the bytes: the file stays, the store tries again.
+TEST_F(SettingsFaultTest, AReadErrorIsNotDamage) {
+    struct Case {
+        const char* name;
+        Op op;
+        bool lasting;  // else the first call only
+    };
+    const Case cases[] = {
+        {"one failed open", Op::Open, false},
+        {"one failed read", Op::Read, false},
+        {"an open that keeps failing", Op::Open, true},
+        {"a read that keeps failing", Op::Read, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        twoSaves();
+        const std::string current = readFile(file("settings.dat")), backup = readFile(file("settings.bak"));
+        eng::logsink::clear();
+
+        FaultyFileSystem files;
+        if (c.lasting) files.failAllOn(c.op, "settings.dat", EIO);
+        else files.failNth(c.op, 1, EIO);
+        SettingsStore store;
+        store.setFileSystem(&files);
+        ASSERT_TRUE(store.open(m_dir));
+        EXPECT_EQ(linesWith("damaged"), 0);
+        EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+        if (!c.lasting) {
+            EXPECT_EQ(store.getInt("PointOut", 0), 2);
+            continue;
+        }
+        // In memory from the last good copy; saves wait for the file and leave both copies alone.
+        EXPECT_EQ(linesWith("stays in place, progress is kept in memory"), 1);
+        EXPECT_EQ(store.getInt("PointOut", 0), 1);
+        EXPECT_FALSE(store.setInt("StarNumber", 5));
+        EXPECT_EQ(linesWith("\"StarNumber\" not saved"), 1);
+        EXPECT_EQ(readFile(file("settings.dat")), current);
+        EXPECT_EQ(readFile(file("settings.bak")), backup);
+        EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+        files.clearFaults();
+        EXPECT_TRUE(store.setInt("PointOut", 6));
+        EXPECT_EQ(stored(), std::make_pair(6, 5));
+        EXPECT_EQ(readFile(file("settings.bak")), current);
+    }
+}
+
+TEST_F(SettingsFaultTest, AReadErrorDuringASaveFailsItAndSetsNothingAside) {
+    twoSaves();
+    const std::string current = readFile(file("settings.dat")), backup = readFile(file("settings.bak"));
+    FaultyFileSystem files;
+    SettingsStore store;
+    store.setFileSystem(&files);
+    ASSERT_TRUE(store.open(m_dir));
+    eng::logsink::clear();
+    files.failAllOn(Op::Read, "settings.dat", EIO);
+    EXPECT_FALSE(save(store, 3));
+    EXPECT_EQ(linesWith("not saved"), 1);
+    EXPECT_EQ(linesWith("damaged"), 0);
+    EXPECT_EQ(readFile(file("settings.dat")), current);
+    EXPECT_EQ(readFile(file("settings.bak")), backup);
+    EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+    files.clearFaults();
+    EXPECT_TRUE(store.setInt("PointOut", 4));
+    EXPECT_EQ(stored(), std::make_pair(4, 3));
+}
+
+TEST_F(SettingsFaultTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    for (bool whileRunning : {false, true}) {
+        SCOPED_TRACE(whileRunning ? "damaged while running" : "damaged at start-up");
+        fs::remove_all(m_dir);
+        twoSaves();
+        FaultyFileSystem files;
+        files.failAllOn(Op::Rename, ".damaged-", EACCES);
+        SettingsStore store;
+        store.setFileSystem(&files);
+        if (!whileRunning) std::ofstream(file("settings.dat"), std::ios::binary | std::ios::trunc) << "garbage";
+        eng::logsink::clear();
+        EXPECT_EQ(store.open(m_dir), whileRunning);
+        if (whileRunning) std::ofstream(file("settings.dat"), std::ios::binary | std::ios::trunc) << "garbage";
+        EXPECT_FALSE(save(store, 3));
+        EXPECT_FALSE(store.setInt("PointOut", 4));
+        EXPECT_GE(linesWith("cannot be set aside"), 1);
+        EXPECT_EQ(readFile(file("settings.dat")), "garbage");
+        EXPECT_EQ(store.getInt("PointOut", 0), 4);
+    }
+}
+
+TEST_F(SettingsFaultTest, ALeftoverInTheTemporaryFilesPlaceDoesNotBlockSaving) {
+    struct Case {
+        const char* name;
+        void (*plant)(const fs::path& temp, const fs::path& outside);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [](const fs::path& temp, const fs::path&) {
+             fs::create_directory(temp);
+             std::ofstream(temp / "keep") << "someone's file";
+         },
+         "saving through"},
+        {"a link to a file elsewhere",
+         [](const fs::path& temp, const fs::path& outside) { fs::create_symlink(outside, temp); },
+         "removed the stale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        twoSaves();
+        const fs::path outside = m_root / "outside";
+        std::ofstream(outside) << "not ours";
+        c.plant(file("settings.tmp"), outside);
+        eng::logsink::clear();
+        SettingsStore store;
+        ASSERT_TRUE(store.open(m_dir));
+        EXPECT_TRUE(save(store, 3));
+        EXPECT_TRUE(store.setInt("PointOut", 4));
+        EXPECT_EQ(stored(), std::make_pair(4, 3));
+        EXPECT_EQ(linesWith(c.logged), 1);
+        EXPECT_EQ(linesWith("not saved"), 0);
+        EXPECT_EQ(readFile(outside), "not ours");
+        EXPECT_FALSE(fs::is_symlink(file("settings.dat")));
+        if (fs::is_directory(file("settings.tmp"))) {
+            EXPECT_EQ(readFile(file("settings.tmp") / "keep"), "someone's file");
+        }
+    }
+}
+
+}  // namespace
