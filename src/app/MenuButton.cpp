@@ -1,6 +1,6 @@
 #include "app/MenuButton.h"
 
-#include "app/MyUtils.h"
+#include "kit/Kit.h"
 #include "engine/ui/Button.h"
 
 eng::Button* menuButton(const std::string& title, std::function<void()> onTap, const std::string& picture, float scale) {
@@ -9,9 +9,6 @@ eng::Button* menuButton(const std::string& title, std::function<void()> onTap, c
     button->setTitleText(title);
     button->setTitleFontName("CSBs/jianti.TTF");
     button->setTitleFontSize(30);
-    button->addTouchEventListener([onTap, scale](eng::Widget* sender, eng::TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, scale);
-        if (phase == eng::TouchPhase::ended && onTap) onTap();
-    });
+    kit::onRelease(button, std::move(onTap), scale);
     return button;
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/ClippingNode.h"
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/TiShiLayer.h"
 #include "rewards/AchievementScene.h"
@@ -30,16 +31,6 @@ namespace {
 constexpr const char* kSceneFile = "CSBs/HomeScene.csb";
 constexpr const char* kRedDot = "tishiRed.png";
 constexpr int kTimelineEnd = 480;
-
-// Press feedback on every phase; `action` on release only.
-template <class F>
-void onRelease(Widget* w, F action) {
-    if (!w) return;
-    w->addTouchEventListener([action](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) action();
-    });
-}
 
 // Wait, grow, wiggle, settle back to the resting scale: a marker's call for attention.
 Action* markerWiggle(float wait, float grown, float resting) {
@@ -87,12 +78,14 @@ void StartScene::initUi() {
 
     if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
 
-    m_root = SceneFile::load(kSceneFile);
+    kit::LoadedScene scene =
+        kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.gotoFrameAndPause(0); });
+    m_root = scene.root;
+    m_timeline = scene.timeline;
     if (!m_root) return;
-    addChild(m_root, 100);
 
     m_iconButton = button("Button_3");
-    onRelease(m_iconButton, [] { SDKUtil::getInstance()->onNativeIconAdClick(); });
+    kit::onRelease(m_iconButton, [] { SDKUtil::getInstance()->onNativeIconAdClick(); });
     if (SDKUtil::getInstance()->isIncludeAd()) {
         SDKUtil::getInstance()->getNativeIconAdUrl(this, &StartScene::hasURLCallBack);
     } else {
@@ -101,28 +94,14 @@ void StartScene::initUi() {
         m_iconButton = nullptr;
     }
 
-    fitRoot();
+    dropIn();
     addLightSweep(button("Button_2"));
     attachButtons();
     doTishi();
     if (SDKUtil::getInstance()->isOppoChannel()) addMoveGameButton();
 }
 
-void StartScene::fitRoot() {
-    Size win = Stage::instance().getWinSize();
-    if (win.height < 1280) {
-        m_root->setScale(win.height / 1280);
-        log("visibleSize.height:%f,rootNodeX:%f", win.height, m_root->getPositionX());
-    }
-    m_root->setAnchorPoint({0.5f, 0.5f});
-    m_root->setPosition(win.width / 2, win.height / 2);
-
-    m_timeline = SceneFile::loadTimeline(kSceneFile);
-    if (m_timeline) {
-        m_root->runAction(m_timeline);
-        m_timeline->gotoFrameAndPause(0);
-    }
-
+void StartScene::dropIn() {
     // Drop in from 150 above, then start the scene file's loop.
     m_root->setPositionY(m_root->getPositionY() + 150);
     m_root->setOpacity(0);
@@ -158,7 +137,7 @@ void StartScene::attachButtons() {
     int stars = saved::get(keys::starNumber);
     bool hardOpen = stars >= kHardStars || saved::get(keys::hasSenior);
 
-    onRelease(button("Button_2"), [this] { openLevels(false); });
+    kit::onRelease(button("Button_2"), [this] { openLevels(false); });
 
     Button* hard = button("Button_2_0_0");
     if (hard && hardOpen) {
@@ -166,7 +145,7 @@ void StartScene::attachButtons() {
         hard->loadTexturePressed("CSBResouse/HomeResouse/HardButton.png");
         if (Node* lock = hard->getChildByName("HomeLock_1")) lock->setVisible(false);
     }
-    onRelease(hard, [this] {
+    kit::onRelease(hard, [this] {
         int now = saved::get(keys::starNumber);
         if (now < kHardStars && !saved::get(keys::hasSenior)) {
             showStarsPrompt(kHardStars - now, 0);
@@ -184,7 +163,7 @@ void StartScene::attachButtons() {
         lock->setPosition(b.width / 2, b.height / 2);
         daily->addChild(lock);
     }
-    onRelease(daily, [this] {
+    kit::onRelease(daily, [this] {
         int now = saved::get(keys::starNumber);
         if (now >= kDailyStars) {
             replaceWith(ProblemScene::createScene());
@@ -193,9 +172,9 @@ void StartScene::attachButtons() {
         }
     });
 
-    onRelease(button("Button_2_0_4"), [] { replaceWith(DailyScene::createScene()); });
+    kit::onRelease(button("Button_2_0_4"), [] { replaceWith(DailyScene::createScene()); });
 
-    onRelease(button("Button_1"), [] {
+    kit::onRelease(button("Button_1"), [] {
         AchievementScene* achievementsScreen = AchievementScene::create();
         if (!achievementsScreen) return;
         Scene* scene = Scene::createWith(achievementsScreen);
@@ -205,9 +184,9 @@ void StartScene::attachButtons() {
 
     m_shopButton = button("Button_2_0_3");
     if (m_shopButton) m_shopButton->setVisible(true);
-    onRelease(m_shopButton, [] { replaceWith(ShopScene::createScene()); });
+    kit::onRelease(m_shopButton, [] { replaceWith(ShopScene::createScene()); });
 
-    onRelease(button("Button_2_0_1"), [this] {
+    kit::onRelease(button("Button_2_0_1"), [this] {
         if (getChildByName("set")) return;
         if (SettingsLayer* settings = SettingsLayer::create()) addChild(settings, kDialogZ, "set");
     });
@@ -248,7 +227,7 @@ void StartScene::addMoveGameButton() {
                                                         rotateTo(0.2f, -10), rotateTo(0.2f, 20), rotateTo(0.2f, -10),
                                                         rotateTo(0.2f, 10), rotateTo(0.2f, 0)})));
     m_moveGameButton->runAction(pulse(1.1f));
-    onRelease(m_moveGameButton, [] {
+    kit::onRelease(m_moveGameButton, [] {
         log("moveGame");
         SDKUtil::getInstance()->moveGame();
     });
@@ -264,7 +243,7 @@ void StartScene::showStarsPrompt(int missing, int mode) {
 }
 
 Button* StartScene::button(const char* name) const {
-    return m_root ? dynamic_cast<Button*>(m_root->getChildByName(name)) : nullptr;
+    return kit::child<Button>(m_root, name);
 }
 
 void StartScene::hasURLCallBack(const std::string& path) {

@@ -50,7 +50,7 @@ class StartScene : public ParentScene {
     eng::Timeline* m_timeline = nullptr;
 
  private:
-    void fitRoot();
+    void dropIn();
     void addLightSweep(eng::Button* button);
     void attachButtons();
     void addMoveGameButton();

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/TishiReward.h"
@@ -149,21 +150,12 @@ void GameScene::refreshPointNum(int widthPadding) {
 
 void GameScene::LoadCsdFile(const std::string& setName) {
     Size v = Stage::instance().getVisibleSize();
-    m_rootNode = SceneFile::load("CSBs/GameScene.csb");
+    m_rootNode = kit::loadScene(this, "CSBs/GameScene.csb", kRootZ, kit::Fit::byHeightRaised, [](Timeline& t) {
+                     t.gotoFrameAndPlay(0, 480, true);
+                 }).root;
     if (!m_rootNode) return;
-    m_rootNode->setPosition(0, 60);
-    addChild(m_rootNode, kRootZ);
-    if (Timeline* timeline = SceneFile::loadTimeline("CSBs/GameScene.csb")) {
-        m_rootNode->runAction(timeline);
-        timeline->gotoFrameAndPlay(0, 480, true);
-    }
-    if (v.height < 1280) {
-        m_rootNode->setScale(v.height / 1280);
-        m_rootNode->setPositionX(std::fabs(1 - v.height / 1280) * 800 * 0.5f);
-        log("visibleSize.height:%f,rootNodeX:%f", v.height, m_rootNode->getPositionX());
-    }
 
-    auto* hint = dynamic_cast<Button*>(m_rootNode->findByName("Button_2_0_3"));
+    auto* hint = kit::find<Button>(m_rootNode, "Button_2_0_3");
     m_pointImage = hint ? dynamic_cast<Picture*>(hint->findByName("Image_1")) : nullptr;
     m_pointNum = m_pointImage ? dynamic_cast<Text*>(m_pointImage->findByName("pointNum")) : nullptr;
     if (m_pointNum && m_pointImage) {
@@ -205,14 +197,9 @@ void GameScene::LoadCsdFile(const std::string& setName) {
 }
 
 void GameScene::attachButton(const std::string& name, void (GameScene::*action)(Widget*)) {
-    auto* button = m_rootNode ? dynamic_cast<Widget*>(m_rootNode->findByName(name)) : nullptr;
-    if (!button) {
-        log("GameScene: no button %s", name.c_str());
-        return;
-    }
-    button->addTouchEventListener([this, action](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended && !m_isWin) (this->*action)(sender);
+    // The controls are dead once the level is won.
+    kit::onRelease(kit::find<Widget>(m_rootNode, name), [this, action](Widget* sender) {
+        if (!m_isWin) (this->*action)(sender);
     });
 }
 

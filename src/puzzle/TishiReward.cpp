@@ -7,6 +7,7 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "home/StartScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/HintDialogLayout.h"
@@ -47,10 +48,7 @@ bool TishiReward::initUi() {
 
     auto* ok = panel ? dynamic_cast<Widget*>(panel->findByName("Button_6")) : nullptr;
     if (!ok) return false;
-    ok->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) confirm();
-    });
+    kit::onRelease(ok, [this] { confirm(); });
     return true;
 }
 

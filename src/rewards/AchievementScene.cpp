@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "home/StartScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/TishiReward.h"
 #include "selection/LevelScene.h"
@@ -92,41 +93,21 @@ void AchievementScene::initUi() {
     Size v = Stage::instance().getVisibleSize();
     ParticleSystem::play(this, "dapaopao_1.plist", {v.width * 0.5f, 0}, kEffectZ);
 
-    Node* root = SceneFile::load(kSceneFile);
-    if (!root) return;
-    addChild(root, 100);
-    root->setPosition((v.width - 800) / 2, (v.height - 1280) / 2);
-    float aspect = v.width / v.height;
-    if (aspect > 0.625f) {
-        float s = 1 - (aspect - 0.625f);
-        root->setScale(s);
-        root->setPosition(std::fabs((v.width * s - 800) / 2), 0);
-    }
-    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) {
-        root->runAction(timeline);
-        timeline->pause();
-    }
-
-    m_panel = root->findByName("shopBG_1");
+    Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, [](Timeline& t) { t.pause(); }).root;
+    m_panel = kit::find(root, "shopBG_1");
     if (!m_panel) return;
-    m_header = dynamic_cast<Text*>(m_panel->findByName("achievementNum"));
+    m_header = kit::find<Text>(m_panel, "achievementNum");
     if (m_header) m_header->setString(achievements::headerText());
 
-    m_scrollView = dynamic_cast<ScrollView*>(m_panel->findByName("ScrollView_1"));
+    m_scrollView = kit::find<ScrollView>(m_panel, "ScrollView_1");
     if (m_scrollView) {
         m_scrollView->setInnerContainerSize({723, 6500});
         m_scrollView->getInnerContainer()->setCascadeOpacityEnabled(true);
         for (int i = 0; i < achievements::kCount; ++i) addRow(i);
     }
 
-    if (auto* close = dynamic_cast<Widget*>(m_panel->findByName("Button_1")))
-        close->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-            MyUtils::TouchCallBack(sender, phase, 1.0f);
-            if (phase == TouchPhase::ended) this->close();
-        });
-
-    m_panel->setOpacity(0);
-    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
+    kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(); });
+    kit::slideIn(m_panel);
 }
 
 void AchievementScene::addRow(int i) {
@@ -239,11 +220,10 @@ void AchievementScene::close() {
     ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
     for (Button* row : m_rows)
         if (ProgressTimer* bar = barOf(row)) bar->runAction(fadeOut(1.0f));
-    auto* back = callFunc([this] { leave(); });
     if (m_panel)
-        m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), back}));
+        kit::slideOut(m_panel, [this] { leave(); });
     else
-        runAction(sequence({delay(2.0f), back}));
+        runAction(sequence({delay(2.0f), callFunc([this] { leave(); })}));
 }
 
 void AchievementScene::leave() {

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
 #include "home/StartScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/TishiReward.h"
@@ -70,22 +71,12 @@ void DailyScene::initUi() {
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
 
-    m_root = SceneFile::load(kSceneFile);
-    if (!m_root) return;
-    addChild(m_root, 100);
-    fitRoot();
-    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) m_root->runAction(timeline);
-
-    m_panel = m_root->getChildByName("shopBG_1");
+    m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, {}).root;
+    m_panel = m_root ? m_root->getChildByName("shopBG_1") : nullptr;
     if (!m_panel) return;
-    m_panel->setOpacity(0);
-    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
-    if (auto* closeButton = dynamic_cast<Widget*>(m_panel->findByName("Button_1")))
-        closeButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-            MyUtils::TouchCallBack(sender, phase, 1.0f);
-            if (phase == TouchPhase::ended) close(false);
-        });
-    m_videoButton = dynamic_cast<Button*>(m_panel->findByName("Button_2"));
+    kit::slideIn(m_panel);
+    kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(false); });
+    m_videoButton = kit::find<Button>(m_panel, "Button_2");
     m_jigsaw = m_panel->findByName("dailyJIGSAW_67");
 
     CommonTool* tool = CommonTool::getInstance();
@@ -93,18 +84,6 @@ void DailyScene::initUi() {
     if (!tool->isContinuous() && tool->isDailyReady()) m_dayIndex = 0;
     layOutDays();
     offerVideoSignIn();
-}
-
-// The file is laid out for 800 × 1280; wider windows shrink it and centre it across.
-void DailyScene::fitRoot() {
-    Size v = Stage::instance().getVisibleSize();
-    m_root->setPosition((v.width - 800) / 2, (v.height - 1280) / 2);
-    float ratio = v.width / v.height;
-    if (ratio > 0.625f) {
-        float s = 1 - (ratio - 0.625f);
-        m_root->setScale(s);
-        m_root->setPosition(std::fabs((v.width * s - 800) / 2), 0);
-    }
 }
 
 void DailyScene::layOutDays() {
@@ -133,11 +112,7 @@ void DailyScene::layOutDays() {
             box->loadTexture(picture("dailyyellow.png"));
             if (label) label->loadTexture(picture("Today.png"));
             showPicture(sign, picture("dailyOK.png"));
-            if (sign)
-                sign->addTouchEventListener([this, i](Widget* sender, TouchPhase phase) {
-                    MyUtils::TouchCallBack(sender, phase, 1.0f);
-                    if (phase == TouchPhase::ended) signIn(i);
-                });
+            kit::onRelease(sign, [this, i] { signIn(i); });
         } else if (i == m_dayIndex) {
             // Signed today already: the index points at tomorrow, so today is the box before.
             if (i >= 1) {
@@ -161,10 +136,7 @@ void DailyScene::offerVideoSignIn() {
     if (m_jigsaw) m_jigsaw->setVisible(false);
     if (!m_videoButton) return;
     m_videoButton->setVisible(true);
-    m_videoButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) SDKUtil::getInstance()->playRewardAD(RewardADType::over1, this);
-    });
+    kit::onRelease(m_videoButton, [this] { SDKUtil::getInstance()->playRewardAD(RewardADType::over1, this); });
 }
 
 void DailyScene::markSigned(int day) {
@@ -218,7 +190,7 @@ void DailyScene::close(bool byBackKey) {
         goHome();
         return;
     }
-    m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc(goHome)}));
+    kit::slideOut(m_panel, goHome);
 }
 
 Picture* DailyScene::dayBox(int i) const {

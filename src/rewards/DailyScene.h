@@ -49,7 +49,6 @@ class DailyScene : public ParentScene {
     int m_dayIndex = 0;  // the box a sign-in now would mark
 
  private:
-    void fitRoot();
     void layOutDays();
     void offerVideoSignIn();
     // Streak, day value and the tick on box `day`: what every sign-in does.

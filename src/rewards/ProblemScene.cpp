@@ -16,6 +16,7 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Picture.h"
 #include "home/StartScene.h"
+#include "kit/Kit.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/TiShiLayer.h"
 #include "puzzle/level/LevelFiles.h"
@@ -60,29 +61,11 @@ void ProblemScene::initUi() {
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {v.width * 0.5f, 0}, kEffectZ);
 
-    Node* root = SceneFile::load(kSceneFile);
-    if (!root) return;
-    addChild(root, 100);
-    if (v.height < 1280) {
-        root->setScale(v.height / 1280);
-        log("visibleSize.height:%f,rootNodeX:%f", v.height, root->getPositionX());
-    }
-    root->setAnchorPoint({0.5f, 0.5f});
-    root->setPosition(v.width / 2, v.height / 2);
-    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) {
-        root->runAction(timeline);
-        timeline->pause();
-    }
-
-    m_panel = root->findByName("shopBG_1");
+    Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
+    m_panel = kit::find(root, "shopBG_1");
     if (!m_panel) return;
-    m_panel->setOpacity(0);
-    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
-    if (auto* close = dynamic_cast<Widget*>(m_panel->findByName("Button_1")))
-        close->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-            MyUtils::TouchCallBack(sender, phase, 1.0f);
-            if (phase == TouchPhase::ended) this->close();
-        });
+    kit::slideIn(m_panel);
+    kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(); });
 
     int stars = saved::get(keys::starNumber);
     CommonTool* tool = CommonTool::getInstance();
@@ -147,7 +130,7 @@ void ProblemScene::close() {
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
     ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
-    m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc([] {
-                                     if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
-                                 })}));
+    kit::slideOut(m_panel, [] {
+        if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+    });
 }

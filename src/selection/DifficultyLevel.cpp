@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
+#include "kit/Kit.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/level/LevelFiles.h"
 #include "selection/LevelScene.h"
@@ -95,10 +96,7 @@ void DifficultyLevel::initUi() {
                                   "CSBs/CSBResouse/GameResouce/BackButton.png");
     m_backButton->setName("gridBackButton");
     m_backButton->setPosition(100, 200);
-    m_backButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) onBack();
-    });
+    kit::onRelease(m_backButton, [this] { onBack(); });
     addChild(m_backButton, 200);
 
     m_pageControl = PageControl::create();
@@ -128,10 +126,7 @@ void DifficultyLevel::initUi() {
             m_levelButtons[static_cast<size_t>(level)] = button;
             if (stateOf(level) != LevelState::locked) {
                 float base = button->getScale();
-                button->addTouchEventListener([this, level, base](Widget* sender, TouchPhase phase) {
-                    MyUtils::TouchCallBack(sender, phase, base);
-                    if (phase == TouchPhase::ended) openLevel(level);
-                });
+                kit::onRelease(button, [this, level, base] { openLevel(level); }, base);
             }
         }
         m_pageView->addPage(page);

@@ -16,6 +16,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "home/StartScene.h"
+#include "kit/Kit.h"
 #include "puzzle/TiShiLayer.h"
 #include "rewards/AchievementScene.h"
 #include "rewards/Achievements.h"
@@ -135,22 +136,10 @@ void LevelScene::initUi() {
         m_pageView->addPage(page);
     }
 
-    m_leftArrow->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended && m_currentPage > 0) turnTo(m_currentPage - 1);
-    });
-    m_rightArrow->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended && m_currentPage < m_pageCount - 1) turnTo(m_currentPage + 1);
-    });
-    m_backButton->addTouchEventListener([](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) goHome();
-    });
-    m_achievementButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) openAchievements();
-    });
+    kit::onRelease(m_leftArrow, [this] { if (m_currentPage > 0) turnTo(m_currentPage - 1); });
+    kit::onRelease(m_rightArrow, [this] { if (m_currentPage < m_pageCount - 1) turnTo(m_currentPage + 1); });
+    kit::onRelease(m_backButton, [] { goHome(); });
+    kit::onRelease(m_achievementButton, [this] { openAchievements(); });
     m_pageView->addEventListener([this](PageView* sender, PageView::Event event) { pageViewEvent(sender, event); });
 }
 
@@ -229,10 +218,7 @@ void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
     button->addChild(progress);
 
     float base = button->getScale();
-    button->addTouchEventListener([this, index, base](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, base);
-        if (phase == TouchPhase::ended) onSetChosen(index);
-    });
+    kit::onRelease(button, [this, index, base] { onSetChosen(index); }, base);
     page->addChild(button);
     m_setButtons.push_back(button);
 }

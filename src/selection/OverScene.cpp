@@ -19,6 +19,7 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/TishiReward.h"
@@ -116,19 +117,10 @@ void OverScene::announce(const std::string& id) {
 
 bool OverScene::buildScreen() {
     Size v = Stage::instance().getVisibleSize();
-    m_rootNode = SceneFile::load(kSceneFile);
+    m_rootNode = kit::loadScene(this, kSceneFile, kRootZ, kit::Fit::byHeight, [v](Timeline& t) {
+                     t.gotoFrameAndPlay(0, static_cast<int>(v.height / 2), true);
+                 }).root;
     if (!m_rootNode) return false;
-    addChild(m_rootNode, kRootZ);
-    if (v.height < 1280) {
-        m_rootNode->setScale(v.height / 1280);
-        log("visibleSize.height:%f,rootNodeX:%f", v.height, m_rootNode->getPositionX());
-    }
-    m_rootNode->setAnchorPoint({0.5f, 0.5f});
-    m_rootNode->setPosition(v.width / 2, v.height / 2);
-    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) {
-        m_rootNode->runAction(timeline);
-        timeline->gotoFrameAndPlay(0, static_cast<int>(v.height / 2), true);
-    }
 
     Node* star = m_rootNode->getChildByName("Star02_4");
     m_percent = dynamic_cast<BitmapText*>(m_rootNode->getChildByName("BitmapFontLabel_2"));
@@ -148,7 +140,7 @@ bool OverScene::buildScreen() {
     m_fatFish->setPosition(m_star->getPosition() + Vec2{-10, 0});
     m_rootNode->addChild(m_fatFish, kFishZ);
 
-    m_replayButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onReplay(s, p); });
+    kit::onRelease(m_replayButton, [this] { onReplay(); });
     m_videoButton->setVisible(false);
 
     int completed = saved::getInt(keys::setProgressKey(m_setName), 0);
@@ -160,7 +152,7 @@ bool OverScene::buildScreen() {
         if (Node* caption = m_rootNode->getChildByName("caption")) caption->setVisible(false);
         playIfSoundOn(&AudioPlayer::playGetAchievementSound);
     }
-    m_nextButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onNext(s, p); });
+    kit::onRelease(m_nextButton, [this] { onNext(); });
     return true;
 }
 
@@ -176,7 +168,7 @@ void OverScene::showSmallVideoButton() {
     m_videoButton->setVisible(true);
     m_videoButton->setEnabled(true);
     addShine(m_videoButton, m_videoButton->getContentSize());
-    m_videoButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onSmallVideo(s, p); });
+    kit::onRelease(m_videoButton, [this] { onSmallVideo(); });
 }
 
 void OverScene::collapseButtons() {
@@ -265,18 +257,16 @@ void OverScene::dismissLargeOffer() {
         collapseButtons();
 }
 
-void OverScene::onSmallVideo(Widget* sender, TouchPhase phase) {
-    MyUtils::TouchCallBack(sender, phase, 1.0f);
-    if (phase != TouchPhase::ended || !m_videoButton) return;
+void OverScene::onSmallVideo() {
+    if (!m_videoButton) return;
     if (m_fatFish) m_fatFish->setVisible(true);
     if (m_star) m_star->setVisible(true);
     SDKUtil::getInstance()->playRewardAD(RewardADType::over2, this);
     collapseButtons();
 }
 
-void OverScene::onReplay(Widget* sender, TouchPhase phase) {
-    MyUtils::TouchCallBack(sender, phase, 1.0f);
-    if (phase != TouchPhase::ended || m_busy) return;
+void OverScene::onReplay() {
+    if (m_busy) return;
     Node* host = getParent();
     if (!host) return;
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedRestart);
@@ -303,9 +293,7 @@ void OverScene::onReplay(Widget* sender, TouchPhase phase) {
                               })}));
 }
 
-void OverScene::onNext(Widget* sender, TouchPhase phase) {
-    MyUtils::TouchCallBack(sender, phase, 1.0f);
-    if (phase != TouchPhase::ended) return;
+void OverScene::onNext() {
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedLevel);
     if (m_level != kLevelsPerSet) {
         goToNextMission();
