@@ -2,15 +2,14 @@
 
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
-#include "home/StartScene.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/GameScene.h"
 
 using namespace eng;
 
@@ -59,13 +58,13 @@ void SettingsLayer::initUI() {
         kit::popOut(this, m_root);
     });
     kit::onRelease(quit, [](Widget* sender) {
-        if (!GameScene::_gameScene) {
+        if (!navigation::playScreenShown()) {
             SDKUtil::getInstance()->gameOut();
             return;
         }
         sender->setTouchEnabled(false);
-        GameScene::_gameScene = nullptr;
-        if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+        navigation::forgetPlayScreen();
+        navigation::goHome();
     });
     kit::onRelease(sound, [this](Widget* sender) {
         m_soundOn = !m_soundOn;

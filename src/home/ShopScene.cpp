@@ -2,6 +2,7 @@
 
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/TopDialog.h"
 #include "app/VideoOffer.h"
@@ -13,10 +14,8 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
-#include "home/StartScene.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/TishiReward.h"
 
 using namespace eng;
 
@@ -75,7 +74,7 @@ void ShopScene::buildScreen() {
 
 void ShopScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
-    if (auto* reward = TishiReward::creatStarNumber(1, 0)) addChild(reward, 10000);
+    navigation::showHintsReceived(this, 10000, 1, 0);
     int stock = saved::get(keys::pointOut);
     if (m_headLabel) m_headLabel->setString(std::to_string(stock));
     SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");
@@ -95,8 +94,8 @@ void ShopScene::leave() {
     kit::slideOut(m_panel, [this] {
         if (m_isOverlay) {
             removeFromParent();
-        } else if (Scene* home = StartScene::createScene()) {
-            Stage::instance().replaceScene(home);
+        } else {
+            navigation::goHome();
         }
     });
 }

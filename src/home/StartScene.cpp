@@ -1,8 +1,10 @@
 #include "home/StartScene.h"
 
+#include "app/Achievements.h"
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/TopDialog.h"
 #include "engine/action/Actions.h"
@@ -13,16 +15,8 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippingNode.h"
-#include "home/SettingsLayer.h"
-#include "home/ShopScene.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/TiShiLayer.h"
-#include "rewards/AchievementScene.h"
-#include "rewards/Achievements.h"
-#include "rewards/DailyScene.h"
-#include "rewards/ProblemScene.h"
-#include "selection/LevelScene.h"
 
 using namespace eng;
 
@@ -50,10 +44,6 @@ void addMarker(Button* button, const std::string& picture, Vec2 fromTopRight, fl
     marker->setScale(resting);
     button->addChild(marker);
     marker->runAction(markerWiggle(wait, grown, resting));
-}
-
-void replaceWith(Scene* scene) {
-    if (scene) Stage::instance().replaceScene(scene);
 }
 
 }  // namespace
@@ -166,29 +156,22 @@ void StartScene::attachButtons() {
     kit::onRelease(daily, [this] {
         int now = saved::get(keys::starNumber);
         if (now >= kDailyStars) {
-            replaceWith(ProblemScene::createScene());
+            navigation::goDailyPuzzles();
         } else {
             showStarsPrompt(kDailyStars - now, 1);
         }
     });
 
-    kit::onRelease(button("Button_2_0_4"), [] { replaceWith(DailyScene::createScene()); });
+    kit::onRelease(button("Button_2_0_4"), navigation::goSignIn);
 
-    kit::onRelease(button("Button_1"), [] {
-        AchievementScene* achievementsScreen = AchievementScene::create();
-        if (!achievementsScreen) return;
-        Scene* scene = Scene::createWith(achievementsScreen);
-        achievementsScreen->m_backScene = 0;
-        Stage::instance().replaceScene(scene);
-    });
+    kit::onRelease(button("Button_1"), [] { navigation::goAchievements(navigation::Back::home); });
 
     m_shopButton = button("Button_2_0_3");
     if (m_shopButton) m_shopButton->setVisible(true);
-    kit::onRelease(m_shopButton, [] { replaceWith(ShopScene::createScene()); });
+    kit::onRelease(m_shopButton, navigation::goShop);
 
     kit::onRelease(button("Button_2_0_1"), [this] {
-        if (getChildByName("set")) return;
-        if (SettingsLayer* settings = SettingsLayer::create()) addChild(settings, kDialogZ, "set");
+        navigation::openSettings(this, kDialogZ);
     });
 
     m_ratingButton = button("Button_2_0_2");
@@ -235,11 +218,11 @@ void StartScene::addMoveGameButton() {
 
 void StartScene::openLevels(bool hard) {
     CommonTool::getInstance()->m_isHard = hard;
-    LevelScene::showGroup(hard);
+    navigation::goLevelChoice(hard);
 }
 
 void StartScene::showStarsPrompt(int missing, int mode) {
-    if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, mode)) addChild(prompt, kDialogZ);
+    navigation::showStarsNeeded(this, kDialogZ, missing, mode);
 }
 
 Button* StartScene::button(const char* name) const {

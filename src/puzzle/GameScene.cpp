@@ -7,6 +7,7 @@
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/TopDialog.h"
 #include "app/VideoOffer.h"
@@ -20,14 +21,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
-#include "home/SettingsLayer.h"
-#include "home/ShopScene.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/TishiReward.h"
-#include "rewards/ProblemScene.h"
-#include "selection/LevelScene.h"
 
 using namespace eng;
 
@@ -234,12 +231,7 @@ void GameScene::rePlay() {
 
 void GameScene::onHint(Widget*) {
     if (saved::get(keys::pointOut) < 1) {
-        for (Node* child : getChildren())
-            if (dynamic_cast<ShopScene*>(child)) return;  // one shop at a time
-        ShopScene* shop = ShopScene::create();
-        if (!shop) return;
-        addChild(shop, kShopZ);
-        shop->m_isOverlay = true;
+        navigation::openShopOver(this, kShopZ);
         return;
     }
     if (m_blockGame) m_blockGame->doPodintOut();
@@ -250,11 +242,11 @@ void GameScene::onBack(Widget*) {
     SDKUtil::getInstance()->UMExit(m_setName, m_level, 0);
     SDKUtil::getInstance()->failLevel(m_setName, m_level, 0);
     leaveToSelection();
-    _gameScene = nullptr;
+    navigation::forgetPlayScreen();
 }
 
 void GameScene::onSettings(Widget*) {
-    if (auto* settings = SettingsLayer::create()) addChild(settings, kDialogZ, "set");
+    navigation::openSettings(this, kDialogZ);
 }
 
 void GameScene::onRestart(Widget*) {
@@ -271,10 +263,10 @@ void GameScene::onVideo(Widget* sender) {
 
 void GameScene::leaveToSelection() {
     if (m_isDaily) {
-        if (Scene* problems = ProblemScene::createScene()) Stage::instance().replaceScene(problems);
+        navigation::goDailyPuzzles();
         return;
     }
-    LevelScene::showGroup(CommonTool::getInstance()->m_isHard, m_setName);
+    navigation::goLevelChoice(CommonTool::getInstance()->m_isHard, m_setName);
 }
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
@@ -284,7 +276,7 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
 
 void GameScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
-    if (auto* reward = TishiReward::creatStarNumber(1, 0)) addChild(reward, kDialogZ);
+    navigation::showHintsReceived(this, kDialogZ, 1, 0);
     runAction(sequence({delay(0.2f), callFunc([this] {
                             int stock = saved::get(keys::pointOut);
                             if (m_pointNum) m_pointNum->setString(number(stock));

@@ -1,12 +1,12 @@
 #include "puzzle/TishiReward.h"
 
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
-#include "home/StartScene.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/GameScene.h"
@@ -72,7 +72,7 @@ void TishiReward::confirm() {
     if (m_type == 2) sdk->addInterstitialEvent(InterstitialType::dailyMission);
     if (m_type == 3) {
         sdk->addInterstitialEvent(InterstitialType::achievement);
-        if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+        navigation::goHome();
         return;
     }
     hintdialog::close(this);

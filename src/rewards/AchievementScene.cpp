@@ -5,6 +5,7 @@
 
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/TopDialog.h"
 #include "engine/action/Actions.h"
@@ -17,11 +18,8 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "home/StartScene.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/TishiReward.h"
-#include "selection/LevelScene.h"
 
 using namespace eng;
 
@@ -196,7 +194,7 @@ void AchievementScene::claim(int i) {
 
     // The popup grants the hint; its OK leads home, so one claim ends the visit.
     saved::Batch batch;  // the hint, the claim and the quests it advances
-    if (TishiReward* reward = TishiReward::creatStarNumber(1, 3)) addChild(reward, 10000);
+    navigation::showHintsReceived(this, 10000, 1, 3);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "task", "");
     for (const std::string& quest : achievements::claim(id)) showMissionComplete(quest);
     for (const char* quest : achievements::questNames) {
@@ -228,8 +226,8 @@ void AchievementScene::close() {
 
 void AchievementScene::leave() {
     if (m_backScene == 1 || m_backScene == 2) {
-        LevelScene::showGroup(m_backScene == 2, m_hasDifficulty ? m_difficultyName : std::string());
+        navigation::goLevelChoice(m_backScene == 2, m_hasDifficulty ? m_difficultyName : std::string());
         return;
     }
-    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+    navigation::goHome();
 }

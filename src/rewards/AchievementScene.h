@@ -15,9 +15,9 @@
 #include <array>
 #include <string>
 
+#include "app/Achievements.h"
+#include "app/MissionBanner.h"
 #include "engine/event/Touch.h"
-#include "rewards/Achievements.h"
-#include "rewards/MissionBanner.h"
 #include "scenery/ParentScene.h"
 
 namespace eng {

@@ -6,6 +6,7 @@
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/TopDialog.h"
 #include "engine/action/Actions.h"
@@ -17,11 +18,8 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
-#include "home/StartScene.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/GameScene.h"
-#include "puzzle/TishiReward.h"
 
 using namespace eng;
 
@@ -62,7 +60,7 @@ bool DailyScene::init() {
 }
 
 void DailyScene::initUi() {
-    GameScene::_gameScene = nullptr;
+    navigation::forgetPlayScreen();
     auto* keys = KeyboardListener::create();
     keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
     Stage::instance().events().addListener(keys, this);
@@ -155,8 +153,7 @@ void DailyScene::signIn(int day) {
     if (!CommonTool::getInstance()->isDailyReady()) return;  // once a day, however the taps arrive
     saved::Batch batch;  // the day signed and its hints
     markSigned(day);
-    if (TishiReward* reward = TishiReward::creatStarNumber(dailyRewards[static_cast<size_t>(day)], 1))
-        addChild(reward, kDialogZ);
+    navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(day)], 1);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "sign", "");
 }
 
@@ -166,8 +163,7 @@ void DailyScene::videoSuccess(Ref* sender) {
     if (CommonTool::getInstance()->isDailyReady()) {
         saved::Batch batch;
         markSigned(m_dayIndex);
-        if (TishiReward* reward = TishiReward::creatStarNumber(dailyRewards[static_cast<size_t>(m_dayIndex)] + 1, 0))
-            addChild(reward, kDialogZ);
+        navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(m_dayIndex)] + 1, 0);
     }
     if (m_jigsaw) m_jigsaw->setVisible(true);
     if (m_videoButton) m_videoButton->setVisible(false);
@@ -183,14 +179,11 @@ void DailyScene::close(bool byBackKey) {
     if (byBackKey) playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
     ParticleSystem::play(this, "dapaopao.plist", {0.5f * v.width, 200}, kEffectZ);
-    auto goHome = [] {
-        if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
-    };
     if (!m_panel) {
-        goHome();
+        navigation::goHome();
         return;
     }
-    kit::slideOut(m_panel, goHome);
+    kit::slideOut(m_panel, navigation::goHome);
 }
 
 Picture* DailyScene::dayBox(int i) const {

@@ -5,6 +5,7 @@
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/TopDialog.h"
 #include "engine/action/Actions.h"
@@ -15,10 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Picture.h"
-#include "home/StartScene.h"
 #include "kit/Kit.h"
-#include "puzzle/GameScene.h"
-#include "puzzle/TiShiLayer.h"
 #include "puzzle/level/LevelFiles.h"
 
 using namespace eng;
@@ -90,7 +88,7 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
         box->addTouchEventListener([this, needed](Widget*, TouchPhase phase) {
             if (phase != TouchPhase::ended) return;
             int missing = needed - saved::get(keys::starNumber);
-            if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, 1)) addChild(prompt, 10000);
+            navigation::showStarsNeeded(this, 10000, missing, 1);
         });
     } else if (ready) {
         box->setTouchEnabled(true);
@@ -118,10 +116,7 @@ bool ProblemScene::startDaily(int k) {
         log("daily puzzle %s: level %d of %s is missing, not started", name.c_str(), level, problemSets[at]);
         return false;
     }
-    Scene* game = GameScene::createScene(level, board, pieces, name, true, keys::dailyDayKey(name));
-    if (!game) return false;
-    Stage::instance().replaceScene(game);
-    return true;
+    return navigation::goDailyPuzzle(name, level, board, pieces, keys::dailyDayKey(name));
 }
 
 void ProblemScene::close() {
@@ -131,6 +126,6 @@ void ProblemScene::close() {
     Size v = Stage::instance().getVisibleSize();
     ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
     kit::slideOut(m_panel, [] {
-        if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+        navigation::goHome();
     });
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "kit/Kit.h"
-#include "puzzle/GameScene.h"
 #include "puzzle/level/LevelFiles.h"
 #include "selection/LevelScene.h"
 #include "selection/PageControl.h"
@@ -173,8 +173,7 @@ void DifficultyLevel::openLevel(int level) {
         log("level file %s level %d: no pieces, not opened", levelfile::piecesFileName(m_setName).c_str(), level);
         return;
     }
-    if (Scene* game = GameScene::createScene(level, board, pieces, m_setName, false, ""))
-        Stage::instance().replaceScene(game);
+    navigation::goLevel(m_setName, level, board, pieces);
 }
 
 void DifficultyLevel::pageViewEvent(PageView* sender, PageView::Event event) {

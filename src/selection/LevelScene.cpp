@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/Achievements.h"
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/TopDialog.h"
 #include "engine/action/Actions.h"
@@ -15,11 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
-#include "home/StartScene.h"
 #include "kit/Kit.h"
-#include "puzzle/TiShiLayer.h"
-#include "rewards/AchievementScene.h"
-#include "rewards/Achievements.h"
 #include "selection/DifficultyLevel.h"
 #include "selection/PageControl.h"
 
@@ -227,7 +225,7 @@ void LevelScene::onSetChosen(int index) {
     if (m_isHard) {
         int need = thresholdInForce(index), have = saved::get(keys::starNumber);
         if (have < need) {
-            if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(need - have, 1)) addChild(prompt, 10000);
+            navigation::showStarsNeeded(this, 10000, need - have, 1);
             return;
         }
     }
@@ -291,13 +289,9 @@ void LevelScene::showGroup(bool hard, const std::string& reopenSet) {
 }
 
 void LevelScene::openAchievements() {
-    AchievementScene* screen = AchievementScene::create();
-    if (!screen) return;
-    Scene* scene = Scene::createWith(screen);
-    screen->m_backScene = m_isHard ? 2 : 1;
-    screen->m_hasDifficulty = m_openGrid != nullptr;
-    if (m_openGrid) screen->m_difficultyName = m_openGrid->m_setName;
-    Stage::instance().replaceScene(scene);
+    std::optional<std::string> reopen;
+    if (m_openGrid) reopen = m_openGrid->m_setName;
+    navigation::goAchievements(m_isHard ? navigation::Back::hardLevels : navigation::Back::basicLevels, reopen);
 }
 
 void LevelScene::onKeyReleased(KeyCode key, Event*) {
@@ -305,5 +299,5 @@ void LevelScene::onKeyReleased(KeyCode key, Event*) {
 }
 
 void LevelScene::goHome() {
-    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+    navigation::goHome();
 }

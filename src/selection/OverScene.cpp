@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/Achievements.h"
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
+#include "app/PlayScreen.h"
 #include "app/StoredKeys.h"
 #include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
@@ -21,10 +24,7 @@
 #include "engine/ui/Panel.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/GameScene.h"
-#include "puzzle/TishiReward.h"
 #include "puzzle/level/LevelFiles.h"
-#include "rewards/Achievements.h"
 #include "scenery/FatFish.h"
 #include "selection/LevelScene.h"
 
@@ -286,7 +286,7 @@ void OverScene::onReplay() {
                                       layer->m_busy = false;
                                       layer->removeFromParent();
                                   }
-                                  if (auto* game = dynamic_cast<GameScene*>(host)) game->rePlay();
+                                  if (auto* game = dynamic_cast<PlayScreen*>(host)) game->rePlay();
                               }),
                               delay(10.0f), callFunc([bubbles] {
                                   if (Node* p = bubbles.get()) p->removeFromParent();
@@ -300,7 +300,7 @@ void OverScene::onNext() {
         return;
     }
     // A finished set goes back to the list of its own group.
-    LevelScene::showGroup(isHardSet(m_setName));
+    navigation::goLevelChoice(isHardSet(m_setName));
 }
 
 void OverScene::goToNextMission() {
@@ -314,14 +314,12 @@ void OverScene::goToNextMission() {
         log("OverScene: %s has no level %d", m_setName.c_str(), next);
         return;
     }
-    if (Scene* scene = GameScene::createScene(next, m_nextBoard, m_nextPieces, m_setName, false, ""))
-        Stage::instance().replaceScene(scene);
+    navigation::goLevel(m_setName, next, m_nextBoard, m_nextPieces);
 }
 
 void OverScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
     log("111111111111111");
-    TishiReward* reward = TishiReward::creatStarNumber(1, 0);
+    navigation::showHintsReceived(this, kDialogZ, 1, 0);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");
-    if (reward) addChild(reward, kDialogZ);
 }

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/BaseLayer.h"
-#include "rewards/MissionBanner.h"
+#include "app/MissionBanner.h"
 
 namespace eng {
 class BitmapText;
