@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/CommonTool.h"
+#include "app/Navigation.h"
 #include "app/automation/ScriptRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -20,7 +21,6 @@
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
 #include "platform/DesktopSdkHost.h"
-#include "puzzle/GameScene.h"
 #include "puzzle/level/LevelFiles.h"
 
 namespace {
@@ -37,7 +37,7 @@ eng::Scene* openLevel(const CommandLine::LevelRef& ref) {
         eng::log("cannot open level %s:%d", ref.set.c_str(), ref.level);
         return nullptr;
     }
-    return GameScene::createScene(ref.level, level.board, level.pieces, ref.set, false, "");
+    return navigation::levelScene(ref.set, ref.level, level.board, level.pieces);
 }
 
 }  // namespace

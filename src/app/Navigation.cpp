@@ -32,9 +32,14 @@ void goHome() { show(StartScene::createScene()); }
 
 void goLevelChoice(bool hard, const std::string& reopenSet) { LevelScene::showGroup(hard, reopenSet); }
 
+Scene* levelScene(const std::string& set, int level, const tinyxml2::XMLElement* board,
+                  const tinyxml2::XMLElement* pieces) {
+    return GameScene::createScene(level, board, pieces, set, false, "");
+}
+
 bool goLevel(const std::string& set, int level, const tinyxml2::XMLElement* board,
              const tinyxml2::XMLElement* pieces) {
-    Scene* game = GameScene::createScene(level, board, pieces, set, false, "");
+    Scene* game = levelScene(set, level, board, pieces);
     show(game);
     return game != nullptr;
 }

@@ -23,7 +23,10 @@ eng::Scene* firstScene();
 void goHome();
 // The basic or the hard group of sets; `reopenSet` opens that set's level grid over it.
 void goLevelChoice(bool hard, const std::string& reopenSet = {});
-// A level of a set, from the set's elements; false when the play screen cannot be built.
+// The play screen of a level of a set, from the set's elements (null when it cannot be built);
+// goLevel shows it and says whether it could.
+eng::Scene* levelScene(const std::string& set, int level, const tinyxml2::XMLElement* board,
+                       const tinyxml2::XMLElement* pieces);
 bool goLevel(const std::string& set, int level, const tinyxml2::XMLElement* board,
              const tinyxml2::XMLElement* pieces);
 // A daily puzzle: its win is stored under `dayKey`.
