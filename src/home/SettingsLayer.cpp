@@ -32,12 +32,8 @@ bool SettingsLayer::init() {
 
 void SettingsLayer::initUI() {
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedSetting);
-    m_root = SceneFile::load("CSBs/SettingsLayer.csb");
+    m_root = kit::loadScene(this, "CSBs/SettingsLayer.csb", 0, kit::Fit::centred).root;
     if (!m_root) return;
-    Size win = Stage::instance().getWinSize();
-    m_root->setAnchorPoint({0.5f, 0.5f});
-    m_root->setPosition(win.width / 2, win.height / 2);
-    addChild(m_root);
     kit::popIn(m_root);
 
     Node* bg = m_root->findByName("bg");

@@ -23,6 +23,13 @@ constexpr float kSlide = 150;
 void logFit(Node* root, float height) {
     log("visibleSize.height:%f,rootNodeX:%f", height, root->getPositionX());
 }
+void runTimeline(LoadedScene& scene, const std::string& file, const std::function<void(Timeline&)>& start) {
+    if (!start) return;
+    scene.timeline = SceneFile::loadTimeline(file);
+    if (!scene.timeline) return;
+    scene.root->runAction(scene.timeline);
+    start(*scene.timeline);
+}
 }  // namespace
 
 LoadedScene loadScene(Node* screen, const std::string& file, int z, Fit fit,
@@ -30,46 +37,39 @@ LoadedScene loadScene(Node* screen, const std::string& file, int z, Fit fit,
     LoadedScene scene;
     scene.root = SceneFile::load(file);
     if (!scene.root) return scene;
+    Node* root = scene.root;
     Size v = Stage::instance().getVisibleSize();
     float f = v.height / kDesignHeight;
     if (fit == Fit::byHeightRaised) {
-        // The file's timeline plays from its first frame before the root is scaled.
-        scene.root->setPosition(0, kRaise);
-        screen->addChild(scene.root, z);
-        scene.timeline = SceneFile::loadTimeline(file);
-        if (scene.timeline) {
-            scene.root->runAction(scene.timeline);
-            if (start) start(*scene.timeline);
-        }
+        // The play screen's timeline starts before its root is scaled.
+        root->setPosition(0, kRaise);
+        screen->addChild(root, z);
+        runTimeline(scene, file, start);
         if (v.height < kDesignHeight) {
-            scene.root->setScale(f);
-            scene.root->setPositionX(std::fabs(1 - f) * kDesignWidth * 0.5f);
-            logFit(scene.root, v.height);
+            root->setScale(f);
+            root->setPositionX(std::fabs(1 - f) * kDesignWidth * 0.5f);
+            logFit(root, v.height);
         }
         return scene;
     }
-    screen->addChild(scene.root, z);
+    screen->addChild(root, z);
     if (fit == Fit::byAspect) {
-        scene.root->setPosition((v.width - kDesignWidth) / 2, (v.height - kDesignHeight) / 2);
+        root->setPosition((v.width - kDesignWidth) / 2, (v.height - kDesignHeight) / 2);
         float aspect = v.width / v.height;
         if (aspect > kDesignAspect) {
             float s = 1 - (aspect - kDesignAspect);
-            scene.root->setScale(s);
-            scene.root->setPosition(std::fabs((v.width * s - kDesignWidth) / 2), 0);
+            root->setScale(s);
+            root->setPosition(std::fabs((v.width * s - kDesignWidth) / 2), 0);
         }
     } else {
-        if (v.height < kDesignHeight) {
-            scene.root->setScale(f);
-            logFit(scene.root, v.height);
+        if (fit == Fit::byHeight && v.height < kDesignHeight) {
+            root->setScale(f);
+            logFit(root, v.height);
         }
-        scene.root->setAnchorPoint({0.5f, 0.5f});
-        scene.root->setPosition(v.width / 2, v.height / 2);
+        root->setAnchorPoint({0.5f, 0.5f});
+        root->setPosition(v.width / 2, v.height / 2);
     }
-    scene.timeline = SceneFile::loadTimeline(file);
-    if (scene.timeline) {
-        scene.root->runAction(scene.timeline);
-        if (start) start(*scene.timeline);
-    }
+    runTimeline(scene, file, start);
     return scene;
 }
 

@@ -21,6 +21,7 @@ enum class Fit {
     byHeight,        // scaled by height / 1280 on shorter windows, centred on the window
     byHeightRaised,  // raised 60, then scaled by height / 1280 and moved right by half the width it lost
     byAspect,        // offset by half the difference to 800x1280, scaled down when wider than 0.625
+    centred,         // centred, its scale left to the caller (a dialog that pops in)
 };
 
 struct LoadedScene {
@@ -28,10 +29,10 @@ struct LoadedScene {
     eng::Timeline* timeline = nullptr;    // running on root, or null when the file has none
 };
 
-// Loads `file`, adds its root to `screen` at `z`, fits it and runs its timeline;
-// `start` (may be empty) sets the timeline going (play, pause, hold a frame) as the screen wants.
+// Loads `file`, adds its root to `screen` at `z` and fits it. With `start`, the file's
+// timeline runs on the root and `start` sets it going (play, pause, hold a frame).
 LoadedScene loadScene(eng::Node* screen, const std::string& file, int z, Fit fit,
-                      const std::function<void(eng::Timeline&)>& start);
+                      const std::function<void(eng::Timeline&)>& start = {});
 
 void logMissing(const eng::Node* root, const std::string& name);
 

@@ -69,7 +69,7 @@ void DailyScene::initUi() {
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
 
-    m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, {}).root;
+    m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, [](Timeline&) {}).root;
     m_panel = m_root ? m_root->getChildByName("shopBG_1") : nullptr;
     if (!m_panel) return;
     kit::slideIn(m_panel);
