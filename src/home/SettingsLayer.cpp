@@ -37,7 +37,7 @@ void SettingsLayer::initUI() {
     kit::popIn(m_root);
 
     Node* bg = m_root->findByName("bg");
-    auto button = [bg](const char* name) { return bg ? dynamic_cast<Button*>(bg->findByName(name)) : nullptr; };
+    auto button = [bg](const char* name) { return kit::find<Button>(bg, name); };
     Button* close = button("btnClose");
     Button* quit = button("btnQuit");
     Button* sound = button("btnSound");

@@ -64,7 +64,7 @@ void ShopScene::buildScreen() {
     m_headLabel = kit::find<BitmapText>(m_panel, "labelHead");
     if (m_headLabel) m_headLabel->setString("X" + std::to_string(saved::get(keys::pointOut)));
 
-    m_videoButton = dynamic_cast<Button*>(m_panel->findByName("Button_1"));
+    m_videoButton = kit::find<Button>(m_panel, "Button_1");
     if (!offerVideo(m_videoButton, RewardADType::shop)) return;
     kit::onRelease(m_videoButton, [this] {
         SDKUtil::getInstance()->playRewardAD(RewardADType::shop, this);

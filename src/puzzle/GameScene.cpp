@@ -153,8 +153,8 @@ void GameScene::LoadCsdFile(const std::string& setName) {
     if (!m_rootNode) return;
 
     auto* hint = kit::find<Button>(m_rootNode, "Button_2_0_3");
-    m_pointImage = hint ? dynamic_cast<Picture*>(hint->findByName("Image_1")) : nullptr;
-    m_pointNum = m_pointImage ? dynamic_cast<Text*>(m_pointImage->findByName("pointNum")) : nullptr;
+    m_pointImage = kit::find<Picture>(hint, "Image_1");
+    m_pointNum = kit::find<Text>(m_pointImage, "pointNum");
     if (m_pointNum && m_pointImage) {
         m_pointNum->setString(number(saved::get(keys::pointOut)));
         Size plate = m_pointImage->getContentSize();
@@ -189,7 +189,7 @@ void GameScene::LoadCsdFile(const std::string& setName) {
     addChild(label, kTitleZ);
     label->runAction(fadeIn(1.0f));
 
-    m_videoButton = dynamic_cast<Button*>(m_rootNode->findByName("Button_2_0_3_0"));
+    m_videoButton = kit::find<Button>(m_rootNode, "Button_2_0_3_0");
     if (offerVideo(m_videoButton, RewardADType::hint)) attachButton("Button_2_0_3_0", &GameScene::onVideo);
 }
 

@@ -26,7 +26,7 @@ void TiShiLayer::initUi(int mode) {
     if (Timeline* timeline = SceneFile::loadTimeline("CSBs/tishiScene.csb")) root->runAction(timeline);
     Node* panel = root->findByName("shopBG_1");
     if (!panel) return;
-    if (auto* label = dynamic_cast<BitmapText*>(panel->findByName("BitmapFontLabel_17")))
+    if (auto* label = kit::find<BitmapText>(panel, "BitmapFontLabel_17"))
         label->setString(std::to_string(m_number));
     if (auto* second = kit::find<Widget>(panel, "Button_6")) {
         if (mode == 1) kit::onRelease(second, [this] { close(); });

@@ -39,14 +39,14 @@ bool TishiReward::initStarNumber(int count, int type, bool granted) {
 
 bool TishiReward::initUi() {
     Node* root = hintdialog::addRoot(this, kSceneFile);
-    Node* panel = root ? root->findByName("shopBG_1") : nullptr;
-    auto* label = panel ? dynamic_cast<BitmapText*>(panel->findByName("BitmapFontLabel_17")) : nullptr;
+    Node* panel = kit::find(root, "shopBG_1");
+    auto* label = kit::find<BitmapText>(panel, "BitmapFontLabel_17");
     log("TextBMFont----->%d", label ? 0 : 1);
     if (label) label->setString(std::to_string(m_count));
 
     grantHints();
 
-    auto* ok = panel ? dynamic_cast<Widget*>(panel->findByName("Button_6")) : nullptr;
+    auto* ok = kit::find<Widget>(panel, "Button_6");
     if (!ok) return false;
     kit::onRelease(ok, [this] { confirm(); });
     return true;

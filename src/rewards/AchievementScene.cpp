@@ -61,7 +61,7 @@ int rowIndex(const std::string& id) {
 }
 
 ProgressTimer* barOf(Node* row) {
-    Node* frame = row ? row->getChildByName("progressBG") : nullptr;
+    Node* frame = kit::child(row, "progressBG");
     return frame ? dynamic_cast<ProgressTimer*>(frame->getChildByTag(AchievementScene::kBarTag)) : nullptr;
 }
 }  // namespace

@@ -70,7 +70,7 @@ void DailyScene::initUi() {
     ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
 
     m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, [](Timeline&) {}).root;
-    m_panel = m_root ? m_root->getChildByName("shopBG_1") : nullptr;
+    m_panel = kit::child(m_root, "shopBG_1");
     if (!m_panel) return;
     kit::slideIn(m_panel);
     kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(false); });
@@ -188,15 +188,15 @@ void DailyScene::close(bool byBackKey) {
 
 Picture* DailyScene::dayBox(int i) const {
     if (!m_panel || i < 0 || i >= kDays) return nullptr;
-    return dynamic_cast<Picture*>(m_panel->findByName("dailyBlue_" + std::to_string(kFirstBoxNumber + i)));
+    return kit::find<Picture>(m_panel, "dailyBlue_" + std::to_string(kFirstBoxNumber + i));
 }
 
 Button* DailyScene::dayButton(int i) const {
     Picture* box = dayBox(i);
-    return box ? dynamic_cast<Button*>(box->getChildByName("Button_3")) : nullptr;
+    return kit::child<Button>(box, "Button_3");
 }
 
 Picture* DailyScene::dayLabel(int i) const {
     Picture* box = dayBox(i);
-    return box ? dynamic_cast<Picture*>(box->getChildByName("Sprite_26")) : nullptr;
+    return kit::child<Picture>(box, "Sprite_26");
 }

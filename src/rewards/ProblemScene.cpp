@@ -73,10 +73,10 @@ void ProblemScene::initUi() {
 }
 
 void ProblemScene::setUpBox(int k, int stars, bool ready) {
-    auto* box = dynamic_cast<Widget*>(m_panel->findByName("probremYellowBG_" + std::to_string(kFirstBox + k)));
+    auto* box = kit::find<Widget>(m_panel, "probremYellowBG_" + std::to_string(kFirstBox + k));
     if (!box) return;
     Node* light = box->getChildByName("light_2");
-    auto* gift = dynamic_cast<Picture*>(box->getChildByName("gift_1"));
+    auto* gift = kit::child<Picture>(box, "gift_1");
     Node* plate = box->getChildByName("probremYellow_3");
     if (light) light->runAction(repeatForever(rotateBy(5.0f, 360)));
 

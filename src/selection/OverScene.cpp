@@ -123,10 +123,10 @@ bool OverScene::buildScreen() {
     if (!m_rootNode) return false;
 
     Node* star = m_rootNode->getChildByName("Star02_4");
-    m_percent = dynamic_cast<BitmapText*>(m_rootNode->getChildByName("BitmapFontLabel_2"));
-    m_replayButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_1"));
-    m_nextButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_2"));
-    m_videoButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_1_0"));
+    m_percent = kit::child<BitmapText>(m_rootNode, "BitmapFontLabel_2");
+    m_replayButton = kit::child<Button>(m_rootNode, "Button_1");
+    m_nextButton = kit::child<Button>(m_rootNode, "Button_2");
+    m_videoButton = kit::child<Button>(m_rootNode, "Button_1_0");
     if (!star || !m_percent || !m_replayButton || !m_nextButton || !m_videoButton) {
         log("%s: a node the results need is missing", kSceneFile);
         m_percent = nullptr;
