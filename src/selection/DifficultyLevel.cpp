@@ -126,7 +126,7 @@ void DifficultyLevel::initUi() {
             m_levelButtons[static_cast<size_t>(level)] = button;
             if (stateOf(level) != LevelState::locked) {
                 float base = button->getScale();
-                kit::onRelease(button, [this, level, base] { openLevel(level); }, base);
+                kit::onRelease(button, [this, level] { openLevel(level); }, base);
             }
         }
         m_pageView->addPage(page);

@@ -216,7 +216,7 @@ void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
     button->addChild(progress);
 
     float base = button->getScale();
-    kit::onRelease(button, [this, index, base] { onSetChosen(index); }, base);
+    kit::onRelease(button, [this, index] { onSetChosen(index); }, base);
     page->addChild(button);
     m_setButtons.push_back(button);
 }
