@@ -4,7 +4,6 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -45,11 +44,7 @@ void ShopScene::buildScreen() {
     blocker->onTouchBegan = [](Touch*, Event*) { return true; };
     Stage::instance().events().addListener(blocker, this);
 
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (key == KeyCode::back && !dialogs::closeTopmost(this)) leave();
-    };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, [this] { leave(); });
 
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);

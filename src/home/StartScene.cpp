@@ -6,7 +6,6 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -62,9 +61,10 @@ bool StartScene::init() {
 }
 
 void StartScene::initUi() {
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, [] {
+        log("You pressed KEY_BACK");
+        SDKUtil::getInstance()->gameOut();
+    });
 
     if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
 
@@ -259,8 +259,3 @@ void StartScene::hasURLCallBack(const std::string& path) {
     log("maybeLike has already created");
 }
 
-void StartScene::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::back || dialogs::closeTopmost(this)) return;
-    log("You pressed KEY_BACK");
-    SDKUtil::getInstance()->gameOut();
-}

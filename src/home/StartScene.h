@@ -40,7 +40,6 @@ class StartScene : public ParentScene {
 
     // The platform's answer to the icon request: the path of a local picture.
     void hasURLCallBack(const std::string& path);
-    void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
     eng::Node* m_root = nullptr;
     eng::Button* m_iconButton = nullptr;    // null once removed (ads excluded)

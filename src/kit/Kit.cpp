@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/MyUtils.h"
+#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/io/SceneFile.h"
 #include "engine/io/Timeline.h"
@@ -78,6 +79,14 @@ void logMissing(const Node* root, const std::string& name) {
         log("kit: no node named %s (no scene loaded)", name.c_str());
     else
         log("kit: no node named %s under %s", name.c_str(), root->getName().c_str());
+}
+
+void onBackKey(Node* screen, std::function<void()> ownBack) {
+    auto* keys = KeyboardListener::create();
+    keys->onKeyReleased = [screen, ownBack = std::move(ownBack)](KeyCode key, Event*) {
+        if (key == KeyCode::back && !dialogs::closeTopmost(screen) && ownBack) ownBack();
+    };
+    Stage::instance().events().addListener(keys, screen);
 }
 
 void onRelease(Widget* button, std::function<void()> action, float scale) {

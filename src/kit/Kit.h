@@ -52,6 +52,10 @@ T* child(const eng::Node* parent, const std::string& name) {
     return node;
 }
 
+// The back key on `screen`: the dialog on top closes first (dialogs::closeTopmost); when there
+// is none, `ownBack` runs (may be empty: the screen has no back of its own).
+void onBackKey(eng::Node* screen, std::function<void()> ownBack);
+
 // The press feedback on every phase, and `action` when a touch ends on the button.
 // `scale` is the button's standing scale. A null button is left alone.
 void onRelease(eng::Widget* button, std::function<void()> action, float scale = 1.0f);

@@ -9,7 +9,6 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -73,9 +72,7 @@ bool GameScene::initWithLevel(int level, const tinyxml2::XMLElement* board, cons
     _gameScene = this;
     if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playGameBackgroundMusic();
 
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, [this] { leaveToSelection(); });
 
     setCascadeOpacityEnabled(true);
     NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
@@ -269,10 +266,6 @@ void GameScene::leaveToSelection() {
     navigation::goLevelChoice(CommonTool::getInstance()->m_isHard, m_setName);
 }
 
-void GameScene::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::back || dialogs::closeTopmost(this)) return;
-    leaveToSelection();
-}
 
 void GameScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video

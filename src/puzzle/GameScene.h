@@ -47,7 +47,6 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     void rePlay() override;
     // The reward of a video this screen asked for (`sender`); any other is ignored.
     void videoSuccess(eng::Ref* sender);
-    void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
     // Leaving the stage ends "being shown" at once, before the scene is released.
     void onExit() override;

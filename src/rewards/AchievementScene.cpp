@@ -7,7 +7,6 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
@@ -83,9 +82,7 @@ bool AchievementScene::init() {
 }
 
 void AchievementScene::initUi() {
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, [this] { close(); });
 
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
@@ -205,9 +202,6 @@ void AchievementScene::claim(int i) {
     if (m_header) m_header->setString(achievements::headerText());
 }
 
-void AchievementScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back && !dialogs::closeTopmost(this)) close();
-}
 
 void AchievementScene::close() {
     // One closing sequence: a second back key during the first changes nothing.

@@ -8,7 +8,6 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -61,9 +60,7 @@ bool DailyScene::init() {
 
 void DailyScene::initUi() {
     navigation::forgetPlayScreen();
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, [this] { close(true); });
 
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);
@@ -169,9 +166,6 @@ void DailyScene::videoSuccess(Ref* sender) {
     if (m_videoButton) m_videoButton->setVisible(false);
 }
 
-void DailyScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back && !dialogs::closeTopmost(this)) close(true);
-}
 
 void DailyScene::close(bool byBackKey) {
     if (m_closing) return;  // one exit sequence, however often it is asked for

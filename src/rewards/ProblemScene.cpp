@@ -7,7 +7,6 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -49,11 +48,7 @@ bool ProblemScene::init() {
 
 void ProblemScene::initUi() {
     // The screen has no back of its own; the back key only closes the dialog on top.
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (key == KeyCode::back) dialogs::closeTopmost(this);
-    };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, {});
 
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);

@@ -8,7 +8,6 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Composite.h"
 #include "engine/scene/Sprite.h"
@@ -83,9 +82,7 @@ int LevelScene::thresholdInForce(int hardIndex) {
 }
 
 void LevelScene::initUi() {
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, goHome);
     if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
 
     Size v = Stage::instance().getVisibleSize();
@@ -294,9 +291,6 @@ void LevelScene::openAchievements() {
     navigation::goAchievements(m_isHard ? navigation::Back::hardLevels : navigation::Back::basicLevels, reopen);
 }
 
-void LevelScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back && !dialogs::closeTopmost(this)) goHome();
-}
 
 void LevelScene::goHome() {
     navigation::goHome();
