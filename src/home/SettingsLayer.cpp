@@ -1,11 +1,9 @@
 #include "home/SettingsLayer.h"
 
 #include "app/AudioPlayer.h"
-#include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
-#include "engine/io/SceneFile.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
 #include "kit/Kit.h"

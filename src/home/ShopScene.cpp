@@ -1,7 +1,6 @@
 #include "home/ShopScene.h"
 
 #include "app/AudioPlayer.h"
-#include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/VideoOffer.h"

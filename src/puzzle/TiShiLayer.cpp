@@ -1,6 +1,5 @@
 #include "puzzle/TiShiLayer.h"
 
-#include "app/MyUtils.h"
 #include "engine/io/SceneFile.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"

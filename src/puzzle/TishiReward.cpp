@@ -1,6 +1,5 @@
 #include "puzzle/TishiReward.h"
 
-#include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/base/Log.h"

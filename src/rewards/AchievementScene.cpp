@@ -1,6 +1,5 @@
 #include "rewards/AchievementScene.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "app/AudioPlayer.h"

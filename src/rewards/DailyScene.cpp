@@ -1,11 +1,9 @@
 #include "rewards/DailyScene.h"
 
-#include <cmath>
 #include <string>
 
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
-#include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"

@@ -4,7 +4,6 @@
 
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
-#include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"

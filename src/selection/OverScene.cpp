@@ -6,7 +6,6 @@
 #include "app/Achievements.h"
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
-#include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/PlayScreen.h"
 #include "app/StoredKeys.h"
