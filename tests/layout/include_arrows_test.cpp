@@ -33,7 +33,7 @@ const std::map<std::string, std::set<std::string>>& allowedArrows() {
         {"scenery", {"engine", "app"}},
         {"app", {"engine", "platform", "puzzle/level"}},
         {"kit", {"engine", "app"}},
-        {"navigation", {"engine", "app", "home", "puzzle", "rewards", "selection"}},
+        {"navigation", {"engine", "app", "puzzle/level", "home", "puzzle", "rewards", "selection"}},
         {"app/automation", {"engine", "app", "puzzle"}},
         {"home", screenUses},
         {"puzzle", screenUses},
