@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/CommonTool.h"
 #include "app/ErrorScene.h"
+#include "app/Navigation.h"
 #include "app/automation/ScriptRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -21,7 +22,6 @@
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
 #include "platform/DesktopSdkHost.h"
-#include "puzzle/GameScene.h"
 #include "puzzle/level/LevelFiles.h"
 
 namespace {
@@ -38,7 +38,7 @@ eng::Scene* openLevel(const CommandLine::LevelRef& ref) {
         eng::log("cannot open level %s:%d", ref.set.c_str(), ref.level);
         return nullptr;
     }
-    return GameScene::createScene(ref.level, level.board, level.pieces, ref.set, false, "");
+    return navigation::levelScene(ref.set, ref.level, level.board, level.pieces);
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
-#include "selection/LoadingScene.h"
 #include "platform/SDKUtil.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         saved::set(keys::firstTime, false);
     }
 
-    eng::Scene* first = m_firstScene ? m_firstScene() : LoadingScene::createScene();
+    eng::Scene* first = m_firstScene ? m_firstScene() : navigation::firstScene();
     if (!first) return false;
     stage.runWithScene(first);
     return true;

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
-#include "puzzle/GameScene.h"
 
 std::shared_ptr<AudioPlayer> AudioPlayer::instance = std::make_shared<AudioPlayer>();
 
@@ -34,7 +34,7 @@ void AudioPlayer::setMusicOn(bool on) {
         eng::Audio::instance().stopMusic();
         return;
     }
-    eng::Audio::instance().playMusic(GameScene::_gameScene ? kGameMusic : kMenuMusic, true);
+    eng::Audio::instance().playMusic(navigation::playScreenShown() ? kGameMusic : kMenuMusic, true);
 }
 
 void AudioPlayer::setSoundOn(bool on) { saved::set(keys::soundOn, on); }

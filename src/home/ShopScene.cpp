@@ -1,9 +1,8 @@
 #include "home/ShopScene.h"
 
 #include "app/AudioPlayer.h"
-#include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -13,9 +12,8 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
-#include "home/StartScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/TishiReward.h"
 
 using namespace eng;
 
@@ -45,48 +43,24 @@ void ShopScene::buildScreen() {
     blocker->onTouchBegan = [](Touch*, Event*) { return true; };
     Stage::instance().events().addListener(blocker, this);
 
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (key == KeyCode::back && !dialogs::closeTopmost(this)) leave();
-    };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, [this] { leave(); });
 
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
 
-    m_root = SceneFile::load("CSBs/ShopScene.csb");
-    if (!m_root) return;
-    addChild(m_root, 100);
-    if (v.height < 1280) {
-        m_root->setScale(v.height / 1280);
-        log("visibleSize.height:%f,rootNodeX:%f", v.height, m_root->getPositionX());
-    }
-    m_root->setAnchorPoint({0.5f, 0.5f});
-    m_root->setPosition(v.width / 2, v.height / 2);
-    if (Timeline* timeline = SceneFile::loadTimeline("CSBs/ShopScene.csb")) {
-        m_root->runAction(timeline);
-        timeline->pause();
-    }
-
-    m_panel = m_root->findByName("shopPanel");
+    m_root = kit::loadScene(this, "CSBs/ShopScene.csb", 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
+    m_panel = kit::find(m_root, "shopPanel");
     if (!m_panel) return;
-    m_panel->setOpacity(0);
-    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
+    kit::slideIn(m_panel);
 
-    if (auto* exit = dynamic_cast<Widget*>(m_panel->findByName("buttonExit")))
-        exit->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-            MyUtils::TouchCallBack(sender, phase, 1.0f);
-            if (phase == TouchPhase::ended) leave();
-        });
+    kit::onRelease(kit::find<Widget>(m_panel, "buttonExit"), [this] { leave(); });
 
-    m_headLabel = dynamic_cast<BitmapText*>(m_panel->findByName("labelHead"));
+    m_headLabel = kit::find<BitmapText>(m_panel, "labelHead");
     if (m_headLabel) m_headLabel->setString("X" + std::to_string(saved::get(keys::pointOut)));
 
-    m_videoButton = dynamic_cast<Button*>(m_panel->findByName("Button_1"));
+    m_videoButton = kit::find<Button>(m_panel, "Button_1");
     if (!offerVideo(m_videoButton, RewardADType::shop)) return;
-    m_videoButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase != TouchPhase::ended) return;
+    kit::onRelease(m_videoButton, [this] {
         SDKUtil::getInstance()->playRewardAD(RewardADType::shop, this);
         m_videoButton->setEnabled(false);
     });
@@ -94,7 +68,7 @@ void ShopScene::buildScreen() {
 
 void ShopScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
-    if (auto* reward = TishiReward::creatStarNumber(1, 0)) addChild(reward, 10000);
+    navigation::showHintsReceived(this, 10000, 1, 0);
     int stock = saved::get(keys::pointOut);
     if (m_headLabel) m_headLabel->setString(std::to_string(stock));
     SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");
@@ -111,11 +85,11 @@ void ShopScene::leave() {
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao.plist", {0.5f * v.width, 200}, kEffectZ);
-    m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc([this] {
-                                     if (m_isOverlay) {
-                                         removeFromParent();
-                                     } else if (Scene* home = StartScene::createScene()) {
-                                         Stage::instance().replaceScene(home);
-                                     }
-                                 })}));
+    kit::slideOut(m_panel, [this] {
+        if (m_isOverlay) {
+            removeFromParent();
+        } else {
+            navigation::goHome();
+        }
+    });
 }

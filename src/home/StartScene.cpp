@@ -1,10 +1,10 @@
 #include "home/StartScene.h"
 
+#include "app/Achievements.h"
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
-#include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -13,15 +13,8 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippingNode.h"
-#include "home/SettingsLayer.h"
-#include "home/ShopScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/TiShiLayer.h"
-#include "rewards/AchievementScene.h"
-#include "rewards/Achievements.h"
-#include "rewards/DailyScene.h"
-#include "rewards/ProblemScene.h"
-#include "selection/LevelScene.h"
 
 using namespace eng;
 
@@ -29,16 +22,6 @@ namespace {
 
 constexpr const char* kRedDot = "tishiRed.png";
 constexpr int kTimelineEnd = 480;
-
-// Press feedback on every phase; `action` on release only.
-template <class F>
-void onRelease(Widget* w, F action) {
-    if (!w) return;
-    w->addTouchEventListener([action](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) action();
-    });
-}
 
 // Wait, grow, wiggle, settle back to the resting scale: a marker's call for attention.
 Action* markerWiggle(float wait, float grown, float resting) {
@@ -60,10 +43,6 @@ void addMarker(Button* button, const std::string& picture, Vec2 fromTopRight, fl
     marker->runAction(markerWiggle(wait, grown, resting));
 }
 
-void replaceWith(Scene* scene) {
-    if (scene) Stage::instance().replaceScene(scene);
-}
-
 }  // namespace
 
 Scene* StartScene::createScene() {
@@ -80,18 +59,21 @@ bool StartScene::init() {
 }
 
 void StartScene::initUi() {
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, [] {
+        log("You pressed KEY_BACK");
+        SDKUtil::getInstance()->gameOut();
+    });
 
     if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
 
-    m_root = SceneFile::load(kSceneFile);
+    kit::LoadedScene scene =
+        kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.gotoFrameAndPause(0); });
+    m_root = scene.root;
+    m_timeline = scene.timeline;
     if (!m_root) return;
-    addChild(m_root, 100);
 
     m_iconButton = button("Button_3");
-    onRelease(m_iconButton, [] { SDKUtil::getInstance()->onNativeIconAdClick(); });
+    kit::onRelease(m_iconButton, [] { SDKUtil::getInstance()->onNativeIconAdClick(); });
     if (SDKUtil::getInstance()->isIncludeAd()) {
         SDKUtil::getInstance()->getNativeIconAdUrl(this, &StartScene::hasURLCallBack);
     } else {
@@ -100,28 +82,14 @@ void StartScene::initUi() {
         m_iconButton = nullptr;
     }
 
-    fitRoot();
+    dropIn();
     addLightSweep(button("Button_2"));
     attachButtons();
     doTishi();
     if (SDKUtil::getInstance()->isOppoChannel()) addMoveGameButton();
 }
 
-void StartScene::fitRoot() {
-    Size win = Stage::instance().getWinSize();
-    if (win.height < 1280) {
-        m_root->setScale(win.height / 1280);
-        log("visibleSize.height:%f,rootNodeX:%f", win.height, m_root->getPositionX());
-    }
-    m_root->setAnchorPoint({0.5f, 0.5f});
-    m_root->setPosition(win.width / 2, win.height / 2);
-
-    m_timeline = SceneFile::loadTimeline(kSceneFile);
-    if (m_timeline) {
-        m_root->runAction(m_timeline);
-        m_timeline->gotoFrameAndPause(0);
-    }
-
+void StartScene::dropIn() {
     // Drop in from 150 above, then start the scene file's loop.
     m_root->setPositionY(m_root->getPositionY() + 150);
     m_root->setOpacity(0);
@@ -157,7 +125,7 @@ void StartScene::attachButtons() {
     int stars = saved::get(keys::starNumber);
     bool hardOpen = stars >= kHardStars || saved::get(keys::hasSenior);
 
-    onRelease(button("Button_2"), [this] { openLevels(false); });
+    kit::onRelease(button("Button_2"), [this] { openLevels(false); });
 
     Button* hard = button("Button_2_0_0");
     if (hard && hardOpen) {
@@ -165,7 +133,7 @@ void StartScene::attachButtons() {
         hard->loadTexturePressed("CSBResouse/HomeResouse/HardButton.png");
         if (Node* lock = hard->getChildByName("HomeLock_1")) lock->setVisible(false);
     }
-    onRelease(hard, [this] {
+    kit::onRelease(hard, [this] {
         int now = saved::get(keys::starNumber);
         if (now < kHardStars && !saved::get(keys::hasSenior)) {
             showStarsPrompt(kHardStars - now, 0);
@@ -183,32 +151,25 @@ void StartScene::attachButtons() {
         lock->setPosition(b.width / 2, b.height / 2);
         daily->addChild(lock);
     }
-    onRelease(daily, [this] {
+    kit::onRelease(daily, [this] {
         int now = saved::get(keys::starNumber);
         if (now >= kDailyStars) {
-            replaceWith(ProblemScene::createScene());
+            navigation::goDailyPuzzles();
         } else {
             showStarsPrompt(kDailyStars - now, 1);
         }
     });
 
-    onRelease(button("Button_2_0_4"), [] { replaceWith(DailyScene::createScene()); });
+    kit::onRelease(button("Button_2_0_4"), navigation::goSignIn);
 
-    onRelease(button("Button_1"), [] {
-        AchievementScene* achievementsScreen = AchievementScene::create();
-        if (!achievementsScreen) return;
-        Scene* scene = Scene::createWith(achievementsScreen);
-        achievementsScreen->m_backScene = 0;
-        Stage::instance().replaceScene(scene);
-    });
+    kit::onRelease(button("Button_1"), [] { navigation::goAchievements(navigation::Back::home); });
 
     m_shopButton = button("Button_2_0_3");
     if (m_shopButton) m_shopButton->setVisible(true);
-    onRelease(m_shopButton, [] { replaceWith(ShopScene::createScene()); });
+    kit::onRelease(m_shopButton, navigation::goShop);
 
-    onRelease(button("Button_2_0_1"), [this] {
-        if (getChildByName("set")) return;
-        if (SettingsLayer* settings = SettingsLayer::create()) addChild(settings, kDialogZ, "set");
+    kit::onRelease(button("Button_2_0_1"), [this] {
+        navigation::openSettings(this, kDialogZ);
     });
 
     m_ratingButton = button("Button_2_0_2");
@@ -247,7 +208,7 @@ void StartScene::addMoveGameButton() {
                                                         rotateTo(0.2f, -10), rotateTo(0.2f, 20), rotateTo(0.2f, -10),
                                                         rotateTo(0.2f, 10), rotateTo(0.2f, 0)})));
     m_moveGameButton->runAction(pulse(1.1f));
-    onRelease(m_moveGameButton, [] {
+    kit::onRelease(m_moveGameButton, [] {
         log("moveGame");
         SDKUtil::getInstance()->moveGame();
     });
@@ -255,15 +216,15 @@ void StartScene::addMoveGameButton() {
 
 void StartScene::openLevels(bool hard) {
     CommonTool::getInstance()->m_isHard = hard;
-    LevelScene::showGroup(hard);
+    navigation::goLevelChoice(hard);
 }
 
 void StartScene::showStarsPrompt(int missing, int mode) {
-    if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, mode)) addChild(prompt, kDialogZ);
+    navigation::showStarsNeeded(this, kDialogZ, missing, mode);
 }
 
 Button* StartScene::button(const char* name) const {
-    return m_root ? dynamic_cast<Button*>(m_root->getChildByName(name)) : nullptr;
+    return kit::child<Button>(m_root, name);
 }
 
 void StartScene::hasURLCallBack(const std::string& path) {
@@ -296,8 +257,3 @@ void StartScene::hasURLCallBack(const std::string& path) {
     log("maybeLike has already created");
 }
 
-void StartScene::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::back || dialogs::closeTopmost(this)) return;
-    log("You pressed KEY_BACK");
-    SDKUtil::getInstance()->gameOut();
-}

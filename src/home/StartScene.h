@@ -41,7 +41,6 @@ class StartScene : public ParentScene {
 
     // The platform's answer to the icon request: the path of a local picture.
     void hasURLCallBack(const std::string& path);
-    void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
     eng::Node* m_root = nullptr;
     eng::Button* m_iconButton = nullptr;    // null once removed (ads excluded)
@@ -51,7 +50,7 @@ class StartScene : public ParentScene {
     eng::Timeline* m_timeline = nullptr;
 
  private:
-    void fitRoot();
+    void dropIn();
     void addLightSweep(eng::Button* button);
     void attachButtons();
     void addMoveGameButton();

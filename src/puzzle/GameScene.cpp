@@ -7,8 +7,8 @@
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -20,13 +20,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
-#include "home/SettingsLayer.h"
-#include "home/ShopScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/TishiReward.h"
-#include "rewards/ProblemScene.h"
-#include "selection/LevelScene.h"
 
 using namespace eng;
 
@@ -75,9 +72,7 @@ bool GameScene::initWithLevel(int level, const tinyxml2::XMLElement* board, cons
     _gameScene = this;
     if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playGameBackgroundMusic();
 
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, [this] { leaveToSelection(); });
 
     setCascadeOpacityEnabled(true);
     NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
@@ -149,23 +144,14 @@ void GameScene::refreshPointNum(int widthPadding) {
 
 void GameScene::LoadCsdFile(const std::string& setName) {
     Size v = Stage::instance().getVisibleSize();
-    m_rootNode = SceneFile::load("CSBs/GameScene.csb");
+    m_rootNode = kit::loadScene(this, "CSBs/GameScene.csb", kRootZ, kit::Fit::byHeightRaised, [](Timeline& t) {
+                     t.gotoFrameAndPlay(0, 480, true);
+                 }).root;
     if (!m_rootNode) return;
-    m_rootNode->setPosition(0, 60);
-    addChild(m_rootNode, kRootZ);
-    if (Timeline* timeline = SceneFile::loadTimeline("CSBs/GameScene.csb")) {
-        m_rootNode->runAction(timeline);
-        timeline->gotoFrameAndPlay(0, 480, true);
-    }
-    if (v.height < 1280) {
-        m_rootNode->setScale(v.height / 1280);
-        m_rootNode->setPositionX(std::fabs(1 - v.height / 1280) * 800 * 0.5f);
-        log("visibleSize.height:%f,rootNodeX:%f", v.height, m_rootNode->getPositionX());
-    }
 
-    auto* hint = dynamic_cast<Button*>(m_rootNode->findByName("Button_2_0_3"));
-    m_pointImage = hint ? dynamic_cast<Picture*>(hint->findByName("Image_1")) : nullptr;
-    m_pointNum = m_pointImage ? dynamic_cast<Text*>(m_pointImage->findByName("pointNum")) : nullptr;
+    auto* hint = kit::find<Button>(m_rootNode, "Button_2_0_3");
+    m_pointImage = kit::find<Picture>(hint, "Image_1");
+    m_pointNum = kit::find<Text>(m_pointImage, "pointNum");
     if (m_pointNum && m_pointImage) {
         m_pointNum->setString(number(saved::get(keys::pointOut)));
         Size plate = m_pointImage->getContentSize();
@@ -200,19 +186,14 @@ void GameScene::LoadCsdFile(const std::string& setName) {
     addChild(label, kTitleZ);
     label->runAction(fadeIn(1.0f));
 
-    m_videoButton = dynamic_cast<Button*>(m_rootNode->findByName("Button_2_0_3_0"));
+    m_videoButton = kit::find<Button>(m_rootNode, "Button_2_0_3_0");
     if (offerVideo(m_videoButton, RewardADType::hint)) attachButton("Button_2_0_3_0", &GameScene::onVideo);
 }
 
 void GameScene::attachButton(const std::string& name, void (GameScene::*action)(Widget*)) {
-    auto* button = m_rootNode ? dynamic_cast<Widget*>(m_rootNode->findByName(name)) : nullptr;
-    if (!button) {
-        log("GameScene: no button %s", name.c_str());
-        return;
-    }
-    button->addTouchEventListener([this, action](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended && !m_isWin) (this->*action)(sender);
+    // The controls are dead once the level is won.
+    kit::onRelease(kit::find<Widget>(m_rootNode, name), [this, action](Widget* sender) {
+        if (!m_isWin) (this->*action)(sender);
     });
 }
 
@@ -247,12 +228,7 @@ void GameScene::rePlay() {
 
 void GameScene::onHint(Widget*) {
     if (saved::get(keys::pointOut) < 1) {
-        for (Node* child : getChildren())
-            if (dynamic_cast<ShopScene*>(child)) return;  // one shop at a time
-        ShopScene* shop = ShopScene::create();
-        if (!shop) return;
-        addChild(shop, kShopZ);
-        shop->m_isOverlay = true;
+        navigation::openShopOver(this, kShopZ);
         return;
     }
     if (m_blockGame) m_blockGame->doPodintOut();
@@ -263,11 +239,11 @@ void GameScene::onBack(Widget*) {
     SDKUtil::getInstance()->UMExit(m_setName, m_level, 0);
     SDKUtil::getInstance()->failLevel(m_setName, m_level, 0);
     leaveToSelection();
-    _gameScene = nullptr;
+    navigation::forgetPlayScreen();
 }
 
 void GameScene::onSettings(Widget*) {
-    if (auto* settings = SettingsLayer::create()) addChild(settings, kDialogZ, "set");
+    navigation::openSettings(this, kDialogZ);
 }
 
 void GameScene::onRestart(Widget*) {
@@ -284,20 +260,16 @@ void GameScene::onVideo(Widget* sender) {
 
 void GameScene::leaveToSelection() {
     if (m_isDaily) {
-        if (Scene* problems = ProblemScene::createScene()) Stage::instance().replaceScene(problems);
+        navigation::goDailyPuzzles();
         return;
     }
-    LevelScene::showGroup(CommonTool::getInstance()->m_isHard, m_setName);
+    navigation::goLevelChoice(CommonTool::getInstance()->m_isHard, m_setName);
 }
 
-void GameScene::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::back || dialogs::closeTopmost(this)) return;
-    leaveToSelection();
-}
 
 void GameScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
-    if (auto* reward = TishiReward::creatStarNumber(1, 0)) addChild(reward, kDialogZ);
+    navigation::showHintsReceived(this, kDialogZ, 1, 0);
     runAction(sequence({delay(0.2f), callFunc([this] {
                             int stock = saved::get(keys::pointOut);
                             if (m_pointNum) m_pointNum->setString(number(stock));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayScreen.h"
 #include "engine/event/Touch.h"
 #include "puzzle/BoardHost.h"
 #include "scenery/ParentScene.h"
@@ -24,7 +25,7 @@ enum class TouchPhase;
 }  // namespace eng
 class BlockGame;
 
-class GameScene : public ParentScene, public BoardHost {
+class GameScene : public ParentScene, public BoardHost, public PlayScreen {
  public:
     static constexpr int kBoardTag = 9888;
     static constexpr int kWarmUpCount = 5;
@@ -43,10 +44,9 @@ class GameScene : public ParentScene, public BoardHost {
     void loadingCallBack(eng::Texture* texture);
     void LoadCsdFile(const std::string& setName);
     void ShowMap();
-    void rePlay();
+    void rePlay() override;
     // The reward of a video this screen asked for (`sender`); any other is ignored.
     void videoSuccess(eng::Ref* sender);
-    void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
     // Leaving the stage ends "being shown" at once, before the scene is released.
     void onExit() override;

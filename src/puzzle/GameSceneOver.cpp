@@ -1,17 +1,13 @@
 // What a won level changes: the set's progress, the stars, the achievements, the
 // rescue and the daily day, stored together the moment the board is full; then,
 // after the win sequence, the results, the rescue or the daily rewards.
+#include "app/Achievements.h"
 #include "app/CommonTool.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "engine/scene/Stage.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/TishiReward.h"
-#include "rewards/Achievements.h"
-#include "rewards/GetRewardLayer.h"
-#include "rewards/ProblemScene.h"
-#include "selection/OverScene.h"
 
 using namespace eng;
 
@@ -49,7 +45,7 @@ void GameScene::recordWin() {
     if (m_level == 80 && !saved::getBool(fishKey, false)) {
         saved::setBool(fishKey, true);
         saved::setInt(keys::setProgressKey(m_setName), 80);
-        GetRewardLayer::Rescue rescue = GetRewardLayer::recordRescue(m_setName);
+        achievements::Rescue rescue = achievements::recordRescue(m_setName);
         m_completion.rescued = true;
         m_completion.hints = rescue.hints;
         m_completion.reached = std::move(rescue.reached);
@@ -71,27 +67,16 @@ void GameScene::recordWin() {
 void GameScene::toOverScene() {
     recordWin();
     if (m_isDaily) {
-        ProblemScene* problems = ProblemScene::create();
-        if (!problems) return;
-        Stage::instance().replaceScene(Scene::createWith(problems));
-        for (const std::string& id : m_completion.reached) problems->showMissionComplete(id);
-        if (m_completion.hints > 0)
-            if (auto* reward = TishiReward::creatStarNumber(m_completion.hints, 2, true))
-                problems->addChild(reward, 10000);
+        navigation::goDailyPuzzles(m_completion.reached, m_completion.hints);
         return;
     }
 
     if (m_completion.rescued) {
         if (m_blockGame) m_blockGame->setVisible(false);
         if (m_rootNode) m_rootNode->setVisible(false);
-        if (auto* reward = GetRewardLayer::creatWithPointNum(2, m_setName, {m_completion.hints, m_completion.reached}))
-            addChild(reward, 0);
+        navigation::showRescue(this, 0, m_setName, m_completion.hints, m_completion.reached);
         return;
     }
 
-    if (OverScene* results = OverScene::creatWithLevel(m_setName)) {
-        results->setLevel(m_level);
-        for (const std::string& id : m_completion.reached) results->announce(id);
-        addChild(results, 10000);
-    }
+    navigation::showResults(this, 10000, m_setName, m_level, m_completion.reached);
 }

@@ -1,9 +1,9 @@
 #include "puzzle/TiShiLayer.h"
 
-#include "app/MyUtils.h"
 #include "engine/io/SceneFile.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
+#include "kit/Kit.h"
 #include "puzzle/HintDialogLayout.h"
 
 using namespace eng;
@@ -25,18 +25,13 @@ void TiShiLayer::initUi(int mode) {
     if (Timeline* timeline = SceneFile::loadTimeline("CSBs/tishiScene.csb")) root->runAction(timeline);
     Node* panel = root->findByName("shopBG_1");
     if (!panel) return;
-    if (auto* label = dynamic_cast<BitmapText*>(panel->findByName("BitmapFontLabel_17")))
+    if (auto* label = kit::find<BitmapText>(panel, "BitmapFontLabel_17"))
         label->setString(std::to_string(m_number));
-    auto closer = [this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) close();
-    };
-    if (auto* second = dynamic_cast<Widget*>(panel->findByName("Button_6"))) {
-        if (mode == 1) second->addTouchEventListener(closer);
+    if (auto* second = kit::find<Widget>(panel, "Button_6")) {
+        if (mode == 1) kit::onRelease(second, [this] { close(); });
         else second->setVisible(false);
     }
-    if (auto* closeButton = dynamic_cast<Widget*>(panel->findByName("Button_1")))
-        closeButton->addTouchEventListener(closer);
+    kit::onRelease(kit::find<Widget>(panel, "Button_1"), [this] { close(); });
 }
 
 void TiShiLayer::close() {

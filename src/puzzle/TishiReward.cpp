@@ -1,12 +1,12 @@
 #include "puzzle/TishiReward.h"
 
-#include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
-#include "home/StartScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/HintDialogLayout.h"
@@ -38,19 +38,16 @@ bool TishiReward::initStarNumber(int count, int type, bool granted) {
 
 bool TishiReward::initUi() {
     Node* root = hintdialog::addRoot(this, kSceneFile);
-    Node* panel = root ? root->findByName("shopBG_1") : nullptr;
-    auto* label = panel ? dynamic_cast<BitmapText*>(panel->findByName("BitmapFontLabel_17")) : nullptr;
+    Node* panel = kit::find(root, "shopBG_1");
+    auto* label = kit::find<BitmapText>(panel, "BitmapFontLabel_17");
     log("TextBMFont----->%d", label ? 0 : 1);
     if (label) label->setString(std::to_string(m_count));
 
     grantHints();
 
-    auto* ok = panel ? dynamic_cast<Widget*>(panel->findByName("Button_6")) : nullptr;
+    auto* ok = kit::find<Widget>(panel, "Button_6");
     if (!ok) return false;
-    ok->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) confirm();
-    });
+    kit::onRelease(ok, [this] { confirm(); });
     return true;
 }
 
@@ -74,7 +71,7 @@ void TishiReward::confirm() {
     if (m_type == 2) sdk->addInterstitialEvent(InterstitialType::dailyMission);
     if (m_type == 3) {
         sdk->addInterstitialEvent(InterstitialType::achievement);
-        if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+        navigation::goHome();
         return;
     }
     hintdialog::close(this);

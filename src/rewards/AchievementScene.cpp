@@ -1,12 +1,11 @@
 #include "rewards/AchievementScene.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
@@ -17,10 +16,8 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "home/StartScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/TishiReward.h"
-#include "selection/LevelScene.h"
 
 using namespace eng;
 
@@ -62,7 +59,7 @@ int rowIndex(const std::string& id) {
 }
 
 ProgressTimer* barOf(Node* row) {
-    Node* frame = row ? row->getChildByName("progressBG") : nullptr;
+    Node* frame = kit::child(row, "progressBG");
     return frame ? dynamic_cast<ProgressTimer*>(frame->getChildByTag(AchievementScene::kBarTag)) : nullptr;
 }
 }  // namespace
@@ -84,49 +81,27 @@ bool AchievementScene::init() {
 }
 
 void AchievementScene::initUi() {
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, [this] { close(); });
 
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
     ParticleSystem::play(this, "dapaopao_1.plist", {v.width * 0.5f, 0}, kEffectZ);
 
-    Node* root = SceneFile::load(kSceneFile);
-    if (!root) return;
-    addChild(root, 100);
-    root->setPosition((v.width - 800) / 2, (v.height - 1280) / 2);
-    float aspect = v.width / v.height;
-    if (aspect > 0.625f) {
-        float s = 1 - (aspect - 0.625f);
-        root->setScale(s);
-        root->setPosition(std::fabs((v.width * s - 800) / 2), 0);
-    }
-    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) {
-        root->runAction(timeline);
-        timeline->pause();
-    }
-
-    m_panel = root->findByName("shopBG_1");
+    Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, [](Timeline& t) { t.pause(); }).root;
+    m_panel = kit::find(root, "shopBG_1");
     if (!m_panel) return;
-    m_header = dynamic_cast<Text*>(m_panel->findByName("achievementNum"));
+    m_header = kit::find<Text>(m_panel, "achievementNum");
     if (m_header) m_header->setString(achievements::headerText());
 
-    m_scrollView = dynamic_cast<ScrollView*>(m_panel->findByName("ScrollView_1"));
+    m_scrollView = kit::find<ScrollView>(m_panel, "ScrollView_1");
     if (m_scrollView) {
         m_scrollView->setInnerContainerSize({723, 6500});
         m_scrollView->getInnerContainer()->setCascadeOpacityEnabled(true);
         for (int i = 0; i < achievements::kCount; ++i) addRow(i);
     }
 
-    if (auto* close = dynamic_cast<Widget*>(m_panel->findByName("Button_1")))
-        close->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-            MyUtils::TouchCallBack(sender, phase, 1.0f);
-            if (phase == TouchPhase::ended) this->close();
-        });
-
-    m_panel->setOpacity(0);
-    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
+    kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(); });
+    kit::slideIn(m_panel);
 }
 
 void AchievementScene::addRow(int i) {
@@ -215,7 +190,7 @@ void AchievementScene::claim(int i) {
 
     // The popup grants the hint; its OK leads home, so one claim ends the visit.
     saved::Batch batch;  // the hint, the claim and the quests it advances
-    if (TishiReward* reward = TishiReward::creatStarNumber(1, 3)) addChild(reward, 10000);
+    navigation::showHintsReceived(this, 10000, 1, 3);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "task", "");
     for (const std::string& quest : achievements::claim(id)) showMissionComplete(quest);
     for (const char* quest : achievements::questNames) {
@@ -226,9 +201,6 @@ void AchievementScene::claim(int i) {
     if (m_header) m_header->setString(achievements::headerText());
 }
 
-void AchievementScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back && !dialogs::closeTopmost(this)) close();
-}
 
 void AchievementScene::close() {
     // One closing sequence: a second back key during the first changes nothing.
@@ -239,17 +211,16 @@ void AchievementScene::close() {
     ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
     for (Button* row : m_rows)
         if (ProgressTimer* bar = barOf(row)) bar->runAction(fadeOut(1.0f));
-    auto* back = callFunc([this] { leave(); });
     if (m_panel)
-        m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), back}));
+        kit::slideOut(m_panel, [this] { leave(); });
     else
-        runAction(sequence({delay(2.0f), back}));
+        runAction(sequence({delay(2.0f), callFunc([this] { leave(); })}));
 }
 
 void AchievementScene::leave() {
     if (m_backScene == 1 || m_backScene == 2) {
-        LevelScene::showGroup(m_backScene == 2, m_hasDifficulty ? m_difficultyName : std::string());
+        navigation::goLevelChoice(m_backScene == 2, m_hasDifficulty ? m_difficultyName : std::string());
         return;
     }
-    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+    navigation::goHome();
 }

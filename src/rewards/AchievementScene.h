@@ -15,9 +15,9 @@
 #include <array>
 #include <string>
 
+#include "app/Achievements.h"
+#include "app/MissionBanner.h"
 #include "engine/event/Touch.h"
-#include "rewards/Achievements.h"
-#include "rewards/MissionBanner.h"
 #include "scenery/ParentScene.h"
 
 namespace eng {
@@ -41,7 +41,6 @@ class AchievementScene : public ParentScene {
     void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id); }
     // The leaving animation, then the screen of m_backScene.
     void close();
-    void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
     // --- Where closing goes: 0 home, 1 the basic sets, 2 the difficult sets;
     // with m_hasDifficulty, the level grid of m_difficultyName is opened there.

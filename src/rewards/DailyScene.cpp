@@ -1,13 +1,11 @@
 #include "rewards/DailyScene.h"
 
-#include <cmath>
 #include <string>
 
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
-#include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -17,10 +15,8 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
-#include "home/StartScene.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/GameScene.h"
-#include "puzzle/TishiReward.h"
 
 using namespace eng;
 
@@ -61,31 +57,19 @@ bool DailyScene::init() {
 }
 
 void DailyScene::initUi() {
-    GameScene::_gameScene = nullptr;
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    navigation::forgetPlayScreen();
+    kit::onBackKey(this, [this] { close(true); });
 
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
 
-    m_root = SceneFile::load(kSceneFile);
-    if (!m_root) return;
-    addChild(m_root, 100);
-    fitRoot();
-    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) m_root->runAction(timeline);
-
-    m_panel = m_root->getChildByName("shopBG_1");
+    m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, [](Timeline&) {}).root;
+    m_panel = kit::child(m_root, "shopBG_1");
     if (!m_panel) return;
-    m_panel->setOpacity(0);
-    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
-    if (auto* closeButton = dynamic_cast<Widget*>(m_panel->findByName("Button_1")))
-        closeButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-            MyUtils::TouchCallBack(sender, phase, 1.0f);
-            if (phase == TouchPhase::ended) close(false);
-        });
-    m_videoButton = dynamic_cast<Button*>(m_panel->findByName("Button_2"));
+    kit::slideIn(m_panel);
+    kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(false); });
+    m_videoButton = kit::find<Button>(m_panel, "Button_2");
     m_jigsaw = m_panel->findByName("dailyJIGSAW_67");
 
     CommonTool* tool = CommonTool::getInstance();
@@ -93,18 +77,6 @@ void DailyScene::initUi() {
     if (!tool->isContinuous() && tool->isDailyReady()) m_dayIndex = 0;
     layOutDays();
     offerVideoSignIn();
-}
-
-// The file is laid out for 800 × 1280; wider windows shrink it and centre it across.
-void DailyScene::fitRoot() {
-    Size v = Stage::instance().getVisibleSize();
-    m_root->setPosition((v.width - 800) / 2, (v.height - 1280) / 2);
-    float ratio = v.width / v.height;
-    if (ratio > 0.625f) {
-        float s = 1 - (ratio - 0.625f);
-        m_root->setScale(s);
-        m_root->setPosition(std::fabs((v.width * s - 800) / 2), 0);
-    }
 }
 
 void DailyScene::layOutDays() {
@@ -133,11 +105,7 @@ void DailyScene::layOutDays() {
             box->loadTexture(picture("dailyyellow.png"));
             if (label) label->loadTexture(picture("Today.png"));
             showPicture(sign, picture("dailyOK.png"));
-            if (sign)
-                sign->addTouchEventListener([this, i](Widget* sender, TouchPhase phase) {
-                    MyUtils::TouchCallBack(sender, phase, 1.0f);
-                    if (phase == TouchPhase::ended) signIn(i);
-                });
+            kit::onRelease(sign, [this, i] { signIn(i); });
         } else if (i == m_dayIndex) {
             // Signed today already: the index points at tomorrow, so today is the box before.
             if (i >= 1) {
@@ -161,10 +129,7 @@ void DailyScene::offerVideoSignIn() {
     if (m_jigsaw) m_jigsaw->setVisible(false);
     if (!m_videoButton) return;
     m_videoButton->setVisible(true);
-    m_videoButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) SDKUtil::getInstance()->playRewardAD(RewardADType::over1, this);
-    });
+    kit::onRelease(m_videoButton, [this] { SDKUtil::getInstance()->playRewardAD(RewardADType::over1, this); });
 }
 
 void DailyScene::markSigned(int day) {
@@ -183,8 +148,7 @@ void DailyScene::signIn(int day) {
     if (!CommonTool::getInstance()->isDailyReady()) return;  // once a day, however the taps arrive
     saved::Batch batch;  // the day signed and its hints
     markSigned(day);
-    if (TishiReward* reward = TishiReward::creatStarNumber(dailyRewards[static_cast<size_t>(day)], 1))
-        addChild(reward, kDialogZ);
+    navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(day)], 1);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "sign", "");
 }
 
@@ -194,16 +158,12 @@ void DailyScene::videoSuccess(Ref* sender) {
     if (CommonTool::getInstance()->isDailyReady()) {
         saved::Batch batch;
         markSigned(m_dayIndex);
-        if (TishiReward* reward = TishiReward::creatStarNumber(dailyRewards[static_cast<size_t>(m_dayIndex)] + 1, 0))
-            addChild(reward, kDialogZ);
+        navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(m_dayIndex)] + 1, 0);
     }
     if (m_jigsaw) m_jigsaw->setVisible(true);
     if (m_videoButton) m_videoButton->setVisible(false);
 }
 
-void DailyScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back && !dialogs::closeTopmost(this)) close(true);
-}
 
 void DailyScene::close(bool byBackKey) {
     if (m_closing) return;  // one exit sequence, however often it is asked for
@@ -211,27 +171,24 @@ void DailyScene::close(bool byBackKey) {
     if (byBackKey) playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
     ParticleSystem::play(this, "dapaopao.plist", {0.5f * v.width, 200}, kEffectZ);
-    auto goHome = [] {
-        if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
-    };
     if (!m_panel) {
-        goHome();
+        navigation::goHome();
         return;
     }
-    m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc(goHome)}));
+    kit::slideOut(m_panel, navigation::goHome);
 }
 
 Picture* DailyScene::dayBox(int i) const {
     if (!m_panel || i < 0 || i >= kDays) return nullptr;
-    return dynamic_cast<Picture*>(m_panel->findByName("dailyBlue_" + std::to_string(kFirstBoxNumber + i)));
+    return kit::find<Picture>(m_panel, "dailyBlue_" + std::to_string(kFirstBoxNumber + i));
 }
 
 Button* DailyScene::dayButton(int i) const {
     Picture* box = dayBox(i);
-    return box ? dynamic_cast<Button*>(box->getChildByName("Button_3")) : nullptr;
+    return kit::child<Button>(box, "Button_3");
 }
 
 Picture* DailyScene::dayLabel(int i) const {
     Picture* box = dayBox(i);
-    return box ? dynamic_cast<Picture*>(box->getChildByName("Sprite_26")) : nullptr;
+    return kit::child<Picture>(box, "Sprite_26");
 }

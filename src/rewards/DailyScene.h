@@ -33,7 +33,6 @@ class DailyScene : public ParentScene {
 
     // The video sign-in, for a video this screen asked for (`sender`) only.
     void videoSuccess(eng::Ref* sender);
-    void onKeyReleased(eng::KeyCode key, eng::Event* event);
     // The leaving animation, then home; the back key also plays the transition sound.
     void close(bool byBackKey);
 
@@ -49,7 +48,6 @@ class DailyScene : public ParentScene {
     int m_dayIndex = 0;  // the box a sign-in now would mark
 
  private:
-    void fitRoot();
     void layOutDays();
     void offerVideoSignIn();
     // Streak, day value and the tick on box `day`: what every sign-in does.

@@ -5,6 +5,7 @@
 
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/fx/Armature.h"
@@ -14,9 +15,6 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/GameScene.h"
-#include "rewards/AchievementScene.h"
-#include "rewards/Achievements.h"
 #include "scenery/FatFish.h"
 
 using namespace eng;
@@ -52,19 +50,6 @@ Node* makeChest() {
 // Fades in, then rises a little.
 Action* appear() { return sequence({fadeIn(0.5f), moveBy(0.5f, {0, 50})}); }
 }  // namespace
-
-GetRewardLayer::Rescue GetRewardLayer::recordRescue(const std::string& setName) {
-    saved::Batch batch;
-    Rescue rescue;
-    rescue.reached = achievements::rescue(setName);
-    // The rescue's star can be the 80th (the first set finished): it opens the deep group as any 80th star does.
-    if (saved::get(keys::starNumber) == 80) saved::set(keys::hasSenior, true);
-    rescue.hints = randomBelow(4) + 2;
-    int stock = saved::get(keys::pointOut) + rescue.hints;
-    saved::set(keys::pointOut, stock);
-    SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "stage", "");
-    return rescue;
-}
 
 GetRewardLayer* GetRewardLayer::creatWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue) {
     return makeNode<GetRewardLayer>(
@@ -216,11 +201,8 @@ void GetRewardLayer::showReward() {
 
 void GetRewardLayer::openAchievements() {
     if (m_leaving) return;
-    AchievementScene* achievements = AchievementScene::create();
-    if (!achievements) return;
     m_leaving = true;
-    Scene* scene = Scene::createWith(achievements);
-    achievements->m_backScene = 1 + (CommonTool::getInstance()->m_isHard ? 1 : 0);
-    Stage::instance().replaceScene(scene);
-    GameScene::_gameScene = nullptr;
+    navigation::goAchievements(CommonTool::getInstance()->m_isHard ? navigation::Back::hardLevels
+                                                                   : navigation::Back::basicLevels);
+    navigation::forgetPlayScreen();
 }

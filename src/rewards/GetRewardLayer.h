@@ -1,7 +1,7 @@
 // The fish rescue after a set's level 80 is finished for the first time: a trail
 // of bubbles and coloured fish, the set's fish freed from its bubble, fetching a
 // treasure chest that holds two to five hints, and the OK button to the
-// achievements. The play screen records the rescue (recordRescue: the
+// achievements. The play screen records the rescue (achievements::recordRescue: the
 // achievements it completes and its hints) when the board is full; the layer
 // shows it: the banners at once, the hints when the chest is open (about 10.5 s
 // after the layer is built).
@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Achievements.h"
+#include "app/MissionBanner.h"
 #include "engine/scene/Layer.h"
-#include "rewards/MissionBanner.h"
 
 namespace eng {
 class BitmapText;
@@ -26,14 +27,7 @@ class GetRewardLayer : public eng::Layer {
  public:
     static constexpr int kBoxTag = 2222;  // the gold box the fish carries
 
-    // What a rescue stored, for the layer to show.
-    struct Rescue {
-        int hints = 0;                     // 2–5, in the stock already
-        std::vector<std::string> reached;  // achievements reached, in banner order
-    };
-    // The rescue's achievements, "HasSenior" at the 80th star and its hints, saved at once
-    // (inside the caller's batch when there is one).
-    static Rescue recordRescue(const std::string& setName);
+    using Rescue = achievements::Rescue;  // recorded by achievements::recordRescue
 
     static GetRewardLayer* creatWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue);
     bool initWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue);

@@ -4,9 +4,8 @@
 
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
-#include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -15,9 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Picture.h"
-#include "home/StartScene.h"
-#include "puzzle/GameScene.h"
-#include "puzzle/TiShiLayer.h"
+#include "kit/Kit.h"
 #include "puzzle/level/LevelFiles.h"
 
 using namespace eng;
@@ -50,39 +47,17 @@ bool ProblemScene::init() {
 
 void ProblemScene::initUi() {
     // The screen has no back of its own; the back key only closes the dialog on top.
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event*) {
-        if (key == KeyCode::back) dialogs::closeTopmost(this);
-    };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, {});
 
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {v.width * 0.5f, 0}, kEffectZ);
 
-    Node* root = SceneFile::load(kSceneFile);
-    if (!root) return;
-    addChild(root, 100);
-    if (v.height < 1280) {
-        root->setScale(v.height / 1280);
-        log("visibleSize.height:%f,rootNodeX:%f", v.height, root->getPositionX());
-    }
-    root->setAnchorPoint({0.5f, 0.5f});
-    root->setPosition(v.width / 2, v.height / 2);
-    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) {
-        root->runAction(timeline);
-        timeline->pause();
-    }
-
-    m_panel = root->findByName("shopBG_1");
+    Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
+    m_panel = kit::find(root, "shopBG_1");
     if (!m_panel) return;
-    m_panel->setOpacity(0);
-    m_panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}));
-    if (auto* close = dynamic_cast<Widget*>(m_panel->findByName("Button_1")))
-        close->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-            MyUtils::TouchCallBack(sender, phase, 1.0f);
-            if (phase == TouchPhase::ended) this->close();
-        });
+    kit::slideIn(m_panel);
+    kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(); });
 
     int stars = saved::get(keys::starNumber);
     CommonTool* tool = CommonTool::getInstance();
@@ -92,10 +67,10 @@ void ProblemScene::initUi() {
 }
 
 void ProblemScene::setUpBox(int k, int stars, bool ready) {
-    auto* box = dynamic_cast<Widget*>(m_panel->findByName("probremYellowBG_" + std::to_string(kFirstBox + k)));
+    auto* box = kit::find<Widget>(m_panel, "probremYellowBG_" + std::to_string(kFirstBox + k));
     if (!box) return;
     Node* light = box->getChildByName("light_2");
-    auto* gift = dynamic_cast<Picture*>(box->getChildByName("gift_1"));
+    auto* gift = kit::child<Picture>(box, "gift_1");
     Node* plate = box->getChildByName("probremYellow_3");
     if (light) light->runAction(repeatForever(rotateBy(5.0f, 360)));
 
@@ -107,7 +82,7 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
         box->addTouchEventListener([this, needed](Widget*, TouchPhase phase) {
             if (phase != TouchPhase::ended) return;
             int missing = needed - saved::get(keys::starNumber);
-            if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, 1)) addChild(prompt, 10000);
+            navigation::showStarsNeeded(this, 10000, missing, 1);
         });
     } else if (ready) {
         box->setTouchEnabled(true);
@@ -135,10 +110,7 @@ bool ProblemScene::startDaily(int k) {
         log("daily puzzle %s: level %d of %s is missing, not started", name.c_str(), level, problemSets[at]);
         return false;
     }
-    Scene* game = GameScene::createScene(level, board, pieces, name, true, keys::dailyDayKey(name));
-    if (!game) return false;
-    Stage::instance().replaceScene(game);
-    return true;
+    return navigation::goDailyPuzzle(name, level, board, pieces, keys::dailyDayKey(name));
 }
 
 void ProblemScene::close() {
@@ -147,7 +119,7 @@ void ProblemScene::close() {
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
     ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
-    m_panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, 150})}), delay(1.0f), callFunc([] {
-                                     if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
-                                 })}));
+    kit::slideOut(m_panel, [] {
+        navigation::goHome();
+    });
 }

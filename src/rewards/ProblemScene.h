@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "rewards/MissionBanner.h"
+#include "app/MissionBanner.h"
 #include "scenery/ParentScene.h"
 
 namespace eng {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
@@ -13,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
-#include "puzzle/GameScene.h"
+#include "kit/Kit.h"
 #include "puzzle/level/LevelFiles.h"
 #include "selection/LevelScene.h"
 #include "selection/PageControl.h"
@@ -95,10 +96,7 @@ void DifficultyLevel::initUi() {
                                   "CSBs/CSBResouse/GameResouce/BackButton.png");
     m_backButton->setName("gridBackButton");
     m_backButton->setPosition(100, 200);
-    m_backButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) onBack();
-    });
+    kit::onRelease(m_backButton, [this] { onBack(); });
     addChild(m_backButton, 200);
 
     m_pageControl = PageControl::create();
@@ -128,10 +126,7 @@ void DifficultyLevel::initUi() {
             m_levelButtons[static_cast<size_t>(level)] = button;
             if (stateOf(level) != LevelState::locked) {
                 float base = button->getScale();
-                button->addTouchEventListener([this, level, base](Widget* sender, TouchPhase phase) {
-                    MyUtils::TouchCallBack(sender, phase, base);
-                    if (phase == TouchPhase::ended) openLevel(level);
-                });
+                kit::onRelease(button, [this, level] { openLevel(level); }, base);
             }
         }
         m_pageView->addPage(page);
@@ -178,8 +173,7 @@ void DifficultyLevel::openLevel(int level) {
         log("level file %s level %d: no pieces, not opened", levelfile::piecesFileName(m_setName).c_str(), level);
         return;
     }
-    if (Scene* game = GameScene::createScene(level, board, pieces, m_setName, false, ""))
-        Stage::instance().replaceScene(game);
+    navigation::goLevel(m_setName, level, board, pieces);
 }
 
 void DifficultyLevel::pageViewEvent(PageView* sender, PageView::Event event) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "app/Achievements.h"
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
+#include "app/Navigation.h"
 #include "app/StoredKeys.h"
-#include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Composite.h"
 #include "engine/scene/Sprite.h"
@@ -15,10 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
-#include "home/StartScene.h"
-#include "puzzle/TiShiLayer.h"
-#include "rewards/AchievementScene.h"
-#include "rewards/Achievements.h"
+#include "kit/Kit.h"
 #include "selection/DifficultyLevel.h"
 #include "selection/PageControl.h"
 
@@ -85,9 +83,7 @@ int LevelScene::thresholdInForce(int hardIndex) {
 }
 
 void LevelScene::initUi() {
-    auto* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* e) { onKeyReleased(key, e); };
-    Stage::instance().events().addListener(keys, this);
+    kit::onBackKey(this, goHome);
     if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
 
     Size v = Stage::instance().getVisibleSize();
@@ -136,22 +132,10 @@ void LevelScene::initUi() {
         m_pageView->addPage(page);
     }
 
-    m_leftArrow->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended && m_currentPage > 0) turnTo(m_currentPage - 1);
-    });
-    m_rightArrow->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended && m_currentPage < m_pageCount - 1) turnTo(m_currentPage + 1);
-    });
-    m_backButton->addTouchEventListener([](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) goHome();
-    });
-    m_achievementButton->addTouchEventListener([this](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, 1.0f);
-        if (phase == TouchPhase::ended) openAchievements();
-    });
+    kit::onRelease(m_leftArrow, [this] { if (m_currentPage > 0) turnTo(m_currentPage - 1); });
+    kit::onRelease(m_rightArrow, [this] { if (m_currentPage < m_pageCount - 1) turnTo(m_currentPage + 1); });
+    kit::onRelease(m_backButton, [] { goHome(); });
+    kit::onRelease(m_achievementButton, [this] { openAchievements(); });
     m_pageView->addEventListener([this](PageView* sender, PageView::Event event) { pageViewEvent(sender, event); });
 }
 
@@ -230,10 +214,7 @@ void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
     button->addChild(progress);
 
     float base = button->getScale();
-    button->addTouchEventListener([this, index, base](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, base);
-        if (phase == TouchPhase::ended) onSetChosen(index);
-    });
+    kit::onRelease(button, [this, index] { onSetChosen(index); }, base);
     page->addChild(button);
     m_setButtons.push_back(button);
 }
@@ -242,7 +223,7 @@ void LevelScene::onSetChosen(int index) {
     if (m_isHard) {
         int need = thresholdInForce(index), have = saved::get(keys::starNumber);
         if (have < need) {
-            if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(need - have, 1)) addChild(prompt, 10000);
+            navigation::showStarsNeeded(this, 10000, need - have, 1);
             return;
         }
     }
@@ -306,19 +287,12 @@ void LevelScene::showGroup(bool hard, const std::string& reopenSet) {
 }
 
 void LevelScene::openAchievements() {
-    AchievementScene* screen = AchievementScene::create();
-    if (!screen) return;
-    Scene* scene = Scene::createWith(screen);
-    screen->m_backScene = m_isHard ? 2 : 1;
-    screen->m_hasDifficulty = m_openGrid != nullptr;
-    if (m_openGrid) screen->m_difficultyName = m_openGrid->m_setName;
-    Stage::instance().replaceScene(scene);
+    std::optional<std::string> reopen;
+    if (m_openGrid) reopen = m_openGrid->m_setName;
+    navigation::goAchievements(m_isHard ? navigation::Back::hardLevels : navigation::Back::basicLevels, reopen);
 }
 
-void LevelScene::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::back && !dialogs::closeTopmost(this)) goHome();
-}
 
 void LevelScene::goHome() {
-    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+    navigation::goHome();
 }

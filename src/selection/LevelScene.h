@@ -47,7 +47,6 @@ class LevelScene : public ParentScene {
     // Restores the screen once the grid is gone (the grid's back button).
     void difficultButtonHide();
     void pageViewEvent(eng::PageView* sender, eng::PageView::Event event);
-    void onKeyReleased(eng::KeyCode key, eng::Event* event);
 
     // Stars the difficult set at that index needs now.
     static int thresholdInForce(int hardIndex);

@@ -4,14 +4,13 @@
 
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
-#include "app/ErrorScene.h"
+#include "app/Navigation.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Armature.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/ProgressBar.h"
-#include "home/StartScene.h"
 
 using namespace eng;
 
@@ -95,6 +94,5 @@ void LoadingScene::loadAnimature(float) {
 void LoadingScene::loadComplete() {
     AudioPlayer::instance->loadResources();
     log("------- loadComplete ------");
-    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
-    else ErrorScene::show(StartScene::kSceneFile);
+    navigation::goHome();
 }

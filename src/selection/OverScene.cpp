@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/Achievements.h"
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
-#include "app/MyUtils.h"
+#include "app/Navigation.h"
+#include "app/PlayScreen.h"
 #include "app/StoredKeys.h"
 #include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
@@ -19,11 +21,9 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
+#include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/GameScene.h"
-#include "puzzle/TishiReward.h"
 #include "puzzle/level/LevelFiles.h"
-#include "rewards/Achievements.h"
 #include "scenery/FatFish.h"
 #include "selection/LevelScene.h"
 
@@ -116,25 +116,16 @@ void OverScene::announce(const std::string& id) {
 
 bool OverScene::buildScreen() {
     Size v = Stage::instance().getVisibleSize();
-    m_rootNode = SceneFile::load(kSceneFile);
+    m_rootNode = kit::loadScene(this, kSceneFile, kRootZ, kit::Fit::byHeight, [v](Timeline& t) {
+                     t.gotoFrameAndPlay(0, static_cast<int>(v.height / 2), true);
+                 }).root;
     if (!m_rootNode) return false;
-    addChild(m_rootNode, kRootZ);
-    if (v.height < 1280) {
-        m_rootNode->setScale(v.height / 1280);
-        log("visibleSize.height:%f,rootNodeX:%f", v.height, m_rootNode->getPositionX());
-    }
-    m_rootNode->setAnchorPoint({0.5f, 0.5f});
-    m_rootNode->setPosition(v.width / 2, v.height / 2);
-    if (Timeline* timeline = SceneFile::loadTimeline(kSceneFile)) {
-        m_rootNode->runAction(timeline);
-        timeline->gotoFrameAndPlay(0, static_cast<int>(v.height / 2), true);
-    }
 
     Node* star = m_rootNode->getChildByName("Star02_4");
-    m_percent = dynamic_cast<BitmapText*>(m_rootNode->getChildByName("BitmapFontLabel_2"));
-    m_replayButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_1"));
-    m_nextButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_2"));
-    m_videoButton = dynamic_cast<Button*>(m_rootNode->getChildByName("Button_1_0"));
+    m_percent = kit::child<BitmapText>(m_rootNode, "BitmapFontLabel_2");
+    m_replayButton = kit::child<Button>(m_rootNode, "Button_1");
+    m_nextButton = kit::child<Button>(m_rootNode, "Button_2");
+    m_videoButton = kit::child<Button>(m_rootNode, "Button_1_0");
     if (!star || !m_percent || !m_replayButton || !m_nextButton || !m_videoButton) {
         log("%s: a node the results need is missing", kSceneFile);
         m_percent = nullptr;
@@ -148,7 +139,7 @@ bool OverScene::buildScreen() {
     m_fatFish->setPosition(m_star->getPosition() + Vec2{-10, 0});
     m_rootNode->addChild(m_fatFish, kFishZ);
 
-    m_replayButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onReplay(s, p); });
+    kit::onRelease(m_replayButton, [this] { onReplay(); });
     m_videoButton->setVisible(false);
 
     int completed = saved::getInt(keys::setProgressKey(m_setName), 0);
@@ -160,7 +151,7 @@ bool OverScene::buildScreen() {
         if (Node* caption = m_rootNode->getChildByName("caption")) caption->setVisible(false);
         playIfSoundOn(&AudioPlayer::playGetAchievementSound);
     }
-    m_nextButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onNext(s, p); });
+    kit::onRelease(m_nextButton, [this] { onNext(); });
     return true;
 }
 
@@ -176,7 +167,7 @@ void OverScene::showSmallVideoButton() {
     m_videoButton->setVisible(true);
     m_videoButton->setEnabled(true);
     addShine(m_videoButton, m_videoButton->getContentSize());
-    m_videoButton->addTouchEventListener([this](Widget* s, TouchPhase p) { onSmallVideo(s, p); });
+    kit::onRelease(m_videoButton, [this] { onSmallVideo(); });
 }
 
 void OverScene::collapseButtons() {
@@ -265,18 +256,16 @@ void OverScene::dismissLargeOffer() {
         collapseButtons();
 }
 
-void OverScene::onSmallVideo(Widget* sender, TouchPhase phase) {
-    MyUtils::TouchCallBack(sender, phase, 1.0f);
-    if (phase != TouchPhase::ended || !m_videoButton) return;
+void OverScene::onSmallVideo() {
+    if (!m_videoButton) return;
     if (m_fatFish) m_fatFish->setVisible(true);
     if (m_star) m_star->setVisible(true);
     SDKUtil::getInstance()->playRewardAD(RewardADType::over2, this);
     collapseButtons();
 }
 
-void OverScene::onReplay(Widget* sender, TouchPhase phase) {
-    MyUtils::TouchCallBack(sender, phase, 1.0f);
-    if (phase != TouchPhase::ended || m_busy) return;
+void OverScene::onReplay() {
+    if (m_busy) return;
     Node* host = getParent();
     if (!host) return;
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedRestart);
@@ -296,23 +285,21 @@ void OverScene::onReplay(Widget* sender, TouchPhase phase) {
                                       layer->m_busy = false;
                                       layer->removeFromParent();
                                   }
-                                  if (auto* game = dynamic_cast<GameScene*>(host)) game->rePlay();
+                                  if (auto* game = dynamic_cast<PlayScreen*>(host)) game->rePlay();
                               }),
                               delay(10.0f), callFunc([bubbles] {
                                   if (Node* p = bubbles.get()) p->removeFromParent();
                               })}));
 }
 
-void OverScene::onNext(Widget* sender, TouchPhase phase) {
-    MyUtils::TouchCallBack(sender, phase, 1.0f);
-    if (phase != TouchPhase::ended) return;
+void OverScene::onNext() {
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedLevel);
     if (m_level != kLevelsPerSet) {
         goToNextMission();
         return;
     }
     // A finished set goes back to the list of its own group.
-    LevelScene::showGroup(isHardSet(m_setName));
+    navigation::goLevelChoice(isHardSet(m_setName));
 }
 
 void OverScene::goToNextMission() {
@@ -326,14 +313,12 @@ void OverScene::goToNextMission() {
         log("OverScene: %s has no level %d", m_setName.c_str(), next);
         return;
     }
-    if (Scene* scene = GameScene::createScene(next, m_nextBoard, m_nextPieces, m_setName, false, ""))
-        Stage::instance().replaceScene(scene);
+    navigation::goLevel(m_setName, next, m_nextBoard, m_nextPieces);
 }
 
 void OverScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
     log("111111111111111");
-    TishiReward* reward = TishiReward::creatStarNumber(1, 0);
+    navigation::showHintsReceived(this, kDialogZ, 1, 0);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");
-    if (reward) addChild(reward, kDialogZ);
 }

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/BaseLayer.h"
-#include "rewards/MissionBanner.h"
+#include "app/MissionBanner.h"
 
 namespace eng {
 class BitmapText;
@@ -80,9 +80,9 @@ class OverScene : public BaseLayer {
  private:
     // The scene file and its nodes; false when the file or one of its nodes is missing.
     bool buildScreen();
-    void onReplay(eng::Widget* sender, eng::TouchPhase phase);
-    void onNext(eng::Widget* sender, eng::TouchPhase phase);
-    void onSmallVideo(eng::Widget* sender, eng::TouchPhase phase);
+    void onReplay();
+    void onNext();
+    void onSmallVideo();
     void onLargeVideo();
     void dismissLargeOffer();
     void removeLargeOffer();

@@ -1,5 +1,6 @@
 #include "PlayScreenFixture.h"
 
+#include "app/Achievements.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ProgressBar.h"
@@ -8,7 +9,6 @@
 #include "home/StartScene.h"
 #include "puzzle/TishiReward.h"
 #include "rewards/AchievementScene.h"
-#include "rewards/Achievements.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;

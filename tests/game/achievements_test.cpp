@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TempSettings.h"
+#include "app/Achievements.h"
 #include "app/StoredKeys.h"
-#include "rewards/Achievements.h"
 
 using namespace achievements;
 using Ids = std::vector<std::string>;

@@ -2,11 +2,11 @@
 
 #include "PlayScreenFixture.h"
 
+#include "app/Achievements.h"
 #include "app/CommonTool.h"
 #include "engine/ui/BitmapText.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/TishiReward.h"
-#include "rewards/Achievements.h"
 #include "rewards/GetRewardLayer.h"
 #include "rewards/ProblemScene.h"
 #include "selection/LevelScene.h"

@@ -3,6 +3,7 @@
 #include "PlayScreenFixture.h"
 
 #include "app/AudioPlayer.h"
+#include "app/MissionBanner.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -12,7 +13,6 @@
 #include "puzzle/TiShiLayer.h"
 #include "puzzle/TishiReward.h"
 #include "rewards/DailyScene.h"
-#include "rewards/MissionBanner.h"
 
 using namespace eng;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PlayScreenFixture.h"
+#include "app/Achievements.h"
 #include "app/AssetTables.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
@@ -13,7 +14,6 @@
 #include "home/StartScene.h"
 #include "puzzle/TiShiLayer.h"
 #include "rewards/AchievementScene.h"
-#include "rewards/Achievements.h"
 #include "selection/DifficultyLevel.h"
 #include "selection/LevelScene.h"
 #include "selection/PageControl.h"

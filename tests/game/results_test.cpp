@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "PlayScreenFixture.h"
+#include "app/Achievements.h"
 #include "app/automation/BoardSolver.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/fx/ParticleSystem.h"
@@ -10,7 +11,6 @@
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/TishiReward.h"
-#include "rewards/Achievements.h"
 #include "scenery/FatFish.h"
 #include "selection/LevelScene.h"
 #include "selection/OverScene.h"

@@ -1,13 +1,13 @@
 #include <cstdlib>
 
 #include "PlayScreenFixture.h"
+#include "app/Achievements.h"
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "rewards/AchievementScene.h"
-#include "rewards/Achievements.h"
 #include "rewards/GetRewardLayer.h"
 #include "scenery/FatFish.h"
 

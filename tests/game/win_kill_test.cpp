@@ -11,13 +11,13 @@
 #include <tuple>
 
 #include "PlayScreenFixture.h"
+#include "app/Achievements.h"
 #include "app/AssetTables.h"
 #include "app/CommonTool.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "rewards/AchievementScene.h"
-#include "rewards/Achievements.h"
 #include "rewards/DailyScene.h"
 #include "tests/engine/FaultyFileSystem.h"
 

@@ -38,6 +38,14 @@ void addLevelStar();
 std::vector<std::string> reachStarsByTotal();
 // Level 80 of a set finished for the first time: rescue, crowns, "StarNumber" + 1, stars.
 std::vector<std::string> rescue(const std::string& setName);
+// What a set's fish rescue stored, for the rescue layer to show.
+struct Rescue {
+    int hints = 0;                     // 2–5, in the stock already
+    std::vector<std::string> reached;  // achievements reached, in banner order
+};
+// The rescue's achievements, "HasSenior" at the 80th star and its hints, saved at once
+// (inside the caller's batch when there is one).
+Rescue recordRescue(const std::string& setName);
 // A daily puzzle finished: the rank counters, which stop at their thresholds.
 std::vector<std::string> dailyFinished();
 // Claiming a reached achievement: state 2, then the quest counters and states.

@@ -1,8 +1,10 @@
-#include "rewards/Achievements.h"
+#include "app/Achievements.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/StoredKeys.h"
+#include "platform/SDKUtil.h"
 
 namespace achievements {
 
@@ -120,6 +122,19 @@ std::string headerText() {
     char text[32];
     std::snprintf(text, sizeof text, "%d/43", counter("FINAL_QUEST"));
     return text;
+}
+
+Rescue recordRescue(const std::string& setName) {
+    saved::Batch batch;
+    Rescue out;
+    out.reached = rescue(setName);
+    // The rescue's star can be the 80th (the first set finished): it opens the deep group as any 80th star does.
+    if (saved::get(keys::starNumber) == 80) saved::set(keys::hasSenior, true);
+    out.hints = std::rand() % 4 + 2;
+    int stock = saved::get(keys::pointOut) + out.hints;
+    saved::set(keys::pointOut, stock);
+    SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "stage", "");
+    return out;
 }
 
 }  // namespace achievements

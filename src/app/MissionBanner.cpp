@@ -1,4 +1,4 @@
-#include "rewards/MissionBanner.h"
+#include "app/MissionBanner.h"
 
 #include "app/MyUtils.h"
 #include "engine/action/Actions.h"

@@ -1,0 +1,123 @@
+#include "app/Navigation.h"
+
+#include "app/ErrorScene.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Stage.h"
+#include "home/SettingsLayer.h"
+#include "home/ShopScene.h"
+#include "home/StartScene.h"
+#include "puzzle/GameScene.h"
+#include "puzzle/TiShiLayer.h"
+#include "puzzle/TishiReward.h"
+#include "rewards/AchievementScene.h"
+#include "rewards/DailyScene.h"
+#include "rewards/GetRewardLayer.h"
+#include "rewards/ProblemScene.h"
+#include "selection/LevelScene.h"
+#include "selection/LoadingScene.h"
+#include "selection/OverScene.h"
+
+using namespace eng;
+
+namespace navigation {
+
+namespace {
+void show(Scene* scene) {
+    if (scene) Stage::instance().replaceScene(scene);
+}
+}  // namespace
+
+Scene* firstScene() { return LoadingScene::createScene(); }
+
+void goHome() {
+    // Home is the screen every road leads back to: without it the game cannot go on.
+    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
+    else ErrorScene::show(StartScene::kSceneFile);
+}
+
+void goLevelChoice(bool hard, const std::string& reopenSet) { LevelScene::showGroup(hard, reopenSet); }
+
+Scene* levelScene(const std::string& set, int level, const tinyxml2::XMLElement* board,
+                  const tinyxml2::XMLElement* pieces) {
+    return GameScene::createScene(level, board, pieces, set, false, "");
+}
+
+bool goLevel(const std::string& set, int level, const tinyxml2::XMLElement* board,
+             const tinyxml2::XMLElement* pieces) {
+    Scene* game = levelScene(set, level, board, pieces);
+    show(game);
+    return game != nullptr;
+}
+
+bool goDailyPuzzle(const std::string& name, int level, const tinyxml2::XMLElement* board,
+                   const tinyxml2::XMLElement* pieces, const std::string& dayKey) {
+    Scene* game = GameScene::createScene(level, board, pieces, name, true, dayKey);
+    show(game);
+    return game != nullptr;
+}
+
+void goDailyPuzzles(const std::vector<std::string>& reached, int hints) {
+    ProblemScene* problems = ProblemScene::create();
+    if (!problems) return;
+    show(Scene::createWith(problems));
+    for (const std::string& id : reached) problems->showMissionComplete(id);
+    if (hints > 0)
+        if (auto* reward = TishiReward::creatStarNumber(hints, 2, true)) problems->addChild(reward, 10000);
+}
+
+void goSignIn() { show(DailyScene::createScene()); }
+
+void goShop() { show(ShopScene::createScene()); }
+
+void goAchievements(Back back, std::optional<std::string> reopenSet) {
+    AchievementScene* screen = AchievementScene::create();
+    if (!screen) return;
+    Scene* scene = Scene::createWith(screen);
+    screen->m_backScene = static_cast<int>(back);
+    screen->m_hasDifficulty = reopenSet.has_value();
+    if (reopenSet) screen->m_difficultyName = *reopenSet;
+    show(scene);
+}
+
+void openSettings(Node* screen, int z) {
+    if (!screen || screen->getChildByName("set")) return;
+    if (SettingsLayer* settings = SettingsLayer::create()) screen->addChild(settings, z, "set");
+}
+
+void openShopOver(Node* screen, int z) {
+    if (!screen) return;
+    for (Node* child : screen->getChildren())
+        if (dynamic_cast<ShopScene*>(child)) return;  // one shop at a time
+    ShopScene* shop = ShopScene::create();
+    if (!shop) return;
+    screen->addChild(shop, z);
+    shop->m_isOverlay = true;
+}
+
+void showHintsReceived(Node* screen, int z, int count, int type, bool granted) {
+    TishiReward* reward = TishiReward::creatStarNumber(count, type, granted);
+    if (reward && screen) screen->addChild(reward, z);
+}
+
+void showStarsNeeded(Node* screen, int z, int missing, int mode) {
+    TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, mode);
+    if (prompt && screen) screen->addChild(prompt, z);
+}
+
+void showResults(Node* playScreen, int z, const std::string& set, int level, const std::vector<std::string>& reached) {
+    if (OverScene* results = OverScene::creatWithLevel(set)) {
+        results->setLevel(level);
+        for (const std::string& id : reached) results->announce(id);
+        playScreen->addChild(results, z);
+    }
+}
+
+void showRescue(Node* playScreen, int z, const std::string& set, int hints, const std::vector<std::string>& reached) {
+    if (auto* reward = GetRewardLayer::creatWithPointNum(2, set, {hints, reached})) playScreen->addChild(reward, z);
+}
+
+bool playScreenShown() { return GameScene::_gameScene != nullptr; }
+
+void forgetPlayScreen() { GameScene::_gameScene = nullptr; }
+
+}  // namespace navigation

@@ -1,0 +1,64 @@
+// The one place that knows every screen. A screen moves to another, or opens a
+// dialog that belongs to another folder, through these calls and includes no
+// other folder's screen; Navigation.cpp alone includes them all.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Node;
+class Scene;
+}  // namespace eng
+namespace tinyxml2 {
+class XMLElement;
+}
+
+namespace navigation {
+
+// The first scene of a launch: the loading screen, which then goes home.
+eng::Scene* firstScene();
+
+// The home screen, or the error screen naming its file when home cannot be built.
+void goHome();
+// The basic or the hard group of sets; `reopenSet` opens that set's level grid over it.
+void goLevelChoice(bool hard, const std::string& reopenSet = {});
+// The play screen of a level of a set, from the set's elements (null when it cannot be built);
+// goLevel shows it and says whether it could.
+eng::Scene* levelScene(const std::string& set, int level, const tinyxml2::XMLElement* board,
+                       const tinyxml2::XMLElement* pieces);
+bool goLevel(const std::string& set, int level, const tinyxml2::XMLElement* board,
+             const tinyxml2::XMLElement* pieces);
+// A daily puzzle: its win is stored under `dayKey`.
+bool goDailyPuzzle(const std::string& name, int level, const tinyxml2::XMLElement* board,
+                   const tinyxml2::XMLElement* pieces, const std::string& dayKey);
+// The daily puzzles' screen; `reached` are announced on it and `hints` (already in the
+// stock) shown in a reward dialog.
+void goDailyPuzzles(const std::vector<std::string>& reached = {}, int hints = 0);
+void goSignIn();
+void goShop();
+// Where the achievements screen goes back to.
+enum class Back { home = 0, basicLevels = 1, hardLevels = 2 };
+void goAchievements(Back back, std::optional<std::string> reopenSet = std::nullopt);
+
+// Dialogs of other folders, added over `screen`.
+void openSettings(eng::Node* screen, int z);  // one at a time, named "set"
+void openShopOver(eng::Node* screen, int z);  // one at a time; closing it goes back to `screen`
+// The hints-received dialog (see TishiReward for `type` and `granted`).
+void showHintsReceived(eng::Node* screen, int z, int count, int type, bool granted = false);
+// The "stars needed" prompt (see TiShiLayer for `mode`).
+void showStarsNeeded(eng::Node* screen, int z, int missing, int mode);
+// Over the play screen once a level is won: the results, or the fish rescue of a set's
+// last level with the hints and achievements it recorded.
+void showResults(eng::Node* playScreen, int z, const std::string& set, int level,
+                 const std::vector<std::string>& reached);
+void showRescue(eng::Node* playScreen, int z, const std::string& set, int hints,
+                const std::vector<std::string>& reached);
+
+// Whether the play screen is the one shown (the music follows it); forgetPlayScreen
+// is for leaving it before the scene is replaced.
+bool playScreenShown();
+void forgetPlayScreen();
+
+}  // namespace navigation

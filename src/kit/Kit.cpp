@@ -1,0 +1,131 @@
+#include "kit/Kit.h"
+
+#include <cmath>
+
+#include "app/MyUtils.h"
+#include "app/TopDialog.h"
+#include "engine/action/Actions.h"
+#include "engine/io/SceneFile.h"
+#include "engine/io/Timeline.h"
+#include "engine/scene/Stage.h"
+#include "engine/ui/Widget.h"
+
+using namespace eng;
+
+namespace kit {
+
+namespace {
+constexpr float kDesignHeight = 1280;
+constexpr float kDesignWidth = 800;
+constexpr float kDesignAspect = 0.625f;
+constexpr float kRaise = 60;
+constexpr float kSlide = 150;
+
+void logFit(Node* root, float height) {
+    log("visibleSize.height:%f,rootNodeX:%f", height, root->getPositionX());
+}
+void runTimeline(LoadedScene& scene, const std::string& file, const std::function<void(Timeline&)>& start) {
+    if (!start) return;
+    scene.timeline = SceneFile::loadTimeline(file);
+    if (!scene.timeline) return;
+    scene.root->runAction(scene.timeline);
+    start(*scene.timeline);
+}
+}  // namespace
+
+LoadedScene loadScene(Node* screen, const std::string& file, int z, Fit fit,
+                      const std::function<void(Timeline&)>& start) {
+    LoadedScene scene;
+    scene.root = SceneFile::load(file);
+    if (!scene.root) return scene;
+    Node* root = scene.root;
+    Size v = Stage::instance().getVisibleSize();
+    float f = v.height / kDesignHeight;
+    if (fit == Fit::byHeightRaised) {
+        // The play screen's timeline starts before its root is scaled.
+        root->setPosition(0, kRaise);
+        screen->addChild(root, z);
+        runTimeline(scene, file, start);
+        if (v.height < kDesignHeight) {
+            root->setScale(f);
+            root->setPositionX(std::fabs(1 - f) * kDesignWidth * 0.5f);
+            logFit(root, v.height);
+        }
+        return scene;
+    }
+    screen->addChild(root, z);
+    if (fit == Fit::byAspect) {
+        root->setPosition((v.width - kDesignWidth) / 2, (v.height - kDesignHeight) / 2);
+        float aspect = v.width / v.height;
+        if (aspect > kDesignAspect) {
+            float s = 1 - (aspect - kDesignAspect);
+            root->setScale(s);
+            root->setPosition(std::fabs((v.width * s - kDesignWidth) / 2), 0);
+        }
+    } else {
+        if (fit == Fit::byHeight && v.height < kDesignHeight) {
+            root->setScale(f);
+            logFit(root, v.height);
+        }
+        root->setAnchorPoint({0.5f, 0.5f});
+        root->setPosition(v.width / 2, v.height / 2);
+    }
+    runTimeline(scene, file, start);
+    return scene;
+}
+
+void logMissing(const Node* root, const std::string& name) {
+    if (!root)
+        log("kit: no node named %s (no scene loaded)", name.c_str());
+    else
+        log("kit: no node named %s under %s", name.c_str(), root->getName().c_str());
+}
+
+void onBackKey(Node* screen, std::function<void()> ownBack) {
+    auto* keys = KeyboardListener::create();
+    keys->onKeyReleased = [screen, ownBack = std::move(ownBack)](KeyCode key, Event*) {
+        if (key == KeyCode::back && !dialogs::closeTopmost(screen) && ownBack) ownBack();
+    };
+    Stage::instance().events().addListener(keys, screen);
+}
+
+void onRelease(Widget* button, std::function<void()> action, float scale) {
+    if (!button) return;
+    button->addTouchEventListener([action = std::move(action), scale](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, scale);
+        if (phase == TouchPhase::ended && action) action();
+    });
+}
+
+void onRelease(Widget* button, std::function<void(Widget*)> action, float scale) {
+    if (!button) return;
+    button->addTouchEventListener([action = std::move(action), scale](Widget* sender, TouchPhase phase) {
+        MyUtils::TouchCallBack(sender, phase, scale);
+        if (phase == TouchPhase::ended && action) action(sender);
+    });
+}
+
+void slideIn(Node* panel) {
+    if (!panel) return;
+    panel->setOpacity(0);
+    panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -kSlide})}));
+}
+
+void slideOut(Node* panel, std::function<void()> then) {
+    if (!panel) return;
+    panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, kSlide})}), delay(1.0f),
+                               callFunc(std::move(then))}));
+}
+
+void popIn(Node* panel) { MyUtils::popLayer(panel); }
+
+void popOut(Node* dialog, Node* panel) {
+    if (!dialog || !panel) return;
+    // The pop-out ends by removing the panel (and its actions), so the dialog keeps its own time.
+    Action* out = MyUtils::hideLayer(0.1f);
+    float duration = static_cast<float>(out->getDuration());
+    panel->runAction(out);
+    dialog->runAction(sequence({delay(duration), removeSelf()}));
+}
+
+}  // namespace kit

@@ -1,0 +1,74 @@
+// The screen kit: what every screen does the same way. Loading a scene file and
+// fitting it to the window, finding its nodes by name, acting on a button's
+// release, the back key, and sliding a dialog panel in and out. Uses the engine
+// and app/ (the press feedback, the dialogs the back key closes).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+class Timeline;
+class Widget;
+}  // namespace eng
+
+namespace kit {
+
+// How a scene file designed for 800x1280 meets a shorter window.
+enum class Fit {
+    byHeight,        // scaled by height / 1280 on shorter windows, centred on the window
+    byHeightRaised,  // raised 60, then scaled by height / 1280 and moved right by half the width it lost
+    byAspect,        // offset by half the difference to 800x1280, scaled down when wider than 0.625
+    centred,         // centred, its scale left to the caller (a dialog that pops in)
+};
+
+struct LoadedScene {
+    eng::Node* root = nullptr;            // null when the file does not load
+    eng::Timeline* timeline = nullptr;    // running on root, or null when the file has none
+};
+
+// Loads `file`, adds its root to `screen` at `z` and fits it. With `start`, the file's
+// timeline runs on the root and `start` sets it going (play, pause, hold a frame).
+LoadedScene loadScene(eng::Node* screen, const std::string& file, int z, Fit fit,
+                      const std::function<void(eng::Timeline&)>& start = {});
+
+void logMissing(const eng::Node* root, const std::string& name);
+
+// The node named `name` anywhere under `root`, as a T; null (and a log line) when there is none.
+template <class T = eng::Node>
+T* find(const eng::Node* root, const std::string& name) {
+    T* node = root ? dynamic_cast<T*>(root->findByName(name)) : nullptr;
+    if (!node) logMissing(root, name);
+    return node;
+}
+
+// The child of `parent` named `name` (not looking deeper), as a T; null and a log line when there is none.
+template <class T = eng::Node>
+T* child(const eng::Node* parent, const std::string& name) {
+    T* node = parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+    if (!node) logMissing(parent, name);
+    return node;
+}
+
+// The back key on `screen`: the dialog on top closes first (dialogs::closeTopmost); when there
+// is none, `ownBack` runs (may be empty: the screen has no back of its own).
+void onBackKey(eng::Node* screen, std::function<void()> ownBack);
+
+// The press feedback on every phase, and `action` when a touch ends on the button.
+// `scale` is the button's standing scale. A null button is left alone.
+void onRelease(eng::Widget* button, std::function<void()> action, float scale = 1.0f);
+void onRelease(eng::Widget* button, std::function<void(eng::Widget*)> action, float scale = 1.0f);
+
+// A dialog panel fades in while sliding down 150 into place, over a second.
+void slideIn(eng::Node* panel);
+// The way back: fades out sliding up 150, waits a second, then `then`.
+void slideOut(eng::Node* panel, std::function<void()> then);
+// A modal dialog's panel pops in, scaled to the window; popOut pops it out and
+// removes `dialog` (the layer that holds it) when the panel has gone.
+void popIn(eng::Node* panel);
+void popOut(eng::Node* dialog, eng::Node* panel);
+
+}  // namespace kit
