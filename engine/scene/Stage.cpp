@@ -90,6 +90,7 @@ void Stage::reset() {
     m_events.removeAll();
     m_tasks.clear();
     m_textures->cancelPending();
+    m_caches.clear();
     m_frameCache.removeAll();
     m_textures->removeAll();
     AutoreleasePool::instance().drain();

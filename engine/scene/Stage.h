@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/action/ActionManager.h"
+#include "engine/base/CacheSet.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/base/Types.h"
@@ -71,7 +72,7 @@ class Stage {
     void requestQuit() { m_quit = true; }
     bool isQuitRequested() const { return m_quit; }
 
-    // Releases the scene, the listeners, every cache and the waiting tasks, and loads stop settling;
+    // Releases the scene, the listeners, every cache (caches() included) and the waiting tasks, and loads stop settling;
     // the view stays (tests, exit).
     void reset();
 
@@ -82,6 +83,8 @@ class Stage {
     EventDispatcher& events() { return m_events; }
     TextureCache& textures() { return *m_textures; }
     SpriteFrameCache& spriteFrames() { return m_frameCache; }
+    // Fonts, rigs and other files read once and shared until the next reset.
+    CacheSet& caches() { return m_caches; }
 
  private:
     Stage();
@@ -106,6 +109,7 @@ class Stage {
     EventDispatcher m_events;
     std::unique_ptr<TextureCache> m_textures;
     SpriteFrameCache m_frameCache;
+    CacheSet m_caches;
 };
 
 }  // namespace eng
