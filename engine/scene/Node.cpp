@@ -9,6 +9,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Stage.h"
+#include "engine/base/Contract.h"
 
 namespace eng {
 namespace {
@@ -40,7 +41,8 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child->m_parent) return;  // a node has one parent
+    if (!child) return;
+    if (!ENG_EXPECT(!child->m_parent, "node \"%s\" already has a parent", child->m_name.c_str())) return;
     child->retain();
     child->m_parent = this;
     if (tag != kInvalidTag) child->m_tag = tag;
