@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/CommonTool.h"
+#include "app/GameName.h"
 #include "app/automation/ScriptRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     }
 
     eng::Files::instance().setRoot(res);
-    eng::SettingsStore::instance().open(cl.dataDir.empty() ? eng::SettingsStore::defaultDataDir() : cl.dataDir);
+    eng::SettingsStore::instance().open(cl.dataDir.empty() ? eng::SettingsStore::defaultDataDir(kDataFolderName) : cl.dataDir);
     if (!cl.sdkClasspath.empty()) DesktopSdkHost::start(cl.sdkClasspath);
     eng::setTextRasterizer(eng::createSdlText());
     if (cl.headless) eng::log("headless: sound is silent");
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<eng::Renderer> offscreen =
         eng::createOffscreenRenderer(static_cast<int>(cl.windowSize.width), static_cast<int>(cl.windowSize.height));
     eng::RunOptions options;
-    options.title = "Reefwright";
+    options.title = kGameTitle;
     options.windowSize = cl.windowSize;
     options.frames = cl.frames;
     options.screenshot = cl.screenshot;
