@@ -20,9 +20,9 @@
 #include "engine/render/sdl/Offscreen.h"
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
+#include "levels/LevelFiles.h"
 #include "platform/DesktopSdkHost.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
 
 namespace {
 

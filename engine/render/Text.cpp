@@ -1,7 +1,7 @@
 #include "engine/render/Text.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {

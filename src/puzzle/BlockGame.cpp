@@ -7,7 +7,7 @@
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
-#include "puzzle/level/LevelGrid.h"
+#include "levels/LevelGrid.h"
 
 using eng::Vec2;
 

@@ -16,9 +16,9 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Picture.h"
 #include "home/StartScene.h"
+#include "levels/LevelFiles.h"
 #include "puzzle/GameScene.h"
 #include "puzzle/TiShiLayer.h"
-#include "puzzle/level/LevelFiles.h"
 
 using namespace eng;
 

@@ -13,8 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
+#include "levels/LevelFiles.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
 #include "selection/LevelScene.h"
 #include "selection/PageControl.h"
 

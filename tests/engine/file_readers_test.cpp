@@ -10,13 +10,13 @@
 #include "StageFixture.h"
 #include "engine/base/FileNumber.h"
 #include "engine/base/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/PropertyList.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Rig.h"
 #include "engine/fx/SkeletonAnimation.h"
-#include "engine/io/BitmapFont.h"
-#include "engine/io/Json.h"
-#include "engine/io/PropertyList.h"
 #include "engine/io/SceneFile.h"
+#include "engine/ui/BitmapFont.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

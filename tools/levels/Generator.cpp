@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numeric>
 
+#include "levels/Solver.h"
+#include "levels/Tray.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/Effort.h"
-#include "tools/levels/Solver.h"
-#include "tools/levels/Tray.h"
 
 namespace reeflevels {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/io/BitmapFont.h"
+#include "engine/ui/BitmapFont.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tools/levels/Tray.h"
+#include "levels/Tray.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/levels/Hex.h"
-#include "tools/levels/Level.h"
+#include "levels/Hex.h"
+#include "levels/Level.h"
 
 namespace reeflevels {
 
