@@ -41,7 +41,7 @@ class Action : public Ref {
 
  protected:
     explicit Action(double duration)
-        : m_duration(ENG_EXPECT(duration >= 0, "action with a negative duration %g", duration) ? duration : 0) {}
+        : m_duration(ENG_EXPECT(!(duration < 0), "action with a negative duration %g", duration) ? duration : 0) {}
 
     Node* m_target = nullptr;  // not owned; the manager keeps it alive while stepping
     double m_duration;
