@@ -28,7 +28,7 @@
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
+#include "levels/LevelFiles.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ target_include_directories(reef_game SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
 target_link_libraries(reef_game PUBLIC ${CMAKE_DL_LIBS})
 target_compile_definitions(reef_game PRIVATE REEF_LIBJVM="${JAVA_JVM_LIBRARY}")
 # The bridge tests load the game into a Java machine as a shared library.
-set_target_properties(reef_engine reef_game PROPERTIES POSITION_INDEPENDENT_CODE ON)
+set_target_properties(reef_game PROPERTIES POSITION_INDEPENDENT_CODE ON)  # the engine's modules are already
 
 # Compiles the Java sources under `source_dir` into `out_dir`; `target` stands for the result.
 # DEPENDS takes files and targets.

@@ -1,6 +1,6 @@
 // Bitmap fonts (".fnt"): parsed, given pages, and laid out by a bitmap text.
 #include "FuzzWorld.h"
-#include "engine/io/BitmapFont.h"
+#include "engine/ui/BitmapFont.h"
 #include "engine/ui/BitmapText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "FuzzWorld.h"
+#include "levels/LevelFiles.h"
+#include "levels/LevelGrid.h"
 #include "puzzle/BlockGame.h"
-#include "puzzle/level/LevelFiles.h"
-#include "puzzle/level/LevelGrid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& world = fuzzworld::World::instance();

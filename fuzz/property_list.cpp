@@ -1,8 +1,8 @@
 // Property lists as the engine reads them: particle files (then the emitter runs a few frames)
 // and the frame lists of sprite sheets.
 #include "FuzzWorld.h"
+#include "engine/base/PropertyList.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/io/PropertyList.h"
 #include "engine/scene/SpriteFrame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,9 +1,9 @@
 // Skeleton and armature files: a rig description, a skeleton's atlas and an armature's frame
 // list; both players load them and play the first animation for a few frames.
 #include "FuzzWorld.h"
+#include "engine/base/Json.h"
 #include "engine/fx/Armature.h"
 #include "engine/fx/SkeletonAnimation.h"
-#include "engine/io/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& world = fuzzworld::World::instance();

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/CommonTool.h"
 #include "app/ErrorScene.h"
+#include "app/GameName.h"
 #include "app/Navigation.h"
 #include "app/automation/ScriptRunner.h"
 #include "engine/audio/Audio.h"
@@ -21,8 +22,8 @@
 #include "engine/render/sdl/Offscreen.h"
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
+#include "levels/LevelFiles.h"
 #include "platform/DesktopSdkHost.h"
-#include "puzzle/level/LevelFiles.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     }
 
     eng::Files::instance().setRoot(res);
-    eng::SettingsStore::instance().open(cl.dataDir.empty() ? eng::SettingsStore::defaultDataDir() : cl.dataDir);
+    eng::SettingsStore::instance().open(cl.dataDir.empty() ? eng::SettingsStore::defaultDataDir(kDataFolderName) : cl.dataDir);
     if (!cl.sdkClasspath.empty()) DesktopSdkHost::start(cl.sdkClasspath);
     eng::setTextRasterizer(eng::createSdlText());
     if (cl.headless) eng::log("headless: sound is silent");
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<eng::Renderer> offscreen =
         eng::createOffscreenRenderer(static_cast<int>(cl.windowSize.width), static_cast<int>(cl.windowSize.height));
     eng::RunOptions options;
-    options.title = "Reefwright";
+    options.title = kGameTitle;
     options.windowSize = cl.windowSize;
     options.frames = cl.frames;
     options.screenshot = cl.screenshot;

@@ -8,6 +8,7 @@
 // time reaches its end.
 #pragma once
 
+#include "engine/base/Contract.h"
 #include "engine/base/Ref.h"
 
 namespace eng {
@@ -39,7 +40,8 @@ class Action : public Ref {
     virtual void setTime(double t) = 0;
 
  protected:
-    explicit Action(double duration) : m_duration(duration < 0 ? 0 : duration) {}
+    explicit Action(double duration)
+        : m_duration(ENG_EXPECT(!(duration < 0), "action with a negative duration %g", duration) ? duration : 0) {}
 
     Node* m_target = nullptr;  // not owned; the manager keeps it alive while stepping
     double m_duration;

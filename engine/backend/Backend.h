@@ -34,7 +34,7 @@ struct RunContext {
 };
 
 struct RunOptions {
-    std::string title = "Reefwright";
+    std::string title;           // the window's title, given by the game; also the stage's view name
     Size windowSize{800, 1280};  // in points; a window is scaled down to fit the screen
     long frames = 0;             // stop after this many frames; 0: run until quit
     std::string screenshot;      // PNG of the last frame, written at exit; empty: none

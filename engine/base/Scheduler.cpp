@@ -1,4 +1,5 @@
 #include "engine/base/Scheduler.h"
+#include "engine/base/Contract.h"
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@ constexpr double kEpsilon = 1e-6;
 
 void Scheduler::schedule(Callback callback, const void* target, const std::string& key, float interval,
                          unsigned repeat, float delay, bool paused) {
+    ENG_EXPECT(!(interval < 0), "schedule \"%s\" with a negative interval %g", key.c_str(), static_cast<double>(interval));
     unschedule(key, target);
     auto entry = std::make_shared<Entry>();
     entry->callback = std::move(callback);

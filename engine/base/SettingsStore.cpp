@@ -138,17 +138,17 @@ SettingsStore& SettingsStore::instance() {
     return store;
 }
 
-std::string SettingsStore::defaultDataDir() {
+std::string SettingsStore::defaultDataDir(const std::string& folder) {
     // Relative values of XDG_DATA_HOME are invalid by the XDG rules and ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/reefwright";
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + folder;
     std::string home;
     if (const char* env = std::getenv("HOME"); env && env[0]) {
         home = env;
     } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
         home = user->pw_dir;
     }
-    return home.empty() ? std::string() : home + "/.local/share/reefwright";
+    return home.empty() ? std::string() : home + "/.local/share/" + folder;
 }
 
 bool SettingsStore::open(const std::string& dataDir) {

@@ -41,8 +41,8 @@ class SettingsStore {
     bool open(const std::string& dataDir);
     bool isOpen() const { return m_open; }
     const std::string& dataDir() const { return m_dataDir; }
-    // $XDG_DATA_HOME/reefwright (when absolute), else $HOME/.local/share/reefwright.
-    static std::string defaultDataDir();
+    // $XDG_DATA_HOME/<folder> (when absolute), else $HOME/.local/share/<folder>; the game names the folder.
+    static std::string defaultDataDir(const std::string& folder);
 
     // --- Reading: the default when the key is absent or holds the other type
     bool getBool(const std::string& key, bool defaultValue) const;

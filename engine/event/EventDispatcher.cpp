@@ -5,6 +5,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Stage.h"
+#include "engine/base/Contract.h"
 
 namespace eng {
 
@@ -21,7 +22,8 @@ KeyboardListener* KeyboardListener::create() {
 }
 
 void EventDispatcher::addListener(EventListener* listener, Node* node) {
-    if (!listener || !node || listener->m_registered) return;
+    if (!listener || !node) return;
+    if (!ENG_EXPECT(!listener->m_registered, "listener added twice (node \"%s\")", node->getName().c_str())) return;
     listener->m_node = node;
     listener->m_registered = true;
     listener->m_paused = !node->isRunning();

@@ -7,7 +7,7 @@
 
 #include "engine/base/FileNumber.h"
 #include "engine/base/Log.h"
-#include "engine/io/PropertyList.h"
+#include "engine/base/PropertyList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Stage.h"
 

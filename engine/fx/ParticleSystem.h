@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Texture.h"
 
 namespace eng {
 

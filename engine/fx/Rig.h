@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/Json.h"
+#include "engine/base/Json.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 

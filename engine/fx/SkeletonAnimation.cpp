@@ -58,14 +58,17 @@ std::shared_ptr<Atlas> readAtlas(const std::string& file) {
     return atlas;
 }
 
+struct RigCache {
+    std::map<std::string, std::shared_ptr<const RigData>> rigs;
+};
+
 std::map<std::string, std::shared_ptr<const RigData>>& rigCache() {
-    static auto* rigs = new std::map<std::string, std::shared_ptr<const RigData>>();
-    return *rigs;
+    return Stage::instance().caches().get<RigCache>().rigs;
 }
 
 }  // namespace
 
-void SkeletonAnimation::clearCache() { rigCache().clear(); }
+void SkeletonAnimation::clearCache() { Stage::instance().caches().drop<RigCache>(); }
 
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& jsonFile, const std::string& atlasFile,
                                                      float scale) {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {

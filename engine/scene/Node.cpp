@@ -4,9 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/action/ActionManager.h"
+#include "engine/base/Contract.h"
 #include "engine/base/Scheduler.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Stage.h"
 
@@ -21,9 +20,8 @@ bool Node::init() { return true; }
 
 Node::~Node() {
     Stage& stage = Stage::instance();
-    stage.actions().removeAllActions(this);
+    stage.nodeCleaned(this);
     stage.scheduler().unscheduleAll(this);
-    stage.events().removeListenersForTarget(this);
     for (Node* child : m_children) {
         child->m_parent = nullptr;
         child->release();
@@ -40,7 +38,8 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child->m_parent) return;  // a node has one parent
+    if (!child) return;
+    if (!ENG_EXPECT(!child->m_parent, "node \"%s\" already has a parent", child->m_name.c_str())) return;
     child->retain();
     child->m_parent = this;
     if (tag != kInvalidTag) child->m_tag = tag;
@@ -198,8 +197,7 @@ void Node::onEnter() {
     m_running = true;
     Stage& stage = Stage::instance();
     stage.scheduler().resumeTarget(this);
-    stage.actions().resumeTarget(this);
-    stage.events().resumeListenersForTarget(this);
+    stage.nodeResumed(this);
     std::vector<Node*> children = m_children;
     for (Node* c : children)
         if (c->m_parent == this && !c->m_running) c->onEnter();
@@ -209,33 +207,18 @@ void Node::onExit() {
     m_running = false;
     Stage& stage = Stage::instance();
     stage.scheduler().pauseTarget(this);
-    stage.actions().pauseTarget(this);
-    stage.events().pauseListenersForTarget(this);
+    stage.nodePaused(this);
     std::vector<Node*> children = m_children;
     for (Node* c : children)
         if (c->m_parent == this && c->m_running) c->onExit();
 }
 
 void Node::cleanup() {
-    stopAllActions();
+    Stage::instance().nodeCleaned(this);  // actions and listeners
     unscheduleAllCallbacks();
-    Stage::instance().events().removeListenersForTarget(this);
     std::vector<Node*> children = m_children;
     for (Node* c : children) c->cleanup();
 }
-
-// --- Actions
-
-Action* Node::runAction(Action* action) {
-    Stage::instance().actions().addAction(action, this, !m_running);
-    return action;
-}
-
-void Node::stopAllActions() { Stage::instance().actions().removeAllActions(this); }
-void Node::stopAction(Action* action) { Stage::instance().actions().removeAction(action); }
-void Node::stopActionByTag(int tag) { Stage::instance().actions().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return Stage::instance().actions().getActionByTag(tag, this); }
-int Node::getNumberOfRunningActions() const { return Stage::instance().actions().actionCount(this); }
 
 // --- Scheduling
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/FileNumber.h"
 #include "engine/base/Log.h"
-#include "engine/io/PropertyList.h"
+#include "engine/base/PropertyList.h"
 #include "engine/scene/Stage.h"
 #include "engine/scene/TextureCache.h"
 

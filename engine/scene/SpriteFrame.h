@@ -8,7 +8,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 

@@ -65,7 +65,7 @@ void Stage::step(float dt) {
     m_textures->processAsync();
     m_scheduler.update(dt);
     m_tasks.runPending();
-    m_actions.update(dt);
+    for (size_t i = 0; i < m_parts.size(); ++i) m_parts[i].part->step(dt);
     drawScene();
     m_retired.clear();
     AutoreleasePool::instance().drain();
@@ -87,15 +87,34 @@ void Stage::reset() {
     }
     m_retired.clear();
     AutoreleasePool::instance().drain();
-    m_events.removeAll();
+    for (Part& p : m_parts) p.part->reset();
     m_tasks.clear();
     m_textures->cancelPending();
+    m_caches.clear();
     m_frameCache.removeAll();
     m_textures->removeAll();
     AutoreleasePool::instance().drain();
     m_animating = true;
     m_quit = false;
     m_settledLoads = false;
+}
+
+StagePart* Stage::findPart(std::type_index kind) const {
+    for (const Part& p : m_parts)
+        if (p.kind == kind) return p.part.get();
+    return nullptr;
+}
+
+void Stage::nodeResumed(const Node* node) {
+    for (Part& p : m_parts) p.part->nodeResumed(node);
+}
+
+void Stage::nodePaused(const Node* node) {
+    for (Part& p : m_parts) p.part->nodePaused(node);
+}
+
+void Stage::nodeCleaned(const Node* node) {
+    for (Part& p : m_parts) p.part->nodeCleaned(node);
 }
 
 }  // namespace eng

@@ -10,19 +10,22 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
-#include "engine/action/ActionManager.h"
+#include "engine/base/CacheSet.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/TaskQueue.h"
 #include "engine/base/Types.h"
-#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/StagePart.h"
 #include "engine/scene/TextureCache.h"
 
 namespace eng {
 
+class ActionManager;
+class EventDispatcher;
 class Renderer;
 
 class Stage {
@@ -71,21 +74,39 @@ class Stage {
     void requestQuit() { m_quit = true; }
     bool isQuitRequested() const { return m_quit; }
 
-    // Releases the scene, the listeners, every cache and the waiting tasks, and loads stop settling;
+    // Releases the scene, the listeners, every cache (caches() included) and the waiting tasks, and loads stop settling;
     // the view stays (tests, exit).
     void reset();
 
     Scheduler& scheduler() { return m_scheduler; }
     // Posting is safe from any thread; the frame runs the tasks on the main thread.
     TaskQueue& tasks() { return m_tasks; }
-    ActionManager& actions() { return m_actions; }
-    EventDispatcher& events() { return m_events; }
+    // Kept by the action and the event modules as parts (defined there).
+    ActionManager& actions();
+    EventDispatcher& events();
     TextureCache& textures() { return *m_textures; }
     SpriteFrameCache& spriteFrames() { return m_frameCache; }
+    // Fonts, rigs and other files read once and shared until the next reset.
+    CacheSet& caches() { return m_caches; }
+
+    // --- Parts (StagePart.h): made on first use, in the order they are first used.
+    template <class T>
+    T& part() {
+        if (StagePart* p = findPart(typeid(T))) return static_cast<T&>(*p);
+        auto made = std::make_unique<T>();
+        T& kept = *made;
+        m_parts.push_back({typeid(T), std::move(made)});
+        return kept;
+    }
+    // Node lifecycle, passed on to the parts.
+    void nodeResumed(const Node* node);
+    void nodePaused(const Node* node);
+    void nodeCleaned(const Node* node);
 
  private:
     Stage();
     void retire(Scene* scene);
+    StagePart* findPart(std::type_index kind) const;
 
     std::string m_viewName;
     Size m_frameSize{800, 1280};
@@ -102,10 +123,14 @@ class Stage {
     double m_time = 0;
     Scheduler m_scheduler;
     TaskQueue m_tasks;
-    ActionManager m_actions;
-    EventDispatcher m_events;
+    struct Part {
+        std::type_index kind;
+        std::unique_ptr<StagePart> part;
+    };
+    std::vector<Part> m_parts;
     std::unique_ptr<TextureCache> m_textures;
     SpriteFrameCache m_frameCache;
+    CacheSet m_caches;
 };
 
 }  // namespace eng

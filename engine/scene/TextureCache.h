@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/BitmapFont.h"
+#include "engine/ui/BitmapFont.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {

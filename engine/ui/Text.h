@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/render/Text.h"
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {

@@ -6,8 +6,8 @@
 #include "app/AudioPlayer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Files.h"
+#include "engine/base/PropertyList.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/io/PropertyList.h"
 #include "engine/scene/Stage.h"
 
 using namespace eng;

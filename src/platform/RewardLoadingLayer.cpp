@@ -1,6 +1,7 @@
 #include "platform/RewardLoadingLayer.h"
 
 #include "engine/action/Actions.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/event/Listeners.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"

@@ -1,6 +1,6 @@
 #include "puzzle/BlockCell.h"
 
-#include "puzzle/level/LevelFormat.h"
+#include "levels/LevelFormat.h"
 
 std::string hexColorFrame(int color) { return "HexColor" + std::to_string(color) + ".png"; }
 

@@ -7,7 +7,8 @@
 #include "engine/action/Actions.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
-#include "puzzle/level/LevelGrid.h"
+#include "levels/LevelGrid.h"
+#include "levels/TrayGeometry.h"
 
 using eng::Vec2;
 
@@ -176,8 +177,8 @@ Vec2 BlockGame::autoVec() {
 void BlockGame::initTouchBar() {
     eng::Size win = eng::Stage::instance().getWinSize();
     m_touchBar = eng::Node::create();
-    m_touchBar->setPosition(0, win.height / 2 - 250);
-    m_touchBar->setContentSize({800, win.height / 6});
+    m_touchBar->setPosition(0, win.height / 2 - tray::kBelowMiddle);
+    m_touchBar->setContentSize({800, win.height / tray::kHeightDivisor});
     addChild(m_touchBar, kTrayZ);
 
     m_colorCount = levelfile::colorList(m_barElement, m_barColors, levelfile::kPieceColors);
@@ -200,12 +201,13 @@ void BlockGame::initTouchBar() {
             for (int x = 0; x < grid.width(k); ++x) {
                 int value = grid.at(k, x);
                 if (!value) continue;
-                Vec2 at{0.5f * boardPosition(0, x, cellSize.width, cellSize.height).x,
-                        trayHeight - 35 - 0.5f * (k * (cellSize.height - 1) + (x % 2 == 0 ? cellSize.height / 2 : 0))};
+                Vec2 at{tray::kPieceScale * boardPosition(0, x, cellSize.width, cellSize.height).x,
+                        trayHeight - tray::kFirstRowInset -
+                            tray::kPieceScale * (k * (cellSize.height - 1) + (x % 2 == 0 ? cellSize.height / 2 : 0))};
                 if (!greyDone) {
                     eng::Sprite* grey = eng::Sprite::createWithSpriteFrameName("Hexagonal.png");
                     grey->setPosition(at);
-                    grey->setScale(0.5f);
+                    grey->setScale(tray::kPieceScale);
                     m_touchBar->addChild(grey, 2);
                 }
                 if (value != c || used >= levelfile::kMaxCellsPerColor) continue;
@@ -215,12 +217,12 @@ void BlockGame::initTouchBar() {
                 cells.emplace_back(cell, at);
             }
         greyDone = true;
-        box->setContentSize({bounds.maxX - bounds.minX + 52, bounds.maxY - bounds.minY + 46});
+        box->setContentSize({bounds.maxX - bounds.minX + tray::kBoxMarginX, bounds.maxY - bounds.minY + tray::kBoxMarginY});
         box->setPosition(bounds.centre());
         box->m_homePos = bounds.centre();
         for (auto& [cell, at] : cells) {
             cell->setPosition(at - bounds.centre());
-            cell->setScale(0.5f);
+            cell->setScale(tray::kPieceScale);
             box->addChild(cell, 100);
         }
         m_touchBar->addChild(box, kTrayZ, kBoxTagBase + c);

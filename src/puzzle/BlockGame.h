@@ -10,10 +10,10 @@
 #include "engine/event/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "levels/LevelFormat.h"
 #include "puzzle/BlockBox.h"
 #include "puzzle/BlockCell.h"
 #include "puzzle/MoveBox.h"
-#include "puzzle/level/LevelFormat.h"
 
 namespace tinyxml2 {
 class XMLElement;

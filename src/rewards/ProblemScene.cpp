@@ -15,7 +15,7 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Picture.h"
 #include "kit/Kit.h"
-#include "puzzle/level/LevelFiles.h"
+#include "levels/LevelFiles.h"
 
 using namespace eng;
 

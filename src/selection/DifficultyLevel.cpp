@@ -15,7 +15,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "kit/Kit.h"
-#include "puzzle/level/LevelFiles.h"
+#include "levels/LevelFiles.h"
 #include "selection/LevelScene.h"
 #include "selection/PageControl.h"
 

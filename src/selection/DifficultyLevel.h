@@ -14,7 +14,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/PageView.h"
-#include "puzzle/level/LevelFormat.h"
+#include "levels/LevelFormat.h"
 
 namespace tinyxml2 {
 class XMLElement;

@@ -22,8 +22,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "kit/Kit.h"
+#include "levels/LevelFiles.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/level/LevelFiles.h"
 #include "scenery/FatFish.h"
 #include "selection/LevelScene.h"
 

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "app/AppDelegate.h"
+#include "app/GameName.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/backend/Backend.h"
@@ -41,7 +42,7 @@ int main() {
 
     AppDelegate& app = AppDelegate::onNativeLoad();
     eng::RunOptions options;
-    options.title = "Reefwright";
+    options.title = kGameTitle;
     options.afterFrame = announceFirstFrame;
     return eng::runInBrowser(app, options);
 }

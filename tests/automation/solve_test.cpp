@@ -3,9 +3,9 @@
 
 #include "app/StoredKeys.h"
 #include "engine/base/Files.h"
+#include "levels/LevelFiles.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
 
 using namespace eng;
 

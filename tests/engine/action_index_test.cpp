@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StageFixture.h"
+#include "engine/action/ActionManager.h"
 #include "engine/action/Actions.h"
 
 using namespace eng;

@@ -10,12 +10,13 @@
 #include "StageFixture.h"
 #include "engine/base/FileNumber.h"
 #include "engine/base/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/PropertyList.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Rig.h"
-#include "engine/io/BitmapFont.h"
-#include "engine/io/Json.h"
-#include "engine/io/PropertyList.h"
+#include "engine/fx/SkeletonAnimation.h"
 #include "engine/io/SceneFile.h"
+#include "engine/ui/BitmapFont.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -178,3 +179,23 @@ TEST_F(FileReaders, AFileFarLargerThanItsKindIsRefusedWithItsSize) {
 }
 
 }  // namespace
+
+// Files read once are shared until the stage resets; then they are read again.
+TEST_F(FileReaders, FontsAndRigsAreReadAgainAfterTheStageResets) {
+    write("f.fnt", std::string(kFontStart) + "char id=65 width=8 height=8\n");
+    write("s.atlas", "# no pictures\n");
+    write("s.json", R"({"bones": [{"name": "a"}], "animations": [{"name": "first", "duration": 1}]})");
+    ASSERT_NE(BitmapFont::load("f.fnt"), nullptr);
+    SkeletonAnimation* before = SkeletonAnimation::createWithFile("s.json", "s.atlas");
+    ASSERT_NE(before, nullptr);
+    EXPECT_TRUE(before->setAnimation(0, "first", false));
+
+    write("f.fnt", "common lineHeight=30 base=16\npage id=0 file=\"f.png\"\nchar id=65 width=8 height=8\n");
+    write("s.json", R"({"bones": [{"name": "a"}], "animations": [{"name": "second", "duration": 1}]})");
+    EXPECT_EQ(BitmapFont::load("f.fnt")->lineHeight(), 20);
+    EXPECT_FALSE(SkeletonAnimation::createWithFile("s.json", "s.atlas")->setAnimation(0, "second", false));
+
+    Stage::instance().reset();
+    EXPECT_EQ(BitmapFont::load("f.fnt")->lineHeight(), 30);
+    EXPECT_TRUE(SkeletonAnimation::createWithFile("s.json", "s.atlas")->setAnimation(0, "second", false));
+}

@@ -161,6 +161,20 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
     EXPECT_FALSE(eng::logsink::contains("settings:"));
 }
 
+// Players' files carry this format: a file written by the store of December 2026 still reads,
+// and writing the same values gives the same bytes, header line included.
+TEST_F(SettingsStoreTest, AFileWrittenByAnEarlierReleaseReadsAndRewritesByteForByte) {
+    std::string sample = readFile(fs::path(REEF_TEST_DATA) / "settings" / "written-2026-12.dat");
+    ASSERT_EQ(sample.rfind("reefwright-settings 1\n", 0), 0u);
+    fs::create_directories(m_dir);
+    writeFile(file("settings.dat"), sample);
+    SettingsStore store;
+    ASSERT_TRUE(store.open(m_dir));
+    expectValues(store, {{"firstTime", false}, {"PointOut", 2}, {"level 3 stars", 3}, {"coins", -12}, {"sound", true}});
+    ASSERT_TRUE(store.setInt("PointOut", 2));
+    EXPECT_EQ(readFile(file("settings.dat")), sample);
+}
+
 TEST_F(SettingsStoreTest, ReadsDefaultsForAbsentKeysAndForTheOtherType) {
     SettingsStore store;
     ASSERT_TRUE(store.open(m_dir));
@@ -639,7 +653,7 @@ TEST(SettingsStoreDefaults, DataDirFollowsXdgThenHome) {
     ::setenv("HOME", "/home/player", 1);
     for (const Case& c : cases) {
         c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(SettingsStore::defaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(SettingsStore::defaultDataDir("reefwright"), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
     restore("XDG_DATA_HOME", xdg);
     restore("HOME", home);

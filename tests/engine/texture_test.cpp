@@ -7,7 +7,7 @@
 
 #include "StageFixture.h"
 #include "engine/base/Files.h"
-#include "engine/io/PropertyList.h"
+#include "engine/base/PropertyList.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 

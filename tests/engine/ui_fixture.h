@@ -9,10 +9,11 @@
 
 #include "StageFixture.h"
 #include "engine/base/Files.h"
-#include "engine/io/BitmapFont.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/BitmapFont.h"
 
 namespace uitest {
 

@@ -19,9 +19,9 @@
 #include "engine/base/SettingsStore.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
+#include "levels/LevelFiles.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/BoardHost.h"
-#include "puzzle/level/LevelFiles.h"
 
 // Stands in for the play screen: records the win flag and when completion came.
 class RecordingHost : public eng::Layer, public BoardHost {

@@ -16,12 +16,12 @@
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
+#include "levels/LevelFiles.h"
 #include "platform/PlatformAnswers.h"
 #include "platform/SDKInterface.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
 
 class PlayScreenTest : public ::testing::Test {
  protected:

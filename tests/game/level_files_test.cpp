@@ -7,8 +7,8 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
-#include "puzzle/level/LevelFiles.h"
-#include "puzzle/level/LevelGrid.h"
+#include "levels/LevelFiles.h"
+#include "levels/LevelGrid.h"
 
 using namespace levelfile;
 namespace fs = std::filesystem;

@@ -18,29 +18,28 @@ namespace fs = std::filesystem;
 // Which unit a path under src/ (or an include path) belongs to.
 std::string unitOf(const std::string& path) {
     if (path == "app/Navigation.cpp") return "navigation";
-    for (const char* nested : {"app/automation/", "puzzle/level/", "platform/web/"})
+    for (const char* nested : {"app/automation/", "platform/web/"})
         if (path.rfind(nested, 0) == 0) return std::string(nested, std::string(nested).size() - 1);
     auto slash = path.find('/');
     return slash == std::string::npos ? "main" : path.substr(0, slash);
 }
 
 const std::map<std::string, std::set<std::string>>& allowedArrows() {
-    static const std::set<std::string> screenUses{"engine", "platform", "app", "kit", "scenery", "puzzle/level"};
+    static const std::set<std::string> screenUses{"engine", "platform", "app", "kit", "scenery", "levels"};
     static const std::map<std::string, std::set<std::string>> arrows{
         {"platform", {"engine"}},
         {"platform/web", {"engine", "platform"}},
-        {"puzzle/level", {"engine"}},
         {"scenery", {"engine", "app"}},
-        {"app", {"engine", "platform", "puzzle/level"}},
+        {"app", {"engine", "platform", "levels"}},
         {"kit", {"engine", "app"}},
-        {"navigation", {"engine", "app", "puzzle/level", "home", "puzzle", "rewards", "selection"}},
+        {"navigation", {"engine", "app", "levels", "home", "puzzle", "rewards", "selection"}},
         {"app/automation", {"engine", "app", "puzzle"}},
         {"home", screenUses},
         {"puzzle", screenUses},
         {"rewards", screenUses},
         {"selection", screenUses},
         {"web", {"engine", "platform", "app"}},
-        {"main", {"engine", "platform", "app", "app/automation", "puzzle/level"}},
+        {"main", {"engine", "platform", "app", "app/automation", "levels"}},
     };
     return arrows;
 }
@@ -57,7 +56,7 @@ struct Include {
     std::string target;
 };
 
-// The quoted includes of every source file, that name a folder of src/ or the engine.
+// The quoted includes of every source file, that name a folder of src/, the engine or the levels.
 std::vector<Include> includesOfSources(const fs::path& src) {
     static const std::regex quoted(R"re(^\s*#\s*include\s+"([^"]+)")re");
     std::vector<Include> out;
@@ -79,8 +78,11 @@ std::vector<Include> includesOfSources(const fs::path& src) {
     return out;
 }
 
+// The engine and the level library stand beside src/.
 std::string unitOfTarget(const std::string& include) {
-    return include.rfind("engine/", 0) == 0 ? "engine" : unitOf(include);
+    for (const char* library : {"engine", "levels"})
+        if (include.rfind(std::string(library) + "/", 0) == 0) return library;
+    return unitOf(include);
 }
 
 TEST(Layout, EveryIncludeOfTheGameFollowsAnAllowedArrow) {
@@ -113,7 +115,7 @@ TEST(Layout, ArrowsKeepTheScreensApart) {
         {"kit/Kit.cpp", "home/StartScene.h", false},
         {"app/Navigation.cpp", "home/StartScene.h", true},
         {"app/Navigation.cpp", "selection/OverScene.h", true},
-        {"rewards/ProblemScene.cpp", "puzzle/level/LevelFiles.h", true},
+        {"rewards/ProblemScene.cpp", "levels/LevelFiles.h", true},
         {"puzzle/GameScene.cpp", "kit/Kit.h", true},
         {"home/ShopScene.h", "scenery/ParentScene.h", true},
         {"puzzle/BlockGame.cpp", "puzzle/BlockCell.h", true},

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/FrameCapture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
 

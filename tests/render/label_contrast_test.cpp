@@ -21,7 +21,7 @@
 #include "home/StartScene.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
+#include "levels/LevelFiles.h"
 #include "selection/DifficultyLevel.h"
 #include "selection/LevelScene.h"
 #include "selection/OverScene.h"

@@ -9,10 +9,10 @@
 #include "app/automation/ScriptRunner.h"
 #include "engine/base/Files.h"
 #include "engine/scene/SpriteFrame.h"
+#include "levels/LevelFiles.h"
+#include "levels/LevelGrid.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
-#include "puzzle/level/LevelGrid.h"
 
 using namespace eng;
 

@@ -3,8 +3,8 @@
 
 #include "engine/base/Files.h"
 #include "engine/render/Text.h"
+#include "engine/render/Texture.h"
 #include "engine/render/sdl/SdlText.h"
-#include "engine/scene/Texture.h"
 
 using namespace eng;
 

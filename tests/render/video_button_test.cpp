@@ -7,8 +7,8 @@
 #include "engine/base/Files.h"
 #include "engine/ui/Button.h"
 #include "home/ShopScene.h"
+#include "levels/LevelFiles.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
 
 using namespace eng;
 

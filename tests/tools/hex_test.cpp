@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/levels/Hex.h"
+#include "levels/Hex.h"
 
 using namespace reeflevels;
 

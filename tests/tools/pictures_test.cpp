@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 #include "tools/levels/Commands.h"
 #include "tools/levels/Pictures.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/levels/Solver.h"
+#include "levels/Solver.h"
 
 using namespace reeflevels;
 

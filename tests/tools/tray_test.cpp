@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/levels/Tray.h"
+#include "levels/Tray.h"
 
 using namespace reeflevels;
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/io/PropertyList.h"
-#include "engine/scene/Texture.h"
+#include "engine/base/PropertyList.h"
+#include "engine/render/Texture.h"
 
 namespace reeflevels {
 namespace {

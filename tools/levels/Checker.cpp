@@ -8,8 +8,8 @@
 #include <set>
 
 #include "engine/base/Files.h"
+#include "levels/Tray.h"
 #include "tools/levels/Sets.h"
-#include "tools/levels/Tray.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/levels/Level.h"
-#include "tools/levels/Solver.h"
+#include "levels/Level.h"
+#include "levels/Solver.h"
 
 namespace reeflevels {
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "puzzle/level/LevelFiles.h"
+#include "levels/LevelFiles.h"
+#include "levels/Tray.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/Effort.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/Pictures.h"
 #include "tools/levels/Sets.h"
-#include "tools/levels/Tray.h"
 
 namespace reeflevels {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tools/levels/Solver.h"
+#include "levels/Solver.h"
 
 namespace reeflevels {
 

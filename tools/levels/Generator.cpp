@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numeric>
 
+#include "levels/Solver.h"
+#include "levels/Tray.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/Effort.h"
-#include "tools/levels/Solver.h"
-#include "tools/levels/Tray.h"
 
 namespace reeflevels {
 namespace {
@@ -383,6 +383,9 @@ static_assert(std::size(kProfiles) == std::size(kSets));
 constexpr int kMinPieceSize = 3;
 constexpr int kMaxPieceSize = 8;
 constexpr int kAttemptsPerCandidate = 10;
+constexpr int kMaxFreeCells = 56;  // free cells of a board, well inside the 7 × 9 grid
+// Every piece count of a set's range appears at least this often among its levels.
+constexpr int kMinPerCount = 2;
 
 const Profile& profileOf(const SetInfo& set) { return kProfiles[&set - kSets]; }
 
@@ -418,9 +421,8 @@ uint64_t fixedCellsFor(uint64_t outline, uint64_t preferred, Rng& rng) {
     return fixed;
 }
 
-bool makeCandidate(const SetInfo& set, const Profile& profile, int pieces, Outline kind, double size, bool fixed,
-                   Rng& rng, Candidate& out) {
-    int freeCells = std::clamp(static_cast<int>(std::lround(pieces * size)), pieces * kMinPieceSize, 56);
+bool makeCandidate(const SetInfo& set, int pieces, Outline kind, double size, bool fixed, Rng& rng, Candidate& out) {
+    int freeCells = std::clamp(static_cast<int>(std::lround(pieces * size)), pieces * kMinPieceSize, kMaxFreeCells);
     uint64_t outline = makeOutline(kind, freeCells, rng);
     // Pleasing outlines only: no stringy remains.
     if (raggedness(outline) > (kind == Outline::Ring || kind == Outline::Creature ? 12.0 : 10.0)) return false;
@@ -460,7 +462,6 @@ bool makeCandidate(const SetInfo& set, const Profile& profile, int pieces, Outli
     if (!buildLevel(level, fixedCells, parts, rng)) return false;
     Analysis a = analyse(level);
     if (!levelProblems(level, &set, a).empty()) return false;
-    (void)profile;
     out.level = level;
     out.difficulty = a.solution.figures.difficulty;
     out.effort = effortOf(a.puzzle).score;
@@ -482,12 +483,12 @@ Outline drawOutline(const Profile& p, Rng& rng) {
 
 // The first level of the first set teaches the game: three small pieces on a small, symmetric
 // board, each placement following from the one before.
-Candidate tutorial(const SetInfo& set, const Profile& profile, Rng& rng) {
+Candidate tutorial(const SetInfo& set, Rng& rng) {
     Candidate best;
     double bestScore = 1e9;
     for (int attempt = 0; attempt < 400; ++attempt) {
         Candidate c;
-        if (!makeCandidate(set, profile, 3, Outline::Mirrored, 3.0, false, rng, c)) continue;
+        if (!makeCandidate(set, 3, Outline::Mirrored, 3.0, false, rng, c)) continue;
         uint64_t board = 0;
         for (int i = 0; i < c.level.board.rows; ++i)
             for (int j = 0; j < c.level.board.width(i); ++j)
@@ -499,35 +500,42 @@ Candidate tutorial(const SetInfo& set, const Profile& profile, Rng& rng) {
     return best;
 }
 
-}  // namespace
+// Many large pieces do not fit in the tray: the mean piece size is kept smaller when there are many.
+double largestMeanPieceSize(int pieces) {
+    struct Cap {
+        int fromPieces;
+        double size;
+    };
+    constexpr Cap kCaps[] = {{10, 5.0}, {9, 5.4}, {8, 6.0}};
+    for (const Cap& c : kCaps)
+        if (pieces >= c.fromPieces) return c.size;
+    return 7.0;
+}
 
-uint64_t shippedSeed(const SetInfo& set) { return profileOf(set).seed; }
-
-std::vector<Level> generateSet(const SetInfo& set, uint64_t seed, int poolSize) {
-    const Profile& profile = profileOf(set);
-    Rng rng(seed);
+// Unique candidate levels drawn from the set's profile, up to poolSize of them.
+std::vector<Candidate> candidatePool(const SetInfo& set, const Profile& profile, int poolSize, Rng& rng) {
     std::vector<Candidate> pool;
     std::vector<std::string> keys;
     for (int attempt = 0; attempt < poolSize * kAttemptsPerCandidate && static_cast<int>(pool.size()) < poolSize; ++attempt) {
         int pieces = uniformInt(rng, set.minPieces, set.maxPieces);
-        // Many large pieces do not fit in the tray: keep them smaller when there are many.
-        double hi = std::min(profile.sizeHi, pieces >= 10 ? 5.0 : pieces >= 9 ? 5.4 : pieces >= 8 ? 6.0 : 7.0);
+        double hi = std::min(profile.sizeHi, largestMeanPieceSize(pieces));
         double size = uniformReal(rng, profile.sizeLo, std::max(profile.sizeLo, hi));
         Outline kind = drawOutline(profile, rng);
         bool fixed = uniformReal(rng, 0, 1) < profile.fixedChance;
         Candidate c;
-        if (!makeCandidate(set, profile, pieces, kind, size, fixed, rng, c)) continue;
+        if (!makeCandidate(set, pieces, kind, size, fixed, rng, c)) continue;
         std::string key = keyOf(c.level);
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
         keys.push_back(key);
         pool.push_back(std::move(c));
     }
+    return pool;
+}
 
-    std::vector<Candidate> chosen;
-    bool teaches = &set == &kSets[0];
-    if (teaches) chosen.push_back(tutorial(set, profile, rng));
-    // Evenly rising targets from the first to the last level; each takes the closest level left.
-    std::vector<bool> used(pool.size());
+// Evenly rising targets from the profile's first to its last difficulty; each of the levels
+// after those already chosen takes the pool's closest one left.
+void pickByDifficulty(const Profile& profile, const std::vector<Candidate>& pool, std::vector<bool>& used,
+                      std::vector<Candidate>& chosen) {
     for (int k = static_cast<int>(chosen.size()); k < kLevelsPerSet; ++k) {
         double target = profile.first + (profile.last - profile.first) * k / (kLevelsPerSet - 1);
         int best = -1;
@@ -539,10 +547,13 @@ std::vector<Level> generateSet(const SetInfo& set, uint64_t seed, int poolSize) 
         used[static_cast<size_t>(best)] = true;
         chosen.push_back(pool[static_cast<size_t>(best)]);
     }
-    // Every piece count the set's range names appears a few times: a missing count takes the
-    // pool's level of that count nearest to the set's band, in place of the chosen level
-    // closest to it in difficulty whose count is plentiful.
-    constexpr int kMinPerCount = 2;
+}
+
+// Every piece count the set's range names appears a few times: a missing count takes the
+// pool's level of that count nearest to the set's band, in place of the chosen level closest
+// to it in difficulty whose count is plentiful. The first `kept` chosen levels stay.
+void coverPieceCounts(const SetInfo& set, const Profile& profile, const std::vector<Candidate>& pool,
+                      std::vector<bool>& used, std::vector<Candidate>& chosen, size_t kept) {
     auto countOf = [&](int pieces) {
         return static_cast<int>(std::count_if(chosen.begin(), chosen.end(), [&](const Candidate& c) { return c.pieces == pieces; }));
     };
@@ -559,7 +570,7 @@ std::vector<Level> generateSet(const SetInfo& set, uint64_t seed, int poolSize) 
             if (best < 0) break;
             const Candidate& incoming = pool[static_cast<size_t>(best)];
             int out = -1;
-            for (size_t k = teaches ? 1 : 0; k < chosen.size(); ++k)
+            for (size_t k = kept; k < chosen.size(); ++k)
                 if (countOf(chosen[k].pieces) > kMinPerCount &&
                     (out < 0 || std::abs(chosen[k].difficulty - incoming.difficulty) <
                                     std::abs(chosen[static_cast<size_t>(out)].difficulty - incoming.difficulty)))
@@ -568,15 +579,37 @@ std::vector<Level> generateSet(const SetInfo& set, uint64_t seed, int poolSize) 
             used[static_cast<size_t>(best)] = true;
             chosen[static_cast<size_t>(out)] = incoming;
         }
-    // Picked on the solver's scale, played in the order of the effort a player feels.
-    std::stable_sort(chosen.begin() + (teaches ? 1 : 0), chosen.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.effort < b.effort; });
+}
+
+// The levels numbered in their order.
+std::vector<Level> numbered(std::vector<Candidate>& chosen) {
     std::vector<Level> levels;
     for (Candidate& c : chosen) {
         c.level.number = static_cast<int>(levels.size()) + 1;
         levels.push_back(c.level);
     }
     return levels;
+}
+
+}  // namespace
+
+uint64_t shippedSeed(const SetInfo& set) { return profileOf(set).seed; }
+
+std::vector<Level> generateSet(const SetInfo& set, uint64_t seed, int poolSize) {
+    const Profile& profile = profileOf(set);
+    Rng rng(seed);
+    std::vector<Candidate> pool = candidatePool(set, profile, poolSize, rng);
+    std::vector<Candidate> chosen;
+    bool teaches = &set == &kSets[0];
+    if (teaches) chosen.push_back(tutorial(set, rng));
+    size_t kept = chosen.size();  // the tutorial stays first
+    std::vector<bool> used(pool.size());
+    pickByDifficulty(profile, pool, used, chosen);
+    coverPieceCounts(set, profile, pool, used, chosen, kept);
+    // Picked on the solver's scale, played in the order of the effort a player feels.
+    std::stable_sort(chosen.begin() + static_cast<std::ptrdiff_t>(kept), chosen.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.effort < b.effort; });
+    return numbered(chosen);
 }
 
 }  // namespace reeflevels

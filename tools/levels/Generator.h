@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "tools/levels/Level.h"
+#include "levels/Level.h"
 #include "tools/levels/Sets.h"
 
 namespace reeflevels {

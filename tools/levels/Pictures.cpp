@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "puzzle/level/LevelGrid.h"
-#include "tools/levels/Tray.h"
+#include "levels/LevelGrid.h"
+#include "levels/Tray.h"
 
 namespace reeflevels {
 namespace {

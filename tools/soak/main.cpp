@@ -27,7 +27,7 @@
 #include "engine/ui/Button.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/level/LevelFiles.h"
+#include "levels/LevelFiles.h"
 #include "rewards/GetRewardLayer.h"
 #include "selection/OverScene.h"
 

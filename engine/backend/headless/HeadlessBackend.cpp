@@ -1,5 +1,5 @@
 #include "engine/backend/Backend.h"
-#include "engine/render/FrameCapture.h"
+#include "engine/scene/FrameCapture.h"
 #include "engine/scene/Stage.h"
 
 namespace eng {

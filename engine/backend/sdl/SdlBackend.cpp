@@ -6,8 +6,8 @@
 #include "engine/backend/Backend.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/base/Log.h"
-#include "engine/render/FrameCapture.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/FrameCapture.h"
 #include "engine/scene/Stage.h"
 
 namespace eng {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/render/sdl/Offscreen.h"
 #include "engine/scene/Stage.h"
-#include "engine/scene/Texture.h"
 
 namespace eng {
 namespace {

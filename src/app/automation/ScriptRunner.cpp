@@ -8,7 +8,7 @@
 #include "app/automation/SceneQueries.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/render/FrameCapture.h"
+#include "engine/scene/FrameCapture.h"
 #include "engine/scene/Stage.h"
 #include "puzzle/BlockGame.h"
 

@@ -1,4 +1,4 @@
-#include "engine/io/BitmapFont.h"
+#include "engine/ui/BitmapFont.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -74,9 +74,12 @@ struct LineReader {
     }
 };
 
+struct FontCache {
+    std::map<std::string, std::shared_ptr<const BitmapFont>> fonts;
+};
+
 std::map<std::string, std::shared_ptr<const BitmapFont>>& cache() {
-    static auto* fonts = new std::map<std::string, std::shared_ptr<const BitmapFont>>();
-    return *fonts;
+    return Stage::instance().caches().get<FontCache>().fonts;
 }
 
 }  // namespace
@@ -195,7 +198,7 @@ std::shared_ptr<const BitmapFont> BitmapFont::load(const std::string& file) {
     return font;
 }
 
-void BitmapFont::clearCache() { cache().clear(); }
+void BitmapFont::clearCache() { Stage::instance().caches().drop<FontCache>(); }
 
 const BitmapGlyph* BitmapFont::glyph(char32_t code) const {
     auto it = m_glyphs.find(code);

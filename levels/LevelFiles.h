@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "puzzle/level/LevelFormat.h"
+#include "levels/LevelFormat.h"
 
 namespace tinyxml2 {
 class XMLDocument;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/level/LevelGrid.h"
-#include "tools/levels/Hex.h"
+#include "levels/Hex.h"
+#include "levels/LevelGrid.h"
 
 namespace tinyxml2 {
 class XMLElement;

@@ -1,4 +1,4 @@
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <stb/stb_image.h>
 

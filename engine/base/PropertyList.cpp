@@ -1,4 +1,4 @@
-#include "engine/io/PropertyList.h"
+#include "engine/base/PropertyList.h"
 
 #include <cstdlib>
 #include <cstring>

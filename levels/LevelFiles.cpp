@@ -1,4 +1,4 @@
-#include "puzzle/level/LevelFiles.h"
+#include "levels/LevelFiles.h"
 
 #include <tinyxml2.h>
 

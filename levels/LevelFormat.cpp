@@ -1,4 +1,4 @@
-#include "puzzle/level/LevelFormat.h"
+#include "levels/LevelFormat.h"
 
 #include <tinyxml2.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "puzzle/level/LevelGrid.h"
+#include "levels/LevelGrid.h"
 
 namespace levelfile {
 namespace {

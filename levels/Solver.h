@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levels/Hex.h"
+#include "levels/Hex.h"
 
 namespace reeflevels {
 

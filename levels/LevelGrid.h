@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/level/LevelFormat.h"
+#include "levels/LevelFormat.h"
 
 namespace levelfile {
 

@@ -1,4 +1,4 @@
-#include "tools/levels/Hex.h"
+#include "levels/Hex.h"
 
 #include <algorithm>
 #include <set>

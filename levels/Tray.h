@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/levels/Hex.h"
-#include "tools/levels/Level.h"
+#include "levels/Hex.h"
+#include "levels/Level.h"
+#include "levels/TrayGeometry.h"
 
 namespace reeflevels {
 
@@ -26,8 +27,8 @@ inline constexpr double kDesignHeight = 1280;
 inline constexpr double kControlsOrigin = 60;
 inline constexpr double kControlsHeight = 150;
 
-inline constexpr double kBoxMarginX = 52;  // box content size = cells' bounding box + 52 × 46
-inline constexpr double kBoxMarginY = 46;
+inline constexpr double kBoxMarginX = tray::kBoxMarginX;  // box content size = cells' bounding box + 52 × 46
+inline constexpr double kBoxMarginY = tray::kBoxMarginY;
 
 // Lowest point of a tray cell in window points, on a window of the given height, for a tray of
 // the given number of rows. The board layer is scaled by H / 1280 and moved up by

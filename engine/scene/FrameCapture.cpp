@@ -1,4 +1,4 @@
-#include "engine/render/FrameCapture.h"
+#include "engine/scene/FrameCapture.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"

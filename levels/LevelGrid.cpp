@@ -1,11 +1,11 @@
-#include "puzzle/level/LevelGrid.h"
+#include "levels/LevelGrid.h"
 
 #include <tinyxml2.h>
 
 #include <cstdio>
 
 #include "engine/base/Log.h"
-#include "puzzle/level/LevelFiles.h"
+#include "levels/LevelFiles.h"
 
 namespace levelfile {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/io/Json.h"
+#include "engine/base/Json.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "tools/levels/Level.h"
+#include "levels/Level.h"
 
 #include <tinyxml2.h>
 

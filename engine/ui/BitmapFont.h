@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "engine/scene/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
