@@ -7,7 +7,7 @@
 // every action in the game; removed entries leave the frame list in batches.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -32,24 +32,30 @@ class ActionManager {
     void update(float dt);
 
  private:
+    // By value, in start order: the frame's loop walks one block. Entries are
+    // named by their id (rising in start order) since their addresses move.
     struct Entry {
         Node* target;
         RefPtr<Action> action;
+        uint64_t id;
         bool paused;
         bool dead = false;
     };
-    using Entries = std::vector<Entry*>;
+    using Ids = std::vector<uint64_t>;
 
+    Entry* find(uint64_t id);
+    const Entry* find(uint64_t id) const;
     // Stops the action; it is released (and the entry dropped) by collect().
     void kill(Entry& e);
-    void unindex(Entry& e);
+    void unindex(const Entry& e);
     // Outside update: releases the actions of killed entries, sweeps when many are dead.
     void collect(bool sweepAll);
-    const Entries* entriesOf(const Node* target) const;
+    const Ids* idsOf(const Node* target) const;
 
-    std::vector<std::unique_ptr<Entry>> m_entries;        // start order, dead ones too
-    std::unordered_map<const Node*, Entries> m_byTarget;  // live ones, start order
-    std::vector<Entry*> m_killed;                         // still holding their action
+    std::vector<Entry> m_entries;                  // start order, dead ones too
+    std::unordered_map<const Node*, Ids> m_byTarget;  // live ones, start order
+    std::vector<uint64_t> m_killed;                // still holding their action
+    uint64_t m_nextId = 0;
     size_t m_dead = 0;
     bool m_updating = false;
 };
