@@ -92,6 +92,7 @@ class Node : public Ref {
     Color3B getColor() const { return m_color; }
     Color3B getDisplayedColor() const;
     void setCascadeColorEnabled(bool on) { m_cascadeColor = on; }
+    bool isCascadeColorEnabled() const { return m_cascadeColor; }
 
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
