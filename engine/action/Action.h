@@ -41,11 +41,11 @@ class Action : public Ref {
  protected:
     explicit Action(double duration) : m_duration(duration < 0 ? 0 : duration) {}
 
+    bool m_done = false;
+    int m_tag = kInvalidTag;
     Node* m_target = nullptr;  // not owned; the manager keeps it alive while stepping
     double m_duration;
     double m_elapsed = 0;
-    bool m_done = false;
-    int m_tag = kInvalidTag;
 };
 
 // Actions that interpolate over their duration: update() gets the progress 0 … 1.
