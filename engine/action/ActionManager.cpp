@@ -44,11 +44,9 @@ void ActionManager::collect(bool sweepAll) {
     // Releasing may destroy nodes, which come back here: nothing of ours is held meanwhile.
     std::vector<RefPtr<Action>> released;
     released.reserve(m_killed.size());
+    // A killed action lives on with its entry until the sweep: stopping it again stays safe.
     for (uint64_t id : m_killed)
-        if (Entry* e = find(id)) {
-            released.push_back(e->action);
-            e->action.reset(nullptr);
-        }
+        if (const Entry* e = find(id)) released.push_back(e->action);
     m_killed.clear();
     if (sweepAll || m_dead * 2 >= m_entries.size()) {
         std::erase_if(m_entries, [](const Entry& e) { return e.dead; });
