@@ -6,9 +6,18 @@
 
 namespace eng {
 
+ActionManager::~ActionManager() {
+    // Releasing may destroy nodes, which come back here: the entries are out of reach first.
+    std::vector<Entry> entries = std::move(m_entries);
+    m_entries.clear();
+    m_byTarget.clear();
+    for (Entry& e : entries) e.action->release();
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     const uint64_t id = m_nextId++;
+    action->retain();
     m_entries.push_back({target, action, id, paused});
     action->startWithTarget(target);
     m_byTarget[target].push_back(id);
@@ -19,8 +28,14 @@ ActionManager::Entry* ActionManager::find(uint64_t id) {
 }
 
 const ActionManager::Entry* ActionManager::find(uint64_t id) const {
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id, [](const Entry& e, uint64_t v) { return e.id < v; });
-    return it != m_entries.end() && it->id == id ? &*it : nullptr;
+    if (m_entries.empty() || id < m_entries.front().id) return nullptr;
+    // Ids rise one by one, so an entry sits at most its id's distance from the first;
+    // exactly there until a sweep closes gaps.
+    const size_t most = std::min<uint64_t>(id - m_entries.front().id, m_entries.size() - 1);
+    if (m_entries[most].id == id) return &m_entries[most];
+    auto end = m_entries.begin() + static_cast<std::ptrdiff_t>(most);
+    auto it = std::lower_bound(m_entries.begin(), end, id, [](const Entry& e, uint64_t v) { return e.id < v; });
+    return it != end && it->id == id ? &*it : nullptr;
 }
 
 void ActionManager::unindex(const Entry& e) {
@@ -34,25 +49,22 @@ void ActionManager::kill(Entry& e) {
     if (e.dead) return;
     e.dead = true;
     ++m_dead;
-    m_killed.push_back(e.id);
-    Action* action = e.action.get();  // e may move once stop() has run
-    action->stop();
+    m_killedSinceCollect = true;
+    e.action->stop();
 }
 
 void ActionManager::collect(bool sweepAll) {
-    if (m_updating || m_killed.empty()) return;
-    // Releasing may destroy nodes, which come back here: nothing of ours is held meanwhile.
-    std::vector<RefPtr<Action>> released;
-    released.reserve(m_killed.size());
-    // A killed action lives on with its entry until the sweep: stopping it again stays safe.
-    for (uint64_t id : m_killed)
-        if (const Entry* e = find(id)) released.push_back(e->action);
-    m_killed.clear();
-    if (sweepAll || m_dead * 2 >= m_entries.size()) {
-        std::erase_if(m_entries, [](const Entry& e) { return e.dead; });
-        m_dead = 0;
-    }
-    released.clear();
+    if (m_updating || !m_killedSinceCollect) return;
+    m_killedSinceCollect = false;
+    if (!sweepAll && m_dead * 2 < m_entries.size()) return;
+    // Releasing may destroy nodes, which come back here: the entries are swept first.
+    std::vector<Action*> released;
+    released.reserve(m_dead);
+    for (const Entry& e : m_entries)
+        if (e.dead) released.push_back(e.action);
+    std::erase_if(m_entries, [](const Entry& e) { return e.dead; });
+    m_dead = 0;
+    for (Action* a : released) a->release();
 }
 
 const ActionManager::Ids* ActionManager::idsOf(const Node* target) const {
@@ -65,10 +77,10 @@ void ActionManager::removeAction(Action* action) {
     std::vector<uint64_t> matches;
     if (const Ids* own = idsOf(action->getTarget()))
         for (uint64_t id : *own)
-            if (find(id)->action.get() == action) matches.push_back(id);
+            if (find(id)->action == action) matches.push_back(id);
     if (matches.empty())  // started on more than one node, or not running
         for (const Entry& e : m_entries)
-            if (!e.dead && e.action.get() == action) matches.push_back(e.id);
+            if (!e.dead && e.action == action) matches.push_back(e.id);
     for (uint64_t id : matches) unindex(*find(id));
     for (uint64_t id : matches) kill(*find(id));
     collect(false);
@@ -98,7 +110,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (const Ids* own = idsOf(target))
         for (uint64_t id : *own)
-            if (const Entry* e = find(id); e->action->getTag() == tag) return e->action.get();
+            if (const Entry* e = find(id); e->action->getTag() == tag) return e->action;
     return nullptr;
 }
 
@@ -126,7 +138,7 @@ void ActionManager::update(float dt) {
         Entry& e = m_entries[i];
         if (e.dead || e.paused) continue;
         RefPtr<Node> keepAlive(e.target);
-        Action* action = e.action.get();
+        Action* action = e.action;
         if (action->step(dt) && !m_entries[i].dead) {
             unindex(m_entries[i]);
             kill(m_entries[i]);

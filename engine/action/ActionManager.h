@@ -19,6 +19,11 @@ class Node;
 
 class ActionManager {
  public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActions(const Node* target);
@@ -36,7 +41,7 @@ class ActionManager {
     // named by their id (rising in start order) since their addresses move.
     struct Entry {
         Node* target;
-        RefPtr<Action> action;
+        Action* action;  // retained until the entry is swept: stopping it again stays safe
         uint64_t id;
         bool paused;
         bool dead = false;
@@ -45,16 +50,16 @@ class ActionManager {
 
     Entry* find(uint64_t id);
     const Entry* find(uint64_t id) const;
-    // Stops the action; it is released (and the entry dropped) by collect().
+    // Stops the action; the entry and its action go in a later sweep.
     void kill(Entry& e);
     void unindex(const Entry& e);
-    // Outside update: releases the actions of killed entries, sweeps when many are dead.
+    // Outside update, after a kill: sweeps the dead entries when asked or when many are dead.
     void collect(bool sweepAll);
     const Ids* idsOf(const Node* target) const;
 
-    std::vector<Entry> m_entries;                  // start order, dead ones too
+    std::vector<Entry> m_entries;                     // start order, dead ones too
     std::unordered_map<const Node*, Ids> m_byTarget;  // live ones, start order
-    std::vector<uint64_t> m_killed;                // still holding their action
+    bool m_killedSinceCollect = false;
     uint64_t m_nextId = 0;
     size_t m_dead = 0;
     bool m_updating = false;
