@@ -43,11 +43,11 @@ class Action : public Ref {
     explicit Action(double duration)
         : m_duration(ENG_EXPECT(!(duration < 0), "action with a negative duration %g", duration) ? duration : 0) {}
 
+    bool m_done = false;
+    int m_tag = kInvalidTag;
     Node* m_target = nullptr;  // not owned; the manager keeps it alive while stepping
     double m_duration;
     double m_elapsed = 0;
-    bool m_done = false;
-    int m_tag = kInvalidTag;
 };
 
 // Actions that interpolate over their duration: update() gets the progress 0 … 1.

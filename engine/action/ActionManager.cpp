@@ -6,21 +6,42 @@
 
 namespace eng {
 
-void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) return;
-    auto entry = std::make_unique<Entry>();
-    entry->target = target;
-    entry->action.reset(action);
-    entry->paused = paused;
-    action->startWithTarget(target);
-    m_byTarget[target].push_back(entry.get());
-    m_entries.push_back(std::move(entry));
+ActionManager::~ActionManager() {
+    // Releasing may destroy nodes, which come back here: the entries are out of reach first.
+    std::vector<Entry> entries = std::move(m_entries);
+    m_entries.clear();
+    m_byTarget.clear();
+    for (Entry& e : entries) e.action->release();
 }
 
-void ActionManager::unindex(Entry& e) {
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    const uint64_t id = m_nextId++;
+    action->retain();
+    m_entries.push_back({target, action, id, paused});
+    action->startWithTarget(target);
+    m_byTarget[target].push_back(id);
+}
+
+ActionManager::Entry* ActionManager::find(uint64_t id) {
+    return const_cast<Entry*>(static_cast<const ActionManager*>(this)->find(id));
+}
+
+const ActionManager::Entry* ActionManager::find(uint64_t id) const {
+    if (m_entries.empty() || id < m_entries.front().id) return nullptr;
+    // Ids rise one by one, so an entry sits at most its id's distance from the first;
+    // exactly there until a sweep closes gaps.
+    const size_t most = std::min<uint64_t>(id - m_entries.front().id, m_entries.size() - 1);
+    if (m_entries[most].id == id) return &m_entries[most];
+    auto end = m_entries.begin() + static_cast<std::ptrdiff_t>(most);
+    auto it = std::lower_bound(m_entries.begin(), end, id, [](const Entry& e, uint64_t v) { return e.id < v; });
+    return it != end && it->id == id ? &*it : nullptr;
+}
+
+void ActionManager::unindex(const Entry& e) {
     auto it = m_byTarget.find(e.target);
     if (it == m_byTarget.end()) return;
-    std::erase(it->second, &e);
+    std::erase(it->second, e.id);
     if (it->second.empty()) m_byTarget.erase(it);
 }
 
@@ -28,98 +49,99 @@ void ActionManager::kill(Entry& e) {
     if (e.dead) return;
     e.dead = true;
     ++m_dead;
-    m_killed.push_back(&e);
+    m_killedSinceCollect = true;
     e.action->stop();
 }
 
 void ActionManager::collect(bool sweepAll) {
-    if (m_updating || m_killed.empty()) return;
-    // Releasing may destroy nodes, which come back here: nothing of ours is held meanwhile.
-    std::vector<RefPtr<Action>> released;
-    released.reserve(m_killed.size());
-    for (Entry* e : m_killed) released.push_back(std::move(e->action));
-    m_killed.clear();
-    if (sweepAll || m_dead * 2 >= m_entries.size()) {
-        std::erase_if(m_entries, [](const auto& e) { return e->dead; });
-        m_dead = 0;
-    }
-    released.clear();
+    if (m_updating || !m_killedSinceCollect) return;
+    m_killedSinceCollect = false;
+    if (!sweepAll && m_dead * 2 < m_entries.size()) return;
+    // Releasing may destroy nodes, which come back here: the entries are swept first.
+    std::vector<Action*> released;
+    released.reserve(m_dead);
+    for (const Entry& e : m_entries)
+        if (e.dead) released.push_back(e.action);
+    std::erase_if(m_entries, [](const Entry& e) { return e.dead; });
+    m_dead = 0;
+    for (Action* a : released) a->release();
 }
 
-const ActionManager::Entries* ActionManager::entriesOf(const Node* target) const {
+const ActionManager::Ids* ActionManager::idsOf(const Node* target) const {
     auto it = m_byTarget.find(target);
     return it == m_byTarget.end() ? nullptr : &it->second;
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    std::vector<Entry*> matches;
-    if (const Entries* own = entriesOf(action->getTarget()))
-        for (Entry* e : *own)
-            if (e->action.get() == action) matches.push_back(e);
+    std::vector<uint64_t> matches;
+    if (const Ids* own = idsOf(action->getTarget()))
+        for (uint64_t id : *own)
+            if (find(id)->action == action) matches.push_back(id);
     if (matches.empty())  // started on more than one node, or not running
-        for (auto& e : m_entries)
-            if (!e->dead && e->action.get() == action) matches.push_back(e.get());
-    for (Entry* e : matches) unindex(*e);
-    for (Entry* e : matches) kill(*e);
+        for (const Entry& e : m_entries)
+            if (!e.dead && e.action == action) matches.push_back(e.id);
+    for (uint64_t id : matches) unindex(*find(id));
+    for (uint64_t id : matches) kill(*find(id));
     collect(false);
 }
 
 void ActionManager::removeAllActions(const Node* target) {
     auto it = m_byTarget.find(target);
     if (it == m_byTarget.end()) return;
-    Entries own = std::move(it->second);
+    Ids own = std::move(it->second);
     m_byTarget.erase(it);
-    for (Entry* e : own) kill(*e);
+    for (uint64_t id : own)
+        if (Entry* e = find(id)) kill(*e);
     collect(false);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-    const Entries* own = entriesOf(target);
+    const Ids* own = idsOf(target);
     if (!own) return;
-    auto it = std::find_if(own->begin(), own->end(), [&](const Entry* e) { return e->action->getTag() == tag; });
+    auto it = std::find_if(own->begin(), own->end(), [&](uint64_t id) { return find(id)->action->getTag() == tag; });
     if (it == own->end()) return;
-    Entry* e = *it;
-    unindex(*e);
-    kill(*e);
+    Entry& e = *find(*it);
+    unindex(e);
+    kill(e);
     collect(false);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (const Entries* own = entriesOf(target))
-        for (const Entry* e : *own)
-            if (e->action->getTag() == tag) return e->action.get();
+    if (const Ids* own = idsOf(target))
+        for (uint64_t id : *own)
+            if (const Entry* e = find(id); e->action->getTag() == tag) return e->action;
     return nullptr;
 }
 
 int ActionManager::actionCount(const Node* target) const {
-    const Entries* own = entriesOf(target);
+    const Ids* own = idsOf(target);
     return own ? static_cast<int>(own->size()) : 0;
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    auto it = m_byTarget.find(target);
-    if (it != m_byTarget.end())
-        for (Entry* e : it->second) e->paused = true;
+    if (const Ids* own = idsOf(target))
+        for (uint64_t id : *own) find(id)->paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    auto it = m_byTarget.find(target);
-    if (it != m_byTarget.end())
-        for (Entry* e : it->second) e->paused = false;
+    if (const Ids* own = idsOf(target))
+        for (uint64_t id : *own) find(id)->paused = false;
 }
 
 void ActionManager::update(float dt) {
     m_updating = true;
-    // Entries are neither moved nor freed while updating; new ones are appended past the end.
+    // Entries are not freed while updating; new ones are appended past the end,
+    // which may move them: an entry is looked up again after its step.
     const size_t count = m_entries.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry& e = *m_entries[i];
+        Entry& e = m_entries[i];
         if (e.dead || e.paused) continue;
         RefPtr<Node> keepAlive(e.target);
-        if (e.action->step(dt) && !e.dead) {
-            unindex(e);
-            kill(e);
+        Action* action = e.action;
+        if (action->step(dt) && !m_entries[i].dead) {
+            unindex(m_entries[i]);
+            kill(m_entries[i]);
         }
     }
     m_updating = false;

@@ -7,7 +7,7 @@
 // every action in the game; removed entries leave the frame list in batches.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +19,11 @@ class Node;
 
 class ActionManager {
  public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActions(const Node* target);
@@ -32,24 +37,30 @@ class ActionManager {
     void update(float dt);
 
  private:
+    // By value, in start order: the frame's loop walks one block. Entries are
+    // named by their id (rising in start order) since their addresses move.
     struct Entry {
         Node* target;
-        RefPtr<Action> action;
+        Action* action;  // retained until the entry is swept: stopping it again stays safe
+        uint64_t id;
         bool paused;
         bool dead = false;
     };
-    using Entries = std::vector<Entry*>;
+    using Ids = std::vector<uint64_t>;
 
-    // Stops the action; it is released (and the entry dropped) by collect().
+    Entry* find(uint64_t id);
+    const Entry* find(uint64_t id) const;
+    // Stops the action; the entry and its action go in a later sweep.
     void kill(Entry& e);
-    void unindex(Entry& e);
-    // Outside update: releases the actions of killed entries, sweeps when many are dead.
+    void unindex(const Entry& e);
+    // Outside update, after a kill: sweeps the dead entries when asked or when many are dead.
     void collect(bool sweepAll);
-    const Entries* entriesOf(const Node* target) const;
+    const Ids* idsOf(const Node* target) const;
 
-    std::vector<std::unique_ptr<Entry>> m_entries;        // start order, dead ones too
-    std::unordered_map<const Node*, Entries> m_byTarget;  // live ones, start order
-    std::vector<Entry*> m_killed;                         // still holding their action
+    std::vector<Entry> m_entries;                     // start order, dead ones too
+    std::unordered_map<const Node*, Ids> m_byTarget;  // live ones, start order
+    bool m_killedSinceCollect = false;
+    uint64_t m_nextId = 0;
     size_t m_dead = 0;
     bool m_updating = false;
 };

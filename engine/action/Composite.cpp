@@ -33,9 +33,9 @@ std::vector<Action*> clones(const Vec& actions) {
 
 Sequence::Sequence(std::vector<Action*> steps) : Action(total(steps)) {
     double start = 0;
+    m_steps.reserve(steps.size());
     for (Action* a : steps) {
-        m_steps.emplace_back(a);
-        m_starts.push_back(start);
+        m_steps.push_back({a, start});
         start += a->getDuration();
     }
 }
@@ -47,18 +47,19 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_index < m_steps.size() && m_indexStarted) m_steps[m_index]->stop();
+    if (m_index < m_steps.size() && m_indexStarted) m_steps[m_index].action->stop();
     Action::stop();
 }
 
 void Sequence::setTime(double t) {
     while (m_index < m_steps.size()) {
-        Action* step = m_steps[m_index].get();
+        const Step& current = m_steps[m_index];
+        Action* step = current.action.get();
         if (!m_indexStarted) {
             step->startWithTarget(m_target);
             m_indexStarted = true;
         }
-        double local = t - m_starts[m_index];
+        double local = t - current.start;
         if (local + kEpsilon < step->getDuration()) {
             step->setTime(std::max(0.0, local));
             return;
@@ -70,7 +71,11 @@ void Sequence::setTime(double t) {
     }
 }
 
-Action* Sequence::clone() const { return makeAction<Sequence>(clones(m_steps)); }
+Action* Sequence::clone() const {
+    std::vector<Action*> steps;
+    for (const Step& s : m_steps) steps.push_back(s.action->clone());
+    return makeAction<Sequence>(std::move(steps));
+}
 
 // --- Spawn
 

@@ -19,8 +19,11 @@ class Sequence : public Action {
     Action* clone() const override;
 
  private:
-    std::vector<RefPtr<Action>> m_steps;
-    std::vector<double> m_starts;
+    struct Step {
+        RefPtr<Action> action;
+        double start;  // local time at which it begins
+    };
+    std::vector<Step> m_steps;  // one block: a frame's step reads both
     size_t m_index = 0;
     bool m_indexStarted = false;
 };

@@ -33,8 +33,8 @@ class Ref {
     const std::shared_ptr<bool>& aliveToken();
 
     int m_count = 1;
-    std::shared_ptr<bool> m_alive;  // made on the first WeakPtr
     bool m_observes = false;        // registered with the notification centre
+    std::shared_ptr<bool> m_alive;  // made on the first WeakPtr
 };
 
 // Drops one reference of every object handed to it when drained (end of frame).

@@ -144,7 +144,11 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 }
 
 Affine Node::nodeToParentTransform() const {
-    if (!m_transformDirty) return m_transform;
+    if (m_transformDirty) updateTransform();
+    return m_transform;
+}
+
+void Node::updateTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = m_ignoreAnchor ? m_position + anchor : m_position;
     float c = 1, s = 0;  // most nodes are upright: no sine and cosine each time they move
@@ -159,7 +163,6 @@ Affine Node::nodeToParentTransform() const {
     t.ty = origin.y + shifted.y;
     m_transform = t;
     m_transformDirty = false;
-    return t;
 }
 
 Affine Node::nodeToWorldTransform() const {
@@ -249,7 +252,8 @@ bool Node::isScheduled(const std::string& key) const { return Stage::instance().
 
 void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     if (!m_visible) return;
-    Affine world = parentToWorld * nodeToParentTransform();
+    if (m_transformDirty) updateTransform();
+    const Affine world = parentToWorld * m_transform;
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit(renderer, world);
     renderer.setCurrentNode(this);

@@ -92,6 +92,7 @@ class Node : public Ref {
     Color3B getColor() const { return m_color; }
     Color3B getDisplayedColor() const;
     void setCascadeColorEnabled(bool on) { m_cascadeColor = on; }
+    bool isCascadeColorEnabled() const { return m_cascadeColor; }
 
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
@@ -138,27 +139,29 @@ class Node : public Ref {
 
  private:
     void insertChild(Node* child, int z);
+    void updateTransform() const;
     void detachChild(Node* child, bool cleanup);
 
-    Node* m_parent = nullptr;
-    std::vector<Node*> m_children;  // retained
-    Vec2 m_position;
-    Vec2 m_anchor;
-    Size m_size;
-    float m_scaleX = 1, m_scaleY = 1;
-    float m_rotation = 0;
-    bool m_ignoreAnchor = false;
+    // What a frame reads of every node comes first: a few cache lines, not a scattered object.
     bool m_visible = true;
+    mutable bool m_transformDirty = true;
+    bool m_ignoreAnchor = false;
     bool m_running = false;
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
     uint8_t m_opacity = 255;
     Color3B m_color;
     int m_localZOrder = 0;
+    Vec2 m_position;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotation = 0;
+    Vec2 m_anchor;
+    Size m_size;
+    mutable Affine m_transform;
+    Node* m_parent = nullptr;
+    std::vector<Node*> m_children;  // retained
     int m_tag = kInvalidTag;
     std::string m_name;
-    mutable Affine m_transform;
-    mutable bool m_transformDirty = true;
 };
 
 // Two-step creation shared by every node type: allocate, init(), autorelease.

@@ -73,13 +73,19 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     if (!m_texture) return;
-    Color3B c = getDisplayedColor();
     Quad q;
     q.texture = m_texture.get();
     q.source = m_rect;
     q.size = getContentSize();
     q.transform = nodeToWorld;
-    q.tint = {c.r, c.g, c.b, getDisplayedOpacity()};
+    const Node* parent = getParent();
+    if (parent && (parent->isCascadeColorEnabled() || parent->isCascadeOpacityEnabled())) {
+        Color3B c = getDisplayedColor();
+        q.tint = {c.r, c.g, c.b, getDisplayedOpacity()};
+    } else {  // most sprites: their own colour, no walk up the tree
+        Color3B c = getColor();
+        q.tint = {c.r, c.g, c.b, getOpacity()};
+    }
     q.flipX = m_flipX;
     q.flipY = m_flipY;
     q.additive = m_additive;

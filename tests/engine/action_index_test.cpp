@@ -107,4 +107,23 @@ TEST_F(ActionIndex, ActionsRemovedWhileSteppingDoNotStepAgain) {
     EXPECT_EQ(five->getNumberOfRunningActions(), 0);
 }
 
+TEST_F(ActionIndex, ActionsStartedWhileSteppingWaitAFrameInTheOrderStarted) {
+    std::vector<int> late;
+    nodes[0]->runAction(callFunc([&] {
+        // Enough to move every entry the manager keeps; then a removal among the moved ones.
+        for (int i = 0; i < 1000; ++i) nodes[i % kNodes]->runAction(callFunc([&late, i] { late.push_back(i); }));
+        nodes[1]->stopAllActions();
+    }));
+    EXPECT_EQ(oneFrame(), expected([](int, const std::string&) { return true; })) << "the starter runs last";
+    EXPECT_TRUE(late.empty()) << "started while stepping: first step next frame";
+    EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 3 + 1000 / kNodes) << "the finished starter is gone";
+    EXPECT_EQ(nodes[1]->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(oneFrame(), expected([](int i, const std::string&) { return i != 1; }));
+    std::vector<int> want;
+    for (int i = 0; i < 1000; ++i)
+        if (i % kNodes != 1) want.push_back(i);
+    EXPECT_EQ(late, want);
+    EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 3);
+}
+
 }  // namespace

@@ -89,6 +89,33 @@ TEST_F(Drawing, OpacityTintAndCascade) {
     EXPECT_EQ(probe(img, {400, 100}), kWhite);
 }
 
+TEST_F(Drawing, WhatChangesBetweenFramesIsDrawnTheNextFrame) {
+    // Transforms and colours are kept from frame to frame: each change must still show.
+    Node* parent = Node::create();
+    parent->setPosition(100, 100);
+    scene->addChild(parent);
+    Sprite* s = sprite(solid("w", 40, 40, kWhite), {100, 100}, parent);  // at design (200, 200)
+    Image img = draw();
+    EXPECT_EQ(probe(img, {200, 200}), kWhite);
+
+    parent->setPosition(300, 100);  // the child itself did not change
+    s->setTexture(solid("r", 40, 40, kRed));
+    img = draw();
+    EXPECT_EQ(probe(img, {200, 200}), kBlack) << "moving a parent moves its children";
+    EXPECT_EQ(probe(img, {400, 200}), kRed) << "a new picture is drawn";
+
+    parent->setColor({0, 0, 255});
+    img = draw();
+    EXPECT_EQ(probe(img, {400, 200}), kRed) << "a colour that does not cascade";
+    parent->setCascadeColorEnabled(true);
+    img = draw();
+    EXPECT_TRUE(near(probe(img, {400, 200}), kBlack)) << "red times blue: " << probe(img, {400, 200});
+    s->setColor({255, 255, 255});
+    parent->setColor({255, 0, 255});
+    img = draw();
+    EXPECT_TRUE(near(probe(img, {400, 200}), kRed)) << probe(img, {400, 200});
+}
+
 TEST_F(Drawing, ZOrderDecidesWhatIsInFront) {
     Texture* red = solid("r", 60, 60, kRed);
     Texture* blue = solid("b", 60, 60, kBlue);

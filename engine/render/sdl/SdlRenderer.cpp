@@ -202,8 +202,10 @@ void SdlRenderer::blit(const Quad& q) {
     // At 1:1, rounding noise must not turn a plain copy into a (slower, softer) scaled one.
     if (std::abs(dst.w - src.w) < 0.01f) dst.w = static_cast<float>(src.w);
     if (std::abs(dst.h - src.h) < 0.01f) dst.h = static_cast<float>(src.h);
-    flush();
-    setBlitState(texture, q);
+    if (!m_vertices.empty()) flush();
+    if (texture != m_blitTexture || !(q.tint == m_blitTint) ||
+        (q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND) != m_blitBlend)
+        setBlitState(texture, q);
     int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     // The whole picture needs no clipping to it.
     bool whole = src.x == 0 && src.y == 0 && src.w == q.texture->getPixelsWide() && src.h == q.texture->getPixelsHigh();
@@ -213,10 +215,9 @@ void SdlRenderer::blit(const Quad& q) {
     ++m_stats.drawCalls;
 }
 
-// Runs of blits of one picture mostly share their tint and blending.
+// Runs of blits of one picture mostly share their tint and blending: blit() calls this on a change only.
 void SdlRenderer::setBlitState(SDL_Texture* texture, const Quad& q) {
     SDL_BlendMode blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (texture == m_blitTexture && q.tint == m_blitTint && blend == m_blitBlend) return;
     SDL_SetTextureColorMod(texture, q.tint.r, q.tint.g, q.tint.b);
     SDL_SetTextureAlphaMod(texture, q.tint.a);
     SDL_SetTextureBlendMode(texture, blend);
