@@ -55,6 +55,10 @@ Module.reefPaintBands = function () {
   var w = c.width, h = c.height, column = new Uint8Array(4 * h), middle = new Uint8Array(4 * h);
   gl.readPixels(0, 0, 1, h, gl.RGBA, gl.UNSIGNED_BYTE, column);
   gl.readPixels(w >> 1, 0, 1, h, gl.RGBA, gl.UNSIGNED_BYTE, middle);
+  // After some resizes the drawing reads back empty or black at its edges (the backdrop never
+  // is, even dimmed): keep the bands as they are.
+  var empty = function (px, i) { return px[i + 3] === 0 || px[i] + px[i + 1] + px[i + 2] < 12; };
+  if (empty(middle, 0) || empty(middle, 4 * (h - 1)) || empty(column, 0) || empty(column, 4 * (h - 1))) return;
   var colour = function (px, row) {  // row 0 is the top; the drawing's rows start at the bottom
     var i = 4 * (h - 1 - row);
     return 'rgb(' + px[i] + ',' + px[i + 1] + ',' + px[i + 2] + ')';

@@ -1,123 +1,31 @@
 // The web build in Debian's Chromium, played by touch as on a phone:
 //   node tests/web/browser_test.mjs SITE_DIR PROGRAM RES_DIR OUT_DIR
 // SITE_DIR is build-web/site, PROGRAM the desktop build's program, whose automation
-// reports the layout (the positions of buttons and the solver's drags) for the same
-// window shape; the browser is driven only by touches and the back button, and the
-// stored settings are read afterwards.
-import { spawn, execFileSync } from 'node:child_process';
+// reports the layout (the positions of buttons and the solver's drags, and a picture of
+// each screen) for the same window shape; the browser is driven only by touches and the
+// back button, and what it shows is compared with those pictures.
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import zlib from 'node:zlib';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { decodePng, difference, layoutFor, sleep, until } from './phone.mjs';
 
 const [siteDir, program, resDir, outDir] = process.argv.slice(2);
 const PORT = 8765;
 const URL = `http://127.0.0.1:${PORT}/`;
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SHAPES = [{ width: 360, height: 640 }, { width: 390, height: 844 }, { width: 412, height: 915 }];
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let failures = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
 }
 
-// --- PNG pictures as Chromium and the desktop program write them (8 bits, RGB or RGBA).
-function decodePng(bytes) {
-  let at = 8, width = 0, height = 0, channels = 4;
-  const idat = [];
-  while (at < bytes.length) {
-    const len = bytes.readUInt32BE(at), type = bytes.toString('latin1', at + 4, at + 8), body = bytes.subarray(at + 8, at + 8 + len);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
-      channels = { 2: 3, 6: 4 }[body[9]];
-      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('png: only 8-bit RGB(A), not interlaced');
-    } else if (type === 'IDAT') idat.push(body);
-    at += 12 + len;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat)), stride = width * channels;
-  const px = Buffer.alloc(width * height * 4), line = Buffer.alloc(stride), prev = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const f = raw[y * (stride + 1)], src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
-      line[i] = (src[i] + pred) & 255;
-    }
-    for (let x = 0; x < width; x++) {
-      for (let k = 0; k < 3; k++) px[(y * width + x) * 4 + k] = line[x * channels + k];
-      px[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
-    }
-    line.copy(prev);
-  }
-  return { width, height, px };
-}
-
-// Mean difference of two pictures of the same screen (any sizes), 0..255, over a part given
-// in fractions of the picture ({ x0, y0, x1, y1 }, top left origin).
-function difference(a, b, part = { x0: 0, y0: 0, x1: 1, y1: 1 }) {
-  let sum = 0, n = 0;
-  const w = Math.max(1, Math.round((part.x1 - part.x0) * b.width)), h = Math.max(1, Math.round((part.y1 - part.y0) * b.height));
-  for (let j = 0; j < h; j++) {
-    for (let i = 0; i < w; i++) {
-      const u = part.x0 + (i + 0.5) / b.width, v = part.y0 + (j + 0.5) / b.height;
-      const pa = (Math.min(a.height - 1, Math.floor(v * a.height)) * a.width + Math.min(a.width - 1, Math.floor(u * a.width))) * 4;
-      const pb = (Math.min(b.height - 1, Math.floor(v * b.height)) * b.width + Math.min(b.width - 1, Math.floor(u * b.width))) * 4;
-      for (let k = 0; k < 3; k++) sum += Math.abs(a.px[pa + k] - b.px[pb + k]);
-      n += 3;
-    }
-  }
-  return sum / n;
-}
-
-// --- The layout and the look of each screen, as the desktop program reports them for a
-// window of the canvas's size: positions from its dumps, pictures from its screenshots.
-function layoutFor(width, height) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-layout-'));
-  const script = path.join(dir, 'script.txt');
-  const shot = (name) => `screenshot ${dir}/${name}.png`;
-  fs.writeFileSync(script, [
-    'wait 0.3', shot('loading'), 'wait 2.7', `dump ${dir}/home.txt`, shot('home'),
-    'tap-node Button_2', 'wait 1.5', `dump ${dir}/sets.txt`, shot('sets0'),
-    'tap-node PRAWN', 'wait 1.5', `dump ${dir}/grid.txt`, shot('grid0'),
-    'tap-node level1', 'wait 2.5', shot('play1'), 'echo level 1', 'solve', 'wait 4', shot('won'),
-    'key back', 'wait 1.5', 'key back', 'wait 1.5', 'tap-node Button_2', 'wait 1.5', shot('sets1'),
-    'tap-node PRAWN', 'wait 1.5', shot('grid1'), 'tap-node level2', 'wait 2.5', shot('play2'), 'echo level 2', 'solve', ''].join('\n'));
-  const out = execFileSync(program, ['--headless', '--size', `${width}x${height}`, '--res', resDir,
-    '--data-dir', path.join(dir, 'data'), '--script', script], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
-  const dump = (file) => fs.readFileSync(`${dir}/${file}`, 'utf8');
-  const find = (file, name) => {
-    const m = new RegExp(`name="${name}" tag=-?\\d+ pos=\\(([-\\d.]+),([-\\d.]+)\\)`).exec(dump(file));
-    if (!m) throw new Error(`layout: no ${name} in ${file}`);
-    return { x: +m[1], y: +m[2] };
-  };
-  const designHeight = +/size=\(800\.0,([\d.]+)\)/.exec(dump('home.txt'))[1];
-  // The Prawn card's count of levels won, the text under its name.
-  const card = /name="PRAWN"[^\n]*\n(?:[^\n]*\n)*?\s*BitmapText name="" tag=-?\d+ pos=\(([-\d.]+),([-\d.]+)\) size=\(([\d.]+),([\d.]+)\)/.exec(dump('sets.txt'));
-  if (!card) throw new Error('layout: no count on the PRAWN card');
-  const [cx, cy, cw, ch] = card.slice(1).map(Number);
-  const drags = (text) => [...text.matchAll(/solve: drag ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)/g)]
-    .map((m) => ({ from: { x: +m[1], y: +m[2] }, to: { x: +m[3], y: +m[4] } }));
-  const [, level1, level2] = out.split(/^level \d$/m);
-  const looks = {};
-  for (const name of ['loading', 'home', 'sets0', 'grid0', 'play1', 'won', 'sets1', 'grid1', 'play2'])
-    looks[name] = decodePng(fs.readFileSync(`${dir}/${name}.png`));
-  const layout = {
-    shallowReef: find('home.txt', 'Button_2'), prawn: find('sets.txt', 'PRAWN'),
-    level1: find('grid.txt', 'level1'), level2: find('grid.txt', 'level2'),
-    drags: drags(level1), drags2: drags(level2), looks,
-    prawnCount: { x0: (cx - cw) / 800, x1: (cx + cw) / 800, y0: 1 - (cy + ch) / designHeight, y1: 1 - (cy - ch) / designHeight },
-  };
-  fs.rmSync(dir, { recursive: true, force: true });
-  return layout;
-}
-
 // --- The browser.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-chromium-'));
 async function launch() {
-  // Audio as on a phone: locked until the first touch.
+  // Audio as on a phone, locked until the first touch, where headless Chromium obeys it.
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -154,9 +62,10 @@ async function read(page, expression) {
   return r.result.value;
 }
 
-let logLines = [];
+let logLines = [], lastPage = null;
 async function openPage(browser, viewport, problems) {
   const page = await browser.newPage();
+  lastPage = page;
   await page.evaluateOnNewDocument(meterAudio);
   await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) AppleWebKit/537.36 Mobile Safari/537.36' });
   page.on('console', (m) => { logLines.push(m.text()); if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
@@ -165,17 +74,6 @@ async function openPage(browser, viewport, problems) {
   page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
   await page.bringToFront();  // a tab behind another is hidden, and the game waits in the background
   return page;
-}
-
-// Polls until `probe` answers something truthy; throws after the bound with what it waited for.
-async function until(what, probe, seconds = 30) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const answer = await probe();
-    if (answer) return answer;
-    if (Date.now() > end) throw new Error(`waited ${seconds} s for ${what}`);
-    await sleep(100);
-  }
 }
 
 const logged = (line) => until(`the log line "${line}"`, () => logLines.some((l) => l.includes(line)));
@@ -195,14 +93,14 @@ async function look(page) {
 
 // Waits until the canvas shows `screen` (closer to its desktop picture than to any of
 // `others`) and holds still.
-async function showing(page, screen, others) {
+async function showing(page, screen, others, shown = layout) {
   let last = null;
   return until(`the ${screen} screen`, async () => {
     const now = await look(page);
-    const near = difference(now, layout.looks[screen]);
+    const near = difference(now, shown.looks[screen]);
     const still = last && difference(now, last) < 2;
     last = now;
-    return still && others.every((o) => near < difference(now, layout.looks[o])) && now;
+    return still && others.every((o) => near < difference(now, shown.looks[o])) && now;
   });
 }
 
@@ -282,7 +180,7 @@ async function checkProgress(page, when) {
   logLines = [];
   await tap(page, layout.level2);
   await logged('Start Level:PRAWN-2');
-  await showing(page, 'play2', ['grid1', 'play1']);
+  await showing(page, 'play2', ['grid1', 'opening2', 'play1']);
   check(true, `${when}: level 2 is open: tapped, its play screen opens`);
 }
 
@@ -322,7 +220,7 @@ async function checkBands(page, file, what) {
       const box = await canvasBox(page);
       const bytes = await page.screenshot({ type: 'png' });
       faults = bandFaults(decodePng(bytes), box, page.viewport().deviceScaleFactor);
-      if (faults.length === 0) fs.writeFileSync(file, bytes);
+      fs.writeFileSync(file, bytes);
       return faults.length === 0;
     }, 10);
   } catch { /* reported below */ }
@@ -345,7 +243,7 @@ try {
   const canvas = await read(page, `(() => { const c = document.getElementById('canvas'), b = c.getBoundingClientRect();
     return { w: Math.round(b.width), h: Math.round(b.height), px: c.width }; })()`);
   check(canvas.px === canvas.w * 3, `canvas at the pixel ratio (${canvas.w} x ${canvas.h} points, ${canvas.px} pixels wide)`);
-  layout = layoutFor(canvas.w, canvas.h);
+  layout = layoutFor(program, resDir, canvas.w, canvas.h);
   check(layout.drags.length >= 2 && layout.drags2.length >= 2, `the layout names ${layout.drags.length} drags for level 1, ${layout.drags2.length} for level 2`);
   await showing(page, 'home', ['loading', 'sets0']);
   check(problems.length === 0, `loads to home with no console error and no failed request ${problems.join('; ')}`);
@@ -387,7 +285,7 @@ try {
   logLines = [];
   await tap(page, layout.level1);
   await logged('Start Level:PRAWN-1');
-  let before = await showing(page, 'play1', ['grid0']);
+  let before = await showing(page, 'play1', ['grid0', 'opening1']);
   for (const d of layout.drags.slice(0, -1)) {
     await drag(page, d.from, d.to);
     before = await settled(page, before);
@@ -423,12 +321,41 @@ try {
 
   // Phone shapes, each launched at its size, then turned and the address bar's resizing: the
   // view is fitted again and the bands beside it continue the backdrop.
+  // Each shape, launched at its size by a new player (a fresh browser context), toured:
+  // home, the sets, the level grid, level 1 played and won; every screen's bands continue
+  // the backdrop.
   for (const shape of SHAPES) {
-    await page.setViewport({ ...shape, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    await load(page, 'reload');
-    await settled(page, null);
-    await checkBands(page, path.join(outDir, `home-${shape.width}x${shape.height}.png`), `home at ${shape.width} x ${shape.height}`);
+    const fresh = await browser.createBrowserContext();
+    page = await openPage(fresh, { ...shape, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, problems);
+    await load(page);
+    const box = await canvasBox(page);
+    const shaped = layoutFor(program, resDir, Math.round(box.width), Math.round(box.height));
+    const name = (screen) => path.join(outDir, `${screen}-${shape.width}x${shape.height}.png`);
+    const size = `${shape.width} x ${shape.height}`;
+    await showing(page, 'home', ['loading', 'sets0'], shaped);
+    await checkBands(page, name('home'), `home at ${size}`);
+    await tap(page, shaped.shallowReef);
+    await showing(page, 'sets0', ['home', 'grid0'], shaped);
+    await checkBands(page, name('sets'), `the sets at ${size}`);
+    await tap(page, shaped.prawn);
+    await showing(page, 'grid0', ['sets0', 'home'], shaped);
+    await checkBands(page, name('grid'), `the level grid at ${size}`);
+    logLines = [];
+    await tap(page, shaped.level1);
+    await logged('Start Level:PRAWN-1');
+    let before = await showing(page, 'play1', ['grid0', 'opening1'], shaped);
+    await checkBands(page, name('play'), `the play screen at ${size}`);
+    for (const d of shaped.drags) {
+      await drag(page, d.from, d.to);
+      before = await settled(page, before);
+    }
+    await logged('Finish Level:PRAWN-1');
+    await showing(page, 'won', ['play1'], shaped);
+    await checkBands(page, name('results'), `the results at ${size}`);
   }
+  // Turned and resized on the home screen, without a reload.
+  await load(page, 'reload');
+  await settled(page, null);
   const turns = [{ width: 915, height: 412 }, { width: 412, height: 860 }, { width: 412, height: 915 }];
   for (const shape of turns) {
     await page.setViewport({ ...shape, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -443,6 +370,7 @@ try {
 } catch (e) {
   console.log(`FAIL ${e.stack || e}`);
   failures++;
+  await lastPage?.screenshot({ path: path.join(outDir, 'failure.png') }).catch(() => {});
 } finally {
   server.kill();
   fs.rmSync(profile, { recursive: true, force: true });
