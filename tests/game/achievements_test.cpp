@@ -136,8 +136,8 @@ TEST_F(Achievements, ClaimsAdvanceTheQuests) {
 TEST_F(Achievements, ClaimingAnAchievementNotYetReachedChangesNothing) {
     setCounter("QUEST_I", 9);  // one claim short of reached
     EXPECT_TRUE(claim("PRAWN").empty());
-    EXPECT_EQ(state("PRAWN"), open);
-    EXPECT_EQ(state("QUEST_I"), open);
+    EXPECT_EQ(state("PRAWN"), achievements::open);
+    EXPECT_EQ(state("QUEST_I"), achievements::open);
     EXPECT_EQ(counter("QUEST_I"), 9);
     EXPECT_EQ(counter("QUEST_II"), 0);
     EXPECT_FALSE(hasPendingClaim());
