@@ -225,7 +225,7 @@ async function checkBands(page, file, what) {
     }, 10);
   } catch { /* reported below */ }
   const painted = faults.length ? await read(page, 'document.body.style.background.slice(0, 60)') : '';
-  check(faults.length === 0, `${what}: no black band, the page beside the canvas continues the backdrop ${faults.slice(0, 3).join('; ')} ${painted}`);
+  check(faults.length === 0, `${what}: no black band, the page beside the canvas continues the backdrop${faults.length ? ` ${faults.slice(0, 3).join('; ')} ${painted}` : ''}`);
   console.log(`     screenshot ${file}`);
 }
 
