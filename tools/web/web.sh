@@ -201,7 +201,7 @@ bench() {
   install_packages "${TEST_PACKAGES[@]}"
   build
   (cd tests/web && npm ci --no-audit --no-fund --silent)
-  node tests/web/bench.mjs "$BUILD_DIR/site"
+  node tests/web/bench.mjs "$BUILD_DIR/site" build/reefwright build/res
 }
 
 serve() {  # [--port N] [--lan]

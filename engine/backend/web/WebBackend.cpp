@@ -21,6 +21,10 @@ EM_JS(int, reef_take_back_presses, (), {
     Module.reefBackPresses = 0;
     return n;
 });
+// The page colours the bands beside the canvas from the frame just drawn.
+EM_JS(void, reef_paint_bands, (), {
+    if (Module.reefPaintBands) Module.reefPaintBands();
+});
 
 namespace eng {
 namespace {
@@ -28,6 +32,8 @@ namespace {
 // The phone shapes the game lays out: 800 wide, 1067 to 1422 high.
 constexpr float kWidest = 1067.0f / 800.0f;
 constexpr float kTallest = 1422.0f / 800.0f;
+// Reading the frame back stalls the GPU, so the bands follow the picture a few times a second.
+constexpr long kFramesPerBandPaint = 15;
 
 Size fitToShapes(float width, float height) {
     if (height < width * kWidest) width = std::floor(height / kWidest);
@@ -104,7 +110,10 @@ void frame(void* arg) {
     ++p.context.frame;
     p.context.time = now - p.start;
     if (p.options.afterFrame) p.options.afterFrame(p.context);
-    if (stage.isAnimating()) p.renderer->present();
+    if (stage.isAnimating()) {
+        p.renderer->present();
+        if (p.context.frame % kFramesPerBandPaint == 1) reef_paint_bands();
+    }
 }
 
 }  // namespace
