@@ -241,9 +241,9 @@ TEST_F(Dragging, APieceCellLandsOnOneCellAndADropKeepsThePieceShape) {
         {"between two columns, nearer the left", "LINE", {0, 0}, {0, 1}, 0.45f, {{0, 0}}},
         // A slanted pair between the cells (1, 0) and (0, 2), which do not touch: each of its
         // cells finds a free cell of its own, 34 points across.
-        {"two cells, not the piece's shape", "APART", {1, 0}, {0, 2}, 0.5f, {}},
+        {"two cells, not the piece's shape", "SPREAD", {1, 0}, {0, 2}, 0.5f, {}},
         // The pair centred on (0, 2): both its cells are nearest to that one.
-        {"two cells on one", "APART", {0, 2}, {0, 2}, 0.0f, {}},
+        {"two cells on one", "SPREAD", {0, 2}, {0, 2}, 0.0f, {}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(open(c.set, std::string(c.set) == "LINE" ? 2 : 1)) << c.name;
