@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <tinyxml2.h>
 
 #include "engine/base/FileNumber.h"
@@ -45,24 +46,12 @@ class Attributes {
         return v ? v : fallback;
     }
     float number(const char* name, float fallback, float lo = -kFileFloatLimit, float hi = kFileFloatLimit) const {
-        const char* v = m_e->Attribute(name);
-        if (!v) return fallback;
-        double out = fallback;
-        if (m_e->QueryDoubleAttribute(name, &out) != tinyxml2::XML_SUCCESS || !std::isfinite(out)) {
-            complain(name, v, "a number");
-            return fallback;
-        }
-        return fileNumber(out, lo, hi, fallback, where(name));
+        auto v = finite(name);
+        return v ? fileNumber(*v, lo, hi, fallback, where(name)) : fallback;
     }
     int integer(const char* name, int fallback, int lo, int hi) const {
-        const char* v = m_e->Attribute(name);
-        if (!v) return fallback;
-        double out = fallback;
-        if (m_e->QueryDoubleAttribute(name, &out) != tinyxml2::XML_SUCCESS || !std::isfinite(out)) {
-            complain(name, v, "a number");
-            return fallback;
-        }
-        return fileNumber(out, lo, hi, fallback, where(name));
+        auto v = finite(name);
+        return v ? fileNumber(*v, lo, hi, fallback, where(name)) : fallback;
     }
     bool flag(const char* name, bool fallback) const {
         const char* v = m_e->Attribute(name);
@@ -109,6 +98,17 @@ class Attributes {
     }
     void complain(const char* name, const char* value, const char* wanted) const {
         log("scene file %s: %s=\"%s\" on line %d is not %s", m_origin.c_str(), name, value, m_e->GetLineNum(), wanted);
+    }
+    // The attribute as a finite number; none when absent or not one (said in the log).
+    std::optional<double> finite(const char* name) const {
+        const char* v = m_e->Attribute(name);
+        if (!v) return std::nullopt;
+        double out = 0;
+        if (m_e->QueryDoubleAttribute(name, &out) != tinyxml2::XML_SUCCESS || !std::isfinite(out)) {
+            complain(name, v, "a number");
+            return std::nullopt;
+        }
+        return out;
     }
     const XMLElement* m_e;
     const std::string& m_origin;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/sdl/GlAttributes.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -43,15 +44,7 @@ int runWindowed(Application& app, const RunOptions& options) {
         return runHeadless(app, options);
     }
     Window w;
-    ContextAttributes attrs = app.contextAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alpha);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depth);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamples > 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamples);
+    requestGlAttributes(app.contextAttributes());
     Size size = fitToScreen(options.windowSize);
     w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(size.width), static_cast<int>(size.height),

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/sdl/GlAttributes.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -126,13 +127,7 @@ int runInBrowser(Application& app, const RunOptions& options) {
     auto* p = new Page;  // lives as long as the page
     p->app = &app;
     p->options = options;
-    ContextAttributes attrs = app.contextAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alpha);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depth);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
+    requestGlAttributes(app.contextAttributes());
     Size size = fitToShapes(static_cast<float>(reef_page_width()), static_cast<float>(reef_page_height()));
     p->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                  static_cast<int>(size.width), static_cast<int>(size.height), SDL_WINDOW_ALLOW_HIGHDPI);
