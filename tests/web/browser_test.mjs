@@ -92,16 +92,19 @@ async function look(page) {
 }
 
 // Waits until the canvas shows `screen` (closer to its desktop picture than to any of
-// `others`) and holds still.
+// `others`) and holds still, or, where the backdrop's fish and bubbles never let it hold
+// still between two slow looks, until it has stayed that screen for five looks in a row.
 async function showing(page, screen, others, shown = layout) {
-  let last = null;
+  let last = null, streak = 0;
   return until(`the ${screen} screen`, async () => {
     const now = await look(page);
     const near = difference(now, shown.looks[screen]);
+    const nearest = others.every((o) => near < difference(now, shown.looks[o]));
     const still = last && difference(now, last) < 2;
     last = now;
-    return still && others.every((o) => near < difference(now, shown.looks[o])) && now;
-  });
+    streak = nearest ? streak + 1 : 0;
+    return nearest && (still || streak >= 5) && now;
+  }, 60);
 }
 
 // Waits until the picture changed from `before` and holds still again.
@@ -324,8 +327,10 @@ try {
   // Each shape, launched at its size by a new player (a fresh browser context), toured:
   // home, the sets, the level grid, level 1 played and won; every screen's bands continue
   // the backdrop.
+  let fresh = null;
   for (const shape of SHAPES) {
-    const fresh = await browser.createBrowserContext();
+    await fresh?.close();  // the last player's game stops drawing: a small machine runs one at a time
+    fresh = await browser.createBrowserContext();
     page = await openPage(fresh, { ...shape, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, problems);
     await load(page);
     const box = await canvasBox(page);
