@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { decodePng, difference, layoutFor, sleep, until } from './phone.mjs';
+import { decodePng, difference, layoutFor, settingsLayoutFor, sleep, until } from './phone.mjs';
 
 const [siteDir, program, resDir, outDir] = process.argv.slice(2);
 const PORT = 8765;
@@ -166,6 +166,10 @@ async function secondFingerOver(page, held, over) {
   await cdp.detach();
 }
 
+// The platform's stand-in ad (on opening the settings, on a restart) covers the page and
+// takes every touch until it closes, as a phone's ad does.
+const adGone = (page) => until('the ad to close', () => read(page, `!document.querySelector('.overlay')`), 10);
+
 const audio = (page) => read(page, 'window.reefTestAudio()');
 const sounding = async (page) => (await audio(page)).some((c) => c.state === 'running' && c.level > 0.01);
 const silent = async (page) => (await audio(page)).every((c) => c.state !== 'running' || c.level < 1e-4);
@@ -280,6 +284,21 @@ try {
   await until('the music in the foreground', () => sounding(page), 10);
   check(true, 'shown again it is foreground: the music plays again');
 
+  // The music switch in the settings: off silences the page, on brings the music back.
+  const dialog = settingsLayoutFor(program, resDir, canvas.w, canvas.h);
+  let before = await look(page);
+  await tap(page, layout.settings);
+  await adGone(page);
+  await settled(page, before);
+  await tap(page, dialog.music);
+  await until('silence with the music switched off', () => silent(page), 10);
+  check(true, 'the music switched off in the settings: the page goes silent');
+  await tap(page, dialog.music);
+  await until('the music switched on again', () => sounding(page), 10);
+  check(true, 'switched on again: the music plays');
+  await tap(page, dialog.close);
+  await showing(page, 'home', ['loading', 'sets0']);
+
   // Home -> Shallow Reef -> Prawn -> level 1, won by dragging every piece.
   await tap(page, layout.shallowReef);
   await showing(page, 'sets0', ['home', 'grid0']);
@@ -288,7 +307,7 @@ try {
   logLines = [];
   await tap(page, layout.level1);
   await logged('Start Level:PRAWN-1');
-  let before = await showing(page, 'play1', ['grid0', 'opening1']);
+  before = await showing(page, 'play1', ['grid0', 'opening1']);
   for (const d of layout.drags.slice(0, -1)) {
     await drag(page, d.from, d.to);
     before = await settled(page, before);
@@ -304,6 +323,28 @@ try {
   await showing(page, 'won', ['play1']);
   await page.screenshot({ path: path.join(outDir, 'won-390x844.png') });
   check(true, 'level 1 won by touch');
+
+  // Won once, level 1 opens solved: restarted, it is played and won again.
+  await load(page, 'reload');
+  await showing(page, 'home', ['loading', 'sets0']);
+  await tap(page, layout.shallowReef);
+  await showing(page, 'sets1', ['home', 'grid1']);
+  await tap(page, layout.prawn);
+  await showing(page, 'grid1', ['sets1', 'home']);
+  logLines = [];
+  await tap(page, layout.level1);
+  await logged('Start Level:PRAWN-1');
+  before = await settled(page, null);
+  await tap(page, layout.restart);
+  await adGone(page);
+  before = await showing(page, 'play1', ['grid1', 'won']);
+  for (const d of layout.drags) {
+    await drag(page, d.from, d.to);
+    before = await settled(page, before);
+  }
+  await logged('Finish Level:PRAWN-1');
+  await showing(page, 'won', ['play1']);
+  check(true, 'level 1 replayed: restarted, solved again, its results show');
 
   await load(page, 'reload');
   await checkProgress(page, 'after a reload');

@@ -78,7 +78,7 @@ export function layoutFor(program, resDir, width, height) {
     'wait 0.3', shot('loading'), 'wait 2.7', `dump ${dir}/home.txt`, shot('home'),
     'tap-node Button_2', 'wait 1.5', `dump ${dir}/sets.txt`, shot('sets0'),
     'tap-node PRAWN', 'wait 1.5', `dump ${dir}/grid.txt`, shot('grid0'),
-    'tap-node level1', 'wait 1', shot('opening1'), 'wait 1.5', shot('play1'), 'echo level 1', 'solve', 'wait 4', shot('won'),
+    'tap-node level1', 'wait 1', shot('opening1'), 'wait 1.5', shot('play1'), `dump ${dir}/play.txt`, 'echo level 1', 'solve', 'wait 4', shot('won'),
     'key back', 'wait 1.5', 'key back', 'wait 1.5', 'tap-node Button_2', 'wait 1.5', shot('sets1'),
     'tap-node PRAWN', 'wait 1.5', shot('grid1'), 'tap-node level2', 'wait 1', shot('opening2'), 'wait 1.5', shot('play2'), 'echo level 2', 'solve', ''].join('\n'));
   const out = execFileSync(program, ['--headless', '--size', `${width}x${height}`, '--res', resDir,
@@ -103,10 +103,27 @@ export function layoutFor(program, resDir, width, height) {
   const layout = {
     shallowReef: find('home.txt', 'Button_2'), prawn: find('sets.txt', 'PRAWN'),
     level1: find('grid.txt', 'level1'), level2: find('grid.txt', 'level2'),
+    settings: find('home.txt', 'Button_2_0_1'), restart: find('play.txt', 'Button_2_0_4'),
     drags: drags(level1), drags2: drags(level2), looks,
     prawnCount: { x0: (cx - cw) / 800, x1: (cx + cw) / 800, y0: 1 - (cy + ch) / designHeight, y1: 1 - (cy - ch) / designHeight },
   };
   fs.rmSync(dir, { recursive: true, force: true });
   return layout;
+}
+
+// Where the settings dialog's switches are once it has popped in on the home screen.
+export function settingsLayoutFor(program, resDir, width, height) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-settings-'));
+  fs.writeFileSync(`${dir}/script.txt`, ['wait 3', 'tap-node Button_2_0_1', 'wait 1.5', `dump ${dir}/dialog.txt`, ''].join('\n'));
+  execFileSync(program, ['--headless', '--size', `${width}x${height}`, '--res', resDir,
+    '--data-dir', path.join(dir, 'data'), '--script', `${dir}/script.txt`], { stdio: 'ignore' });
+  const text = fs.readFileSync(`${dir}/dialog.txt`, 'utf8');
+  fs.rmSync(dir, { recursive: true, force: true });
+  const find = (name) => {
+    const m = new RegExp(`name="${name}" tag=-?\\d+ pos=\\(([-\\d.]+),([-\\d.]+)\\)`).exec(text);
+    if (!m) throw new Error(`layout: no ${name} in the settings dialog`);
+    return { x: +m[1], y: +m[2] };
+  };
+  return { music: find('btnMusic'), close: find('btnClose') };
 }
 
