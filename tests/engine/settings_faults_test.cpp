@@ -8,24 +8,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "tests/engine/FaultyFileSystem.h"
+#include "tests/engine/SettingsFolder.h"
 
 namespace fs = std::filesystem;
 using eng::SettingsStore;
 using Op = eng::FileSystem::Op;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 int linesWith(const std::string& fragment) {
     const auto& lines = eng::logsink::lines();
@@ -39,23 +32,8 @@ const char* opName(Op op) {
     return names[static_cast<int>(op)];
 }
 
-class SettingsFaultTest : public ::testing::Test {
+class SettingsFaultTest : public SettingsFolderTest {
  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "reef-faults-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        m_dir = (m_root / "data").string();
-        eng::logsink::clear();
-        eng::logsink::setEcho(false);
-    }
-    void TearDown() override {
-        eng::logsink::setEcho(true);
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-
-    fs::path file(const std::string& name) const { return fs::path(m_dir) / name; }
     // The folder's names other than the two copies.
     std::vector<std::string> strayFiles() const {
         std::vector<std::string> names;
@@ -86,8 +64,6 @@ class SettingsFaultTest : public ::testing::Test {
         ASSERT_TRUE(save(store, 2));
     }
 
-    fs::path m_root;
-    std::string m_dir;
 };
 
 TEST_F(SettingsFaultTest, EachFailedCallOfASaveIsReportedOnceAndCostsOnlyThatSave) {
@@ -239,10 +215,10 @@ TEST_F(SettingsFaultTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
         files.failAllOn(Op::Rename, ".damaged-", EACCES);
         SettingsStore store;
         store.setFileSystem(&files);
-        if (!whileRunning) std::ofstream(file("settings.dat"), std::ios::binary | std::ios::trunc) << "garbage";
+        if (!whileRunning) writeFile(file("settings.dat"), "garbage");
         eng::logsink::clear();
         EXPECT_EQ(store.open(m_dir), whileRunning);
-        if (whileRunning) std::ofstream(file("settings.dat"), std::ios::binary | std::ios::trunc) << "garbage";
+        if (whileRunning) writeFile(file("settings.dat"), "garbage");
         EXPECT_FALSE(save(store, 3));
         EXPECT_FALSE(store.setInt("PointOut", 4));
         EXPECT_GE(linesWith("cannot be set aside"), 1);

@@ -12,12 +12,11 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 
 #include "engine/base/Log.h"
+#include "tests/engine/SettingsFolder.h"
 
 namespace fs = std::filesystem;
 using eng::SettingsMap;
@@ -26,34 +25,8 @@ using WriteStep = SettingsStore::WriteStep;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public SettingsFolderTest {
  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "reef-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        m_dir = (m_root / "data").string();
-        eng::logsink::clear();
-        eng::logsink::setEcho(false);
-    }
-    void TearDown() override {
-        eng::logsink::setEcho(true);
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
-
-    fs::path file(const std::string& name) const { return fs::path(m_dir) / name; }
     std::vector<std::string> setAsideFiles() const {
         std::vector<std::string> names;
         std::error_code ec;
@@ -63,9 +36,6 @@ class SettingsStoreTest : public ::testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    fs::path m_root;
-    std::string m_dir;
 };
 
 // Keys that a careless format would split, merge or mistake for its own lines.

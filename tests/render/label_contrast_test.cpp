@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 #include "ColourVision.h"
 #include "RenderFixture.h"
-#include "app/automation/ScriptRunner.h"
+#include "ScriptedFrames.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/recording/RecordingAudio.h"
 #include "engine/base/Files.h"
@@ -29,12 +28,6 @@
 using namespace eng;
 
 namespace {
-
-struct NoApp : Application {
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 struct Measure {
     double contrast = 0;  // at the ring's weakest fifth
@@ -195,15 +188,7 @@ TEST_F(LabelContrast, Results) {
     ASSERT_TRUE(lv);
     Stage::instance().replaceScene(GameScene::createScene(1, lv.board, lv.pieces, "PRAWN", false, ""));
     frames(120);
-    std::string error;
-    NoApp app;
-    std::ostringstream out, err;
-    automation::ScriptRunner runner(*automation::parseScript("solve\nwait 4\n", "solve", error), app, out, err);
-    for (long f = 1; f < 3000 && !runner.isFinished(); ++f) {
-        Stage::instance().step(1.0f / 60);
-        runner.afterFrame({f, f / 60.0, renderer.get()});
-    }
-    ASSERT_FALSE(runner.hasFailed()) << runner.failure();
+    runScript("solve\nwait 4\n", renderer.get());
     OverScene* results = nullptr;
     for (Node* c : GameScene::_gameScene->getChildren())
         if (auto* o = dynamic_cast<OverScene*>(c)) results = o;

@@ -2,11 +2,10 @@
 // board's layout formulas put the board cells and the tray pieces: the pixels
 // there are those of the cell pictures of the sprite sheet.
 #include <algorithm>
-#include <sstream>
 
 #include "RenderFixture.h"
+#include "ScriptedFrames.h"
 #include "app/StoredKeys.h"
-#include "app/automation/ScriptRunner.h"
 #include "engine/base/Files.h"
 #include "engine/scene/SpriteFrame.h"
 #include "levels/LevelFiles.h"
@@ -17,12 +16,6 @@
 using namespace eng;
 
 namespace {
-
-struct NoApp : Application {
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
 
 // Points of a frame where the picture is opaque and even over `radius` pixels: a
 // probe there does not depend on how the picture is filtered when scaled.
@@ -152,15 +145,7 @@ TEST_F(LevelShots, BoardAndTrayWhereTheFormulasPutThem) {
 
         // Board: solved through the script runner, every cell shows its solution colour where the
         // formula, centred on (W / 2, 0.75 H − 50), puts it.
-        std::string error;
-        NoApp app;
-        std::ostringstream out, err;
-        automation::ScriptRunner runner(*automation::parseScript("solve\n", "solve", error), app, out, err);
-        for (long f = 1; f < 3000 && !runner.isFinished(); ++f) {
-            Stage::instance().step(1.0f / 60);
-            runner.afterFrame({f, f / 60.0, renderer.get()});
-        }
-        ASSERT_FALSE(runner.hasFailed()) << runner.failure();
+        runScript("solve\n", renderer.get());
         Image solved = draw();
         levelfile::BoardGrid board;
         levelfile::readBoard(lv.board, board);

@@ -2,25 +2,10 @@
 
 #include <cmath>
 
+#include "HexBuilders.h"
 #include "tools/levels/Effort.h"
 
 using namespace reeflevels;
-
-namespace {
-
-uint64_t cells(std::initializer_list<Offset> list) {
-    uint64_t m = 0;
-    for (Offset o : list) m |= maskOf(o);
-    return m;
-}
-
-Shape shape(std::initializer_list<Offset> list) {
-    std::vector<Axial> a;
-    for (Offset o : list) a.push_back(toAxial(o));
-    return normalised(a);
-}
-
-}  // namespace
 
 TEST(Effort, CountsTheNodesOfTheMostConstrainedCellSearch) {
     const Shape three = shape({{0, 0}, {1, 0}, {2, 0}});

@@ -1,24 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "HexBuilders.h"
 #include "levels/Solver.h"
 
 using namespace reeflevels;
-
-namespace {
-
-uint64_t cells(std::initializer_list<Offset> list) {
-    uint64_t m = 0;
-    for (Offset o : list) m |= maskOf(o);
-    return m;
-}
-
-Shape shape(std::initializer_list<Offset> list) {
-    std::vector<Axial> a;
-    for (Offset o : list) a.push_back(toAxial(o));
-    return normalised(a);
-}
-
-}  // namespace
 
 TEST(Solver, CountsSolutions) {
     const Shape one = shape({{0, 0}});
