@@ -1,6 +1,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -154,6 +155,42 @@ bool SdlRenderer::offOutput(const SDL_FPoint (&p)[4]) const {
     return x1 <= 0 || y1 <= 0 || x0 >= m_outputWidth || y0 >= m_outputHeight || x1 - x0 < 0.01f || y1 - y0 < 0.01f;
 }
 
+void SdlRenderer::blit(const Quad& q) {
+    // Upright: the origin goes to (tx, ty) and x and y map on their own.
+    const Affine& t = q.transform;
+    const float ax = t.tx * m_scale, ay = m_outputHeight - t.ty * m_scale;
+    const float bx = (t.a * q.size.width + t.c * q.size.height + t.tx) * m_scale;
+    const float by = m_outputHeight - (t.b * q.size.width + t.d * q.size.height + t.ty) * m_scale;
+    SDL_FRect dst{std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)};
+    if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= m_outputWidth || dst.y >= m_outputHeight ||
+        dst.w < 0.01f || dst.h < 0.01f)
+        return;
+    SDL_Texture* texture = textureFor(*q.texture);
+    if (!texture) return;
+    ++m_stats.quads;
+    SDL_Rect src{static_cast<int>(q.source.minX()), static_cast<int>(q.source.minY()),
+                 static_cast<int>(q.source.size.width), static_cast<int>(q.source.size.height)};
+    if (src.w <= 0 || src.h <= 0) return;
+    // At 1:1, rounding noise must not turn a plain copy into a (slower, softer) scaled one.
+    if (std::abs(dst.w - src.w) < 0.01f) dst.w = static_cast<float>(src.w);
+    if (std::abs(dst.h - src.h) < 0.01f) dst.h = static_cast<float>(src.h);
+    if (!m_vertices.empty()) flush();
+    if (texture != m_blitTexture || std::bit_cast<uint32_t>(q.tint) != std::bit_cast<uint32_t>(m_blitTint) ||
+        (q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND) != m_blitBlend)
+        setBlitState(texture, q);
+    // The whole picture needs no clipping to it.
+    const bool whole = (src.x | src.y) == 0 && src.w == q.texture->getPixelsWide() && src.h == q.texture->getPixelsHigh();
+    const SDL_Rect* from = whole ? nullptr : &src;
+    // Upright in node space means the picture's bottom (y = 0) is lower on screen.
+    const bool mirrorX = (bx < ax) != q.flipX, mirrorY = (by > ay) != q.flipY;
+    if (mirrorX || mirrorY)
+        SDL_RenderCopyExF(m_renderer, texture, from, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0)));
+    else
+        SDL_RenderCopyF(m_renderer, texture, from, &dst);
+    ++m_stats.drawCalls;
+}
+
 void SdlRenderer::drawQuad(const Quad& q) {
     if (!q.texture || q.tint.a == 0 || m_clippedAway) return;
     const Affine& t = q.transform;
@@ -181,38 +218,6 @@ void SdlRenderer::drawQuad(const Quad& q) {
     Vec2 corners[4];
     for (int i = 0; i < 4; ++i) corners[i] = {px[i].x, px[i].y};
     addToBatch(texture, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, corners, uv, q.tint);
-}
-
-void SdlRenderer::blit(const Quad& q) {
-    SDL_FPoint a = toPixels(q.transform.apply({0, 0}));
-    SDL_FPoint b = toPixels(q.transform.apply({q.size.width, q.size.height}));
-    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-    if (dst.x + dst.w <= 0 || dst.y + dst.h <= 0 || dst.x >= m_outputWidth || dst.y >= m_outputHeight ||
-        dst.w < 0.01f || dst.h < 0.01f)
-        return;
-    SDL_Texture* texture = textureFor(*q.texture);
-    if (!texture) return;
-    ++m_stats.quads;
-    // Upright in node space means the picture's bottom (y = 0) is lower on screen.
-    bool mirrorX = (b.x < a.x) != q.flipX;
-    bool mirrorY = (b.y > a.y) != q.flipY;
-    SDL_Rect src{static_cast<int>(q.source.minX()), static_cast<int>(q.source.minY()),
-                 static_cast<int>(q.source.size.width), static_cast<int>(q.source.size.height)};
-    if (src.w <= 0 || src.h <= 0) return;
-    // At 1:1, rounding noise must not turn a plain copy into a (slower, softer) scaled one.
-    if (std::abs(dst.w - src.w) < 0.01f) dst.w = static_cast<float>(src.w);
-    if (std::abs(dst.h - src.h) < 0.01f) dst.h = static_cast<float>(src.h);
-    if (!m_vertices.empty()) flush();
-    if (texture != m_blitTexture || !(q.tint == m_blitTint) ||
-        (q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND) != m_blitBlend)
-        setBlitState(texture, q);
-    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-    // The whole picture needs no clipping to it.
-    bool whole = src.x == 0 && src.y == 0 && src.w == q.texture->getPixelsWide() && src.h == q.texture->getPixelsHigh();
-    const SDL_Rect* from = whole ? nullptr : &src;
-    if (flip) SDL_RenderCopyExF(m_renderer, texture, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else SDL_RenderCopyF(m_renderer, texture, from, &dst);
-    ++m_stats.drawCalls;
 }
 
 // Runs of blits of one picture mostly share their tint and blending: blit() calls this on a change only.
