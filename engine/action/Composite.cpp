@@ -31,12 +31,13 @@ std::vector<Action*> clones(const Vec& actions) {
 
 // --- Sequence
 
-Sequence::Sequence(std::vector<Action*> steps) : Action(total(steps)) {
+Sequence::Sequence(std::vector<Action*> steps) : Action(total(steps)), m_count(steps.size()) {
+    if (m_count > kInlineSteps) m_more = std::make_unique<Step[]>(m_count);
+    m_steps = m_more ? m_more.get() : m_inline;
     double start = 0;
-    m_steps.reserve(steps.size());
-    for (Action* a : steps) {
-        m_steps.push_back({a, start});
-        start += a->getDuration();
+    for (size_t i = 0; i < m_count; ++i) {
+        m_steps[i] = {steps[i], start};
+        start += steps[i]->getDuration();
     }
 }
 
@@ -47,12 +48,25 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_index < m_steps.size() && m_indexStarted) m_steps[m_index].action->stop();
+    if (m_indexStarted) m_steps[m_index].action->stop();
     Action::stop();
 }
 
 void Sequence::setTime(double t) {
-    while (m_index < m_steps.size()) {
+    // Mostly the current step just goes on.
+    if (m_indexStarted) {
+        const Step& current = m_steps[m_index];
+        double local = t - current.start;
+        if (local + kEpsilon < current.action->getDuration()) {
+            current.action->setTime(std::max(0.0, local));
+            return;
+        }
+    }
+    advance(t);
+}
+
+void Sequence::advance(double t) {
+    while (m_index < m_count) {
         const Step& current = m_steps[m_index];
         Action* step = current.action.get();
         if (!m_indexStarted) {
@@ -73,7 +87,7 @@ void Sequence::setTime(double t) {
 
 Action* Sequence::clone() const {
     std::vector<Action*> steps;
-    for (const Step& s : m_steps) steps.push_back(s.action->clone());
+    for (size_t i = 0; i < m_count; ++i) steps.push_back(m_steps[i].action->clone());
     return makeAction<Sequence>(std::move(steps));
 }
 
@@ -154,10 +168,28 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::setTime(double t) {
+void RepeatForever::runTo(double t) {
     double d = m_inner->getDuration();
     m_innerTime += t - m_lastTime;
     m_lastTime = t;
+    // Mostly the body just goes on.
+    if (d > kEpsilon && m_innerTime + kEpsilon < d) {
+        if (m_target) m_inner->setTime(std::max(0.0, m_innerTime));
+        return;
+    }
+    restart(d);
+}
+
+// Never done, so there is no end to check.
+bool RepeatForever::step(float dt) {
+    m_elapsed += dt;
+    runTo(m_elapsed);
+    return false;
+}
+
+void RepeatForever::setTime(double t) { runTo(t); }
+
+void RepeatForever::restart(double d) {
     if (d <= kEpsilon) {  // an instant body runs once a frame, never in a tight loop
         m_inner->setTime(d);
         if (m_target) m_inner->startWithTarget(m_target);
