@@ -16,6 +16,8 @@ void MoveTo::startWithTarget(Node* target) {
     m_delta = m_relative ? m_to : m_to - m_from;
 }
 
+void MoveTo::setTime(double t) { update(progressAt(t)); }
+
 void MoveTo::update(float p) {
     if (!m_target) return;
     // Land exactly on the target at the end; interpolation rounding would leave it a hair off.
@@ -31,6 +33,8 @@ void ScaleTo::startWithTarget(Node* target) {
     m_toX = m_relative ? m_fromX * m_sx : m_sx;
     m_toY = m_relative ? m_fromY * m_sy : m_sy;
 }
+
+void ScaleTo::setTime(double t) { update(progressAt(t)); }
 
 void ScaleTo::update(float p) {
     if (!m_target) return;
@@ -52,6 +56,8 @@ void RotateTo::startWithTarget(Node* target) {
     m_delta = delta;
 }
 
+void RotateTo::setTime(double t) { update(progressAt(t)); }
+
 void RotateTo::update(float p) {
     if (m_target) m_target->setRotation(m_from + m_delta * p);
 }
@@ -60,6 +66,8 @@ void FadeTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_from = target->getOpacity();
 }
+
+void FadeTo::setTime(double t) { update(progressAt(t)); }
 
 void FadeTo::update(float p) {
     if (m_target) m_target->setOpacity(channel(m_from + (m_to - m_from) * p));
@@ -73,6 +81,8 @@ void TintTo::startWithTarget(Node* target) {
     m_toB = m_relative ? m_from.b + m_b : m_b;
 }
 
+void TintTo::setTime(double t) { update(progressAt(t)); }
+
 void TintTo::update(float p) {
     if (!m_target) return;
     m_target->setColor({channel(m_from.r + (m_toR - m_from.r) * p), channel(m_from.g + (m_toG - m_from.g) * p),
@@ -83,6 +93,8 @@ void Blink::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_wasVisible = target->isVisible();
 }
+
+void Blink::setTime(double t) { update(progressAt(t)); }
 
 void Blink::update(float p) {
     if (!m_target) return;
