@@ -44,21 +44,20 @@ Sequence::Sequence(std::vector<Action*> steps) : Action(total(steps)), m_count(s
 void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_index = 0;
-    m_indexStarted = false;
+    m_started = nullptr;
 }
 
 void Sequence::stop() {
-    if (m_indexStarted) m_steps[m_index].action->stop();
+    if (m_started) m_started->action->stop();
     Action::stop();
 }
 
 void Sequence::setTime(double t) {
     // Mostly the current step just goes on.
-    if (m_indexStarted) {
-        const Step& current = m_steps[m_index];
-        double local = t - current.start;
-        if (local + kEpsilon < current.action->getDuration()) {
-            current.action->setTime(std::max(0.0, local));
+    if (m_started) {
+        double local = t - m_started->start;
+        if (local + kEpsilon < m_started->action->getDuration()) {
+            m_started->action->setTime(std::max(0.0, local));
             return;
         }
     }
@@ -69,9 +68,9 @@ void Sequence::advance(double t) {
     while (m_index < m_count) {
         const Step& current = m_steps[m_index];
         Action* step = current.action.get();
-        if (!m_indexStarted) {
+        if (!m_started) {
             step->startWithTarget(m_target);
-            m_indexStarted = true;
+            m_started = &current;
         }
         double local = t - current.start;
         if (local + kEpsilon < step->getDuration()) {
@@ -81,7 +80,7 @@ void Sequence::advance(double t) {
         step->setTime(step->getDuration());
         if (!m_target) return;  // a step stopped us (its callback removed the node, say)
         ++m_index;
-        m_indexStarted = false;
+        m_started = nullptr;
     }
 }
 

@@ -35,7 +35,7 @@ class Sequence final : public Action {
     Step* m_steps;                   // m_inline or m_more
     size_t m_count;
     size_t m_index = 0;
-    bool m_indexStarted = false;  // only while m_index < m_count
+    const Step* m_started = nullptr;  // the step at m_index once it has been started
 };
 
 // Runs its actions together; done when the longest is.
