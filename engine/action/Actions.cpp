@@ -16,15 +16,16 @@ void MoveTo::startWithTarget(Node* target) {
     m_delta = m_relative ? m_to : m_to - m_from;
 }
 
-void MoveTo::setTime(double t) { update(progressAt(t)); }
-
-void MoveTo::update(float p) {
+void MoveTo::moveTo(float p) {
     if (!m_target) return;
     // Land exactly on the target at the end; interpolation rounding would leave it a hair off.
     // Past the end (an overshooting ease) it interpolates on.
     m_target->setPosition(p == 1 ? m_from + m_delta : m_from + m_delta * p);
     if (p == 1 && !m_relative) m_target->setPosition(m_to);
 }
+
+void MoveTo::setTime(double t) { moveTo(progressAt(t)); }
+void MoveTo::update(float p) { moveTo(p); }
 
 void ScaleTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
