@@ -48,6 +48,7 @@ void ActionManager::unindex(const Entry& e) {
 void ActionManager::kill(Entry& e) {
     if (e.dead) return;
     e.dead = true;
+    e.paused = true;
     ++m_dead;
     m_killedSinceCollect = true;
     e.action->stop();
@@ -136,7 +137,7 @@ void ActionManager::update(float dt) {
     const size_t count = m_entries.size();
     for (size_t i = 0; i < count; ++i) {
         const Entry& e = m_entries[i];
-        if (e.dead || e.paused) continue;
+        if (e.paused) continue;
         Node* target = e.target;  // never null; kept alive while its action steps
         target->retain();
         if (e.action->step(dt) && !m_entries[i].dead) {
