@@ -16,7 +16,7 @@ void MoveTo::startWithTarget(Node* target) {
     m_delta = m_relative ? m_to : m_to - m_from;
 }
 
-void MoveTo::moveTo(float p) {
+void MoveTo::moveAt(float p) {
     if (!m_target) return;
     // Land exactly on the target at the end; interpolation rounding would leave it a hair off.
     // Past the end (an overshooting ease) it interpolates on.
@@ -24,8 +24,8 @@ void MoveTo::moveTo(float p) {
     if (p == 1 && !m_relative) m_target->setPosition(m_to);
 }
 
-void MoveTo::setTime(double t) { moveTo(progressAt(t)); }
-void MoveTo::update(float p) { moveTo(p); }
+void MoveTo::setTime(double t) { moveAt(progressAt(t)); }
+void MoveTo::update(float p) { moveAt(p); }
 
 void ScaleTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);

@@ -19,7 +19,7 @@ class MoveTo final : public IntervalAction {
     Action* clone() const override { return makeAction<MoveTo>(static_cast<float>(m_duration), m_to, m_relative); }
 
  private:
-    inline void moveTo(float p);  // update's work, inline in setTime too
+    inline void moveAt(float p);  // update's work, inline in setTime too
 
     Vec2 m_to, m_from, m_delta;
     bool m_relative;
