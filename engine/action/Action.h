@@ -51,13 +51,16 @@ class Action : public Ref {
 };
 
 // Actions that interpolate over their duration: update() gets the progress 0 … 1.
+// The final ones override setTime to call their own update directly, one
+// virtual call less a step.
 class IntervalAction : public Action {
  public:
-    void setTime(double t) override { update(m_duration > 0 ? static_cast<float>(t / m_duration) : 1.0f); }
+    void setTime(double t) override { update(progressAt(t)); }
     virtual void update(float progress) = 0;
 
  protected:
     using Action::Action;
+    float progressAt(double t) const { return m_duration > 0 ? static_cast<float>(t / m_duration) : 1.0f; }
 };
 
 // Actions that happen at once; they run exactly once per start.

@@ -48,6 +48,7 @@ void ActionManager::unindex(const Entry& e) {
 void ActionManager::kill(Entry& e) {
     if (e.dead) return;
     e.dead = true;
+    e.paused = true;
     ++m_dead;
     m_killedSinceCollect = true;
     e.action->stop();
@@ -135,14 +136,15 @@ void ActionManager::update(float dt) {
     // which may move them: an entry is looked up again after its step.
     const size_t count = m_entries.size();
     for (size_t i = 0; i < count; ++i) {
-        Entry& e = m_entries[i];
-        if (e.dead || e.paused) continue;
-        RefPtr<Node> keepAlive(e.target);
-        Action* action = e.action;
-        if (action->step(dt) && !m_entries[i].dead) {
+        const Entry& e = m_entries[i];
+        if (e.paused) continue;
+        Node* target = e.target;  // never null; kept alive while its action steps
+        target->retain();
+        if (e.action->step(dt) && !m_entries[i].dead) {
             unindex(m_entries[i]);
             kill(m_entries[i]);
         }
+        target->release();
     }
     m_updating = false;
     collect(true);

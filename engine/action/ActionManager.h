@@ -43,7 +43,7 @@ class ActionManager {
         Node* target;
         Action* action;  // retained until the entry is swept: stopping it again stays safe
         uint64_t id;
-        bool paused;
+        bool paused;  // dead ones too (no one resumes them: they are out of the index), so the loop tests one flag
         bool dead = false;
     };
     using Ids = std::vector<uint64_t>;

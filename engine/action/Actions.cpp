@@ -16,13 +16,16 @@ void MoveTo::startWithTarget(Node* target) {
     m_delta = m_relative ? m_to : m_to - m_from;
 }
 
-void MoveTo::update(float p) {
+void MoveTo::moveAt(float p) {
     if (!m_target) return;
     // Land exactly on the target at the end; interpolation rounding would leave it a hair off.
     // Past the end (an overshooting ease) it interpolates on.
     m_target->setPosition(p == 1 ? m_from + m_delta : m_from + m_delta * p);
     if (p == 1 && !m_relative) m_target->setPosition(m_to);
 }
+
+void MoveTo::setTime(double t) { moveAt(progressAt(t)); }
+void MoveTo::update(float p) { moveAt(p); }
 
 void ScaleTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -31,6 +34,8 @@ void ScaleTo::startWithTarget(Node* target) {
     m_toX = m_relative ? m_fromX * m_sx : m_sx;
     m_toY = m_relative ? m_fromY * m_sy : m_sy;
 }
+
+void ScaleTo::setTime(double t) { update(progressAt(t)); }
 
 void ScaleTo::update(float p) {
     if (!m_target) return;
@@ -52,6 +57,8 @@ void RotateTo::startWithTarget(Node* target) {
     m_delta = delta;
 }
 
+void RotateTo::setTime(double t) { update(progressAt(t)); }
+
 void RotateTo::update(float p) {
     if (m_target) m_target->setRotation(m_from + m_delta * p);
 }
@@ -60,6 +67,8 @@ void FadeTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_from = target->getOpacity();
 }
+
+void FadeTo::setTime(double t) { update(progressAt(t)); }
 
 void FadeTo::update(float p) {
     if (m_target) m_target->setOpacity(channel(m_from + (m_to - m_from) * p));
@@ -73,6 +82,8 @@ void TintTo::startWithTarget(Node* target) {
     m_toB = m_relative ? m_from.b + m_b : m_b;
 }
 
+void TintTo::setTime(double t) { update(progressAt(t)); }
+
 void TintTo::update(float p) {
     if (!m_target) return;
     m_target->setColor({channel(m_from.r + (m_toR - m_from.r) * p), channel(m_from.g + (m_toG - m_from.g) * p),
@@ -83,6 +94,8 @@ void Blink::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     m_wasVisible = target->isVisible();
 }
+
+void Blink::setTime(double t) { update(progressAt(t)); }
 
 void Blink::update(float p) {
     if (!m_target) return;

@@ -10,23 +10,27 @@
 
 namespace eng {
 
-class MoveTo : public IntervalAction {
+class MoveTo final : public IntervalAction {
  public:
     MoveTo(float duration, Vec2 to, bool relative = false) : IntervalAction(duration), m_to(to), m_relative(relative) {}
     void startWithTarget(Node* target) override;
+    void setTime(double t) override;
     void update(float p) override;
     Action* clone() const override { return makeAction<MoveTo>(static_cast<float>(m_duration), m_to, m_relative); }
 
  private:
+    inline void moveAt(float p);  // update's work, inline in setTime too
+
     Vec2 m_to, m_from, m_delta;
     bool m_relative;
 };
 
-class ScaleTo : public IntervalAction {
+class ScaleTo final : public IntervalAction {
  public:
     ScaleTo(float duration, float sx, float sy, bool relative = false)
         : IntervalAction(duration), m_sx(sx), m_sy(sy), m_relative(relative) {}
     void startWithTarget(Node* target) override;
+    void setTime(double t) override;
     void update(float p) override;
     Action* clone() const override { return makeAction<ScaleTo>(static_cast<float>(m_duration), m_sx, m_sy, m_relative); }
 
@@ -35,11 +39,12 @@ class ScaleTo : public IntervalAction {
     bool m_relative;
 };
 
-class RotateTo : public IntervalAction {
+class RotateTo final : public IntervalAction {
  public:
     RotateTo(float duration, float degrees, bool relative = false)
         : IntervalAction(duration), m_degrees(degrees), m_relative(relative) {}
     void startWithTarget(Node* target) override;
+    void setTime(double t) override;
     void update(float p) override;
     Action* clone() const override { return makeAction<RotateTo>(static_cast<float>(m_duration), m_degrees, m_relative); }
 
@@ -48,10 +53,11 @@ class RotateTo : public IntervalAction {
     bool m_relative;
 };
 
-class FadeTo : public IntervalAction {
+class FadeTo final : public IntervalAction {
  public:
     FadeTo(float duration, uint8_t opacity) : IntervalAction(duration), m_to(opacity) {}
     void startWithTarget(Node* target) override;
+    void setTime(double t) override;
     void update(float p) override;
     Action* clone() const override { return makeAction<FadeTo>(static_cast<float>(m_duration), m_to); }
 
@@ -59,12 +65,13 @@ class FadeTo : public IntervalAction {
     uint8_t m_to, m_from = 255;
 };
 
-class TintTo : public IntervalAction {
+class TintTo final : public IntervalAction {
  public:
     // relative: the colour components are added (may be negative) instead of reached.
     TintTo(float duration, int r, int g, int b, bool relative = false)
         : IntervalAction(duration), m_r(r), m_g(g), m_b(b), m_relative(relative) {}
     void startWithTarget(Node* target) override;
+    void setTime(double t) override;
     void update(float p) override;
     Action* clone() const override { return makeAction<TintTo>(static_cast<float>(m_duration), m_r, m_g, m_b, m_relative); }
 
@@ -75,18 +82,20 @@ class TintTo : public IntervalAction {
     int m_toR = 0, m_toG = 0, m_toB = 0;
 };
 
-class DelayTime : public IntervalAction {
+class DelayTime final : public IntervalAction {
  public:
     explicit DelayTime(float duration) : IntervalAction(duration) {}
+    void setTime(double) override {}
     void update(float) override {}
     Action* clone() const override { return makeAction<DelayTime>(static_cast<float>(m_duration)); }
 };
 
 // Toggles visibility `times` times over the duration; restores it at the end.
-class Blink : public IntervalAction {
+class Blink final : public IntervalAction {
  public:
     Blink(float duration, int times) : IntervalAction(duration), m_times(times) {}
     void startWithTarget(Node* target) override;
+    void setTime(double t) override;
     void update(float p) override;
     Action* clone() const override { return makeAction<Blink>(static_cast<float>(m_duration), m_times); }
 
@@ -95,7 +104,7 @@ class Blink : public IntervalAction {
     bool m_wasVisible = true;
 };
 
-class CallFunc : public InstantAction {
+class CallFunc final : public InstantAction {
  public:
     explicit CallFunc(std::function<void()> fn) : m_fn(std::move(fn)) {}
     void perform() override;
@@ -106,7 +115,7 @@ class CallFunc : public InstantAction {
 };
 
 // Place, show, hide and remove-self are instant changes of one node.
-class NodeChange : public InstantAction {
+class NodeChange final : public InstantAction {
  public:
     enum class Kind { place, show, hide, removeSelf };
     NodeChange(Kind kind, Vec2 at = {}) : m_kind(kind), m_at(at) {}

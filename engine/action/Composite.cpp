@@ -31,33 +31,46 @@ std::vector<Action*> clones(const Vec& actions) {
 
 // --- Sequence
 
-Sequence::Sequence(std::vector<Action*> steps) : Action(total(steps)) {
+Sequence::Sequence(std::vector<Action*> steps) : Action(total(steps)), m_count(steps.size()) {
+    if (m_count > kInlineSteps) m_more = std::make_unique<Step[]>(m_count);
+    m_steps = m_more ? m_more.get() : m_inline;
     double start = 0;
-    m_steps.reserve(steps.size());
-    for (Action* a : steps) {
-        m_steps.push_back({a, start});
-        start += a->getDuration();
+    for (size_t i = 0; i < m_count; ++i) {
+        m_steps[i] = {steps[i], start};
+        start += steps[i]->getDuration();
     }
 }
 
 void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_index = 0;
-    m_indexStarted = false;
+    m_started = nullptr;
 }
 
 void Sequence::stop() {
-    if (m_index < m_steps.size() && m_indexStarted) m_steps[m_index].action->stop();
+    if (m_started) m_started->action->stop();
     Action::stop();
 }
 
 void Sequence::setTime(double t) {
-    while (m_index < m_steps.size()) {
+    // Mostly the current step just goes on.
+    if (m_started) {
+        double local = t - m_started->start;
+        if (local + kEpsilon < m_started->action->getDuration()) {
+            m_started->action->setTime(std::max(0.0, local));
+            return;
+        }
+    }
+    advance(t);
+}
+
+void Sequence::advance(double t) {
+    while (m_index < m_count) {
         const Step& current = m_steps[m_index];
         Action* step = current.action.get();
-        if (!m_indexStarted) {
+        if (!m_started) {
             step->startWithTarget(m_target);
-            m_indexStarted = true;
+            m_started = &current;
         }
         double local = t - current.start;
         if (local + kEpsilon < step->getDuration()) {
@@ -67,13 +80,13 @@ void Sequence::setTime(double t) {
         step->setTime(step->getDuration());
         if (!m_target) return;  // a step stopped us (its callback removed the node, say)
         ++m_index;
-        m_indexStarted = false;
+        m_started = nullptr;
     }
 }
 
 Action* Sequence::clone() const {
     std::vector<Action*> steps;
-    for (const Step& s : m_steps) steps.push_back(s.action->clone());
+    for (size_t i = 0; i < m_count; ++i) steps.push_back(m_steps[i].action->clone());
     return makeAction<Sequence>(std::move(steps));
 }
 
@@ -154,10 +167,28 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::setTime(double t) {
+void RepeatForever::runTo(double t) {
     double d = m_inner->getDuration();
     m_innerTime += t - m_lastTime;
     m_lastTime = t;
+    // Mostly the body just goes on.
+    if (d > kEpsilon && m_innerTime + kEpsilon < d) {
+        if (m_target) m_inner->setTime(std::max(0.0, m_innerTime));
+        return;
+    }
+    restart(d);
+}
+
+// Never done, so there is no end to check.
+bool RepeatForever::step(float dt) {
+    m_elapsed += dt;
+    runTo(m_elapsed);
+    return false;
+}
+
+void RepeatForever::setTime(double t) { runTo(t); }
+
+void RepeatForever::restart(double d) {
     if (d <= kEpsilon) {  // an instant body runs once a frame, never in a tight loop
         m_inner->setTime(d);
         if (m_target) m_inner->startWithTarget(m_target);

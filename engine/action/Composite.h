@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "engine/action/Action.h"
@@ -10,7 +11,7 @@
 namespace eng {
 
 // Runs its steps one after the other; a step's leftover time goes to the next.
-class Sequence : public Action {
+class Sequence final : public Action {
  public:
     explicit Sequence(std::vector<Action*> steps);
     void startWithTarget(Node* target) override;
@@ -23,13 +24,22 @@ class Sequence : public Action {
         RefPtr<Action> action;
         double start;  // local time at which it begins
     };
-    std::vector<Step> m_steps;  // one block: a frame's step reads both
+    // Most sequences are short: their steps live in the object, one block less to reach each frame.
+    static constexpr size_t kInlineSteps = 3;
+
+    // Starts, finishes and moves on through the steps that t reaches.
+    void advance(double t);
+
+    Step m_inline[kInlineSteps];
+    std::unique_ptr<Step[]> m_more;  // the steps of a longer sequence
+    Step* m_steps;                   // m_inline or m_more
+    size_t m_count;
     size_t m_index = 0;
-    bool m_indexStarted = false;
+    const Step* m_started = nullptr;  // the step at m_index once it has been started
 };
 
 // Runs its actions together; done when the longest is.
-class Spawn : public Action {
+class Spawn final : public Action {
  public:
     explicit Spawn(std::vector<Action*> actions);
     void startWithTarget(Node* target) override;
@@ -43,7 +53,7 @@ class Spawn : public Action {
 };
 
 // Runs an action `times` times back to back.
-class Repeat : public Action {
+class Repeat final : public Action {
  public:
     Repeat(Action* inner, unsigned times);
     void startWithTarget(Node* target) override;
@@ -59,22 +69,28 @@ class Repeat : public Action {
 
 // Restarts its action whenever it finishes, carrying the leftover time; never
 // done (its duration is infinite, so a sequence never gets past it).
-class RepeatForever : public Action {
+class RepeatForever final : public Action {
  public:
     explicit RepeatForever(Action* inner);
     void startWithTarget(Node* target) override;
     void stop() override;
+    bool step(float dt) override;
     void setTime(double t) override;
     Action* clone() const override;
 
  private:
+    // setTime's work, inline in step too.
+    inline void runTo(double t);
+    // The body has ended (or takes no time): finishes and restarts it.
+    void restart(double d);
+
     RefPtr<Action> m_inner;
     double m_innerTime = 0;
     double m_lastTime = 0;
 };
 
 // Maps the progress of an action through an easing curve.
-class Ease : public Action {
+class Ease final : public Action {
  public:
     using Curve = float (*)(float);
     Ease(Action* inner, Curve curve);

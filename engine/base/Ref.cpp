@@ -1,7 +1,5 @@
 #include "engine/base/Ref.h"
 
-#include <cassert>
-
 #include "engine/base/NotificationCenter.h"
 
 namespace eng {
@@ -11,10 +9,7 @@ Ref::~Ref() {
     if (m_observes) NotificationCenter::instance().removeAllObservers(this);
 }
 
-void Ref::release() {
-    assert(m_count > 0);
-    if (--m_count == 0) delete this;
-}
+void Ref::destroy() { delete this; }
 
 Ref* Ref::autorelease() {
     AutoreleasePool::instance().add(this);

@@ -7,6 +7,7 @@
 // outlive its target (timers, platform answers, async loads) holds one.
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,11 @@ class Ref {
     Ref& operator=(const Ref&) = delete;
 
     void retain() { ++m_count; }
-    void release();
+    // Inline: the frame's loops retain and release around every step.
+    void release() {
+        assert(m_count > 0);
+        if (--m_count == 0) destroy();
+    }
     Ref* autorelease();
     int referenceCount() const { return m_count; }
 
@@ -31,6 +36,7 @@ class Ref {
     friend class NotificationCenter;
 
     const std::shared_ptr<bool>& aliveToken();
+    void destroy();
 
     int m_count = 1;
     bool m_observes = false;        // registered with the notification centre

@@ -222,6 +222,28 @@ TEST_F(Actions, RepeatForeverInsideASequence) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 1);
 }
 
+// A clone of a chain partway through runs every step afresh, short chains and long ones alike.
+TEST_F(Actions, ClonedChainRunsEveryStepAfresh) {
+    for (int steps : {1, 3, 4, 7}) {
+        Node* original = Node::create();
+        Node* copy = Node::create();
+        scene->addChild(original);
+        scene->addChild(copy);
+        std::vector<Action*> moves;
+        for (int i = 0; i < steps; ++i) moves.push_back(moveBy(0.1f, {static_cast<float>(1 << i), 0}));
+        Action* chain = original->runAction(makeAction<Sequence>(moves));
+        frames(4);
+        copy->runAction(chain->clone());
+        frames(6 * steps + 2);
+        const float end = static_cast<float>((1 << steps) - 1);
+        EXPECT_EQ(original->getPositionX(), end) << steps << " steps";
+        EXPECT_EQ(copy->getPositionX(), end) << steps << " steps";
+        EXPECT_EQ(copy->getNumberOfRunningActions(), 0) << steps << " steps";
+        original->removeFromParent();
+        copy->removeFromParent();
+    }
+}
+
 TEST_F(Actions, PlaceShowHideAndRemoveSelf) {
     Node* n = Node::create();
     scene->addChild(n);
