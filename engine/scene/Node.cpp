@@ -143,26 +143,33 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     m_transformDirty = true;
 }
 
-Affine Node::nodeToParentTransform() const {
-    if (m_transformDirty) updateTransform();
-    return m_transform;
-}
-
-void Node::updateTransform() const {
+// Scale about the anchor, turn (cosine and sine of the clockwise angle), then move.
+inline void Node::composeTransform(float c, float s) const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 origin = m_ignoreAnchor ? m_position + anchor : m_position;
-    float c = 1, s = 0;  // most nodes are upright: no sine and cosine each time they move
-    if (m_rotation != 0) {
-        float radians = -m_rotation * std::numbers::pi_v<float> / 180.0f;  // clockwise
-        c = std::cos(radians);
-        s = std::sin(radians);
-    }
     Affine t{c * m_scaleX, s * m_scaleX, -s * m_scaleY, c * m_scaleY, 0, 0};
     Vec2 shifted = t.apply({-anchor.x, -anchor.y});
     t.tx = origin.x + shifted.x;
     t.ty = origin.y + shifted.y;
     m_transform = t;
     m_transformDirty = false;
+}
+
+// Most nodes are upright: no sine and cosine each time they move, and the
+// constants fold into the multiplies they make trivial.
+inline void Node::updateTransform() const {
+    if (m_rotation == 0) composeTransform(1, 0);
+    else updateTurnedTransform();
+}
+
+void Node::updateTurnedTransform() const {
+    float radians = -m_rotation * std::numbers::pi_v<float> / 180.0f;
+    composeTransform(std::cos(radians), std::sin(radians));
+}
+
+Affine Node::nodeToParentTransform() const {
+    if (m_transformDirty) updateTransform();
+    return m_transform;
 }
 
 Affine Node::nodeToWorldTransform() const {
@@ -251,14 +258,22 @@ bool Node::isScheduled(const std::string& key) const { return Stage::instance().
 // --- Drawing
 
 void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
+    visit(renderer, parentToWorld, parentToWorld.isIdentity());
+}
+
+// Under an identity (a scene at the origin) a node's world transform is its own:
+// the same values, without the multiply.
+void Node::visit(Renderer& renderer, const Affine& parentToWorld, bool parentIsIdentity) {
     if (!m_visible) return;
     if (m_transformDirty) updateTransform();
-    const Affine world = parentToWorld * m_transform;
+    const Affine world = parentIsIdentity ? m_transform : parentToWorld * m_transform;
+    const bool worldIsIdentity = !m_children.empty() && world.isIdentity();
     size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit(renderer, world);
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
+        m_children[i]->visit(renderer, world, worldIsIdentity);
     renderer.setCurrentNode(this);
     draw(renderer, world);
-    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world);
+    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world, worldIsIdentity);
 }
 
 void Node::collectDrawOrder(std::vector<Node*>& out, bool visibleOnly) const {

@@ -139,7 +139,10 @@ class Node : public Ref {
 
  private:
     void insertChild(Node* child, int z);
+    void visit(Renderer& renderer, const Affine& parentToWorld, bool parentIsIdentity);
     void updateTransform() const;
+    void composeTransform(float cosine, float sine) const;
+    void updateTurnedTransform() const;
     void detachChild(Node* child, bool cleanup);
 
     // What a frame reads of every node comes first: a few cache lines, not a scattered object.
@@ -149,8 +152,8 @@ class Node : public Ref {
     bool m_running = false;
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
-    uint8_t m_opacity = 255;
     Color3B m_color;
+    uint8_t m_opacity = 255;  // right after the colour: the two are read as one tint
     int m_localZOrder = 0;
     Vec2 m_position;
     float m_scaleX = 1, m_scaleY = 1;

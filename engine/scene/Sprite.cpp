@@ -73,23 +73,19 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     if (!m_texture) return;
-    Quad q;
-    q.texture = m_texture.get();
-    q.source = m_rect;
-    q.size = getContentSize();
-    q.transform = nodeToWorld;
-    const Node* parent = getParent();
-    if (parent && (parent->isCascadeColorEnabled() || parent->isCascadeOpacityEnabled())) {
-        Color3B c = getDisplayedColor();
-        q.tint = {c.r, c.g, c.b, getDisplayedOpacity()};
-    } else {  // most sprites: their own colour, no walk up the tree
-        Color3B c = getColor();
-        q.tint = {c.r, c.g, c.b, getOpacity()};
-    }
-    q.flipX = m_flipX;
-    q.flipY = m_flipY;
-    q.additive = m_additive;
-    renderer.drawQuad(q);
+    renderer.drawQuad({.texture = m_texture.get(),
+                       .source = m_rect,
+                       .size = getContentSize(),
+                       .transform = nodeToWorld,
+                       .tint = tint(),
+                       .flipX = m_flipX,
+                       .flipY = m_flipY,
+                       .additive = m_additive});
+}
+
+Color4B Sprite::cascadedTint() const {
+    Color3B c = getDisplayedColor();
+    return {c.r, c.g, c.b, getDisplayedOpacity()};
 }
 
 }  // namespace eng

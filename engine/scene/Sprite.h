@@ -36,6 +36,15 @@ class Sprite : public Node {
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
 
  private:
+    // Most sprites show their own colour: no walk up the tree.
+    Color4B tint() const {
+        const Node* parent = getParent();
+        if (parent && (parent->isCascadeColorEnabled() || parent->isCascadeOpacityEnabled())) return cascadedTint();
+        Color3B c = getColor();
+        return {c.r, c.g, c.b, getOpacity()};
+    }
+    Color4B cascadedTint() const;
+
     RefPtr<Texture> m_texture;
     Rect m_rect;
     bool m_flipX = false, m_flipY = false, m_additive = false;
