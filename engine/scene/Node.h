@@ -45,7 +45,10 @@ class Node : public Ref {
     int getLocalZOrder() const { return m_localZOrder; }
 
     // --- Geometry, in the parent's space unless named otherwise.
-    void setPosition(Vec2 p);
+    void setPosition(Vec2 p) {
+        m_position = p;
+        m_transformDirty |= kMoved;
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
     Vec2 getPosition() const { return m_position; }
     void setPositionX(float x) { setPosition({x, m_position.y}); }
@@ -140,14 +143,18 @@ class Node : public Ref {
  private:
     void insertChild(Node* child, int z);
     void visit(Renderer& renderer, const Affine& parentToWorld, bool parentIsIdentity);
+    // From child i on, up to the first one in front of this node when behindOnly; returns where it stopped.
+    [[gnu::noinline]] size_t visitChildren(Renderer& renderer, const Affine& world, size_t i, bool behindOnly);
     void updateTransform() const;
-    void composeTransform(float cosine, float sine) const;
-    void updateTurnedTransform() const;
+    void reshapeTransform() const;
+    void placeTransform() const;
     void detachChild(Node* child, bool cleanup);
 
     // What a frame reads of every node comes first: a few cache lines, not a scattered object.
     bool m_visible = true;
-    mutable bool m_transformDirty = true;
+    // What changed since the transform was made: a move only shifts it.
+    enum : uint8_t { kMoved = 1, kReshaped = 2 };
+    mutable uint8_t m_transformDirty = kReshaped;
     bool m_ignoreAnchor = false;
     bool m_running = false;
     bool m_cascadeOpacity = false;
@@ -161,6 +168,7 @@ class Node : public Ref {
     Vec2 m_anchor;
     Size m_size;
     mutable Affine m_transform;
+    mutable Vec2 m_anchorShift;  // where the transform takes the anchor, before the move
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;  // retained
     int m_tag = kInvalidTag;
