@@ -53,8 +53,9 @@ void Sprite::setTexture(const std::string& pictureFile) { setTexture(Stage::inst
 
 void Sprite::setTexture(Texture* texture) {
     m_texture.reset(texture);
-    m_rect = texture ? Rect({0, 0}, texture->getContentSize()) : Rect();
-    setContentSize(m_rect.size);
+    m_quad.texture = texture;
+    m_quad.source = texture ? Rect({0, 0}, texture->getContentSize()) : Rect();
+    setContentSize(m_quad.source.size);
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -67,25 +68,32 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         return;
     }
     m_texture.reset(frame->getTexture());
-    m_rect = frame->getRect();
+    m_quad.texture = m_texture.get();
+    m_quad.source = frame->getRect();
     setContentSize(frame->getOriginalSize());
+}
+
+inline void Sprite::drawTinted(Renderer& renderer, const Affine& nodeToWorld, Color4B tint) {
+    m_quad.size = getContentSize();
+    m_quad.transform = nodeToWorld;
+    m_quad.tint = tint;
+    renderer.drawQuad(m_quad);
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     if (!m_texture) return;
-    renderer.drawQuad({.texture = m_texture.get(),
-                       .source = m_rect,
-                       .size = getContentSize(),
-                       .transform = nodeToWorld,
-                       .tint = tint(),
-                       .flipX = m_flipX,
-                       .flipY = m_flipY,
-                       .additive = m_additive});
+    const Node* parent = getParent();
+    if (parent && (parent->isCascadeColorEnabled() || parent->isCascadeOpacityEnabled())) {
+        drawCascaded(renderer, nodeToWorld);
+        return;
+    }
+    Color3B c = getColor();  // most sprites: their own colour, no walk up the tree
+    drawTinted(renderer, nodeToWorld, {c.r, c.g, c.b, getOpacity()});
 }
 
-Color4B Sprite::cascadedTint() const {
+void Sprite::drawCascaded(Renderer& renderer, const Affine& nodeToWorld) {
     Color3B c = getDisplayedColor();
-    return {c.r, c.g, c.b, getDisplayedOpacity()};
+    drawTinted(renderer, nodeToWorld, {c.r, c.g, c.b, getDisplayedOpacity()});
 }
 
 }  // namespace eng
