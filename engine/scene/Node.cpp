@@ -265,18 +265,24 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, bool parentIsI
     if (!m_visible) return;
     if (m_transformDirty) updateTransform();
     const Affine world = parentIsIdentity ? m_transform : parentToWorld * m_transform;
-    size_t i = m_children.empty() ? 0 : visitChildren(renderer, world, 0, true);
+    size_t i = m_children.empty() ? 0 : visitChildrenBehind(renderer, world);
     renderer.setCurrentNode(this);
     draw(renderer, world);
-    if (i < m_children.size()) visitChildren(renderer, world, i, false);
+    if (i < m_children.size()) visitChildrenFrom(i, renderer, world);
 }
 
-// Out of line: most nodes are leaves.
-size_t Node::visitChildren(Renderer& renderer, const Affine& world, size_t i, bool behindOnly) {
+// Out of line: most nodes are leaves. Returns the first child in front of this node.
+size_t Node::visitChildrenBehind(Renderer& renderer, const Affine& world) {
     const bool worldIsIdentity = world.isIdentity();
-    for (; i < m_children.size() && !(behindOnly && m_children[i]->m_localZOrder >= 0); ++i)
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
         m_children[i]->visit(renderer, world, worldIsIdentity);
     return i;
+}
+
+void Node::visitChildrenFrom(size_t i, Renderer& renderer, const Affine& world) {
+    const bool worldIsIdentity = world.isIdentity();
+    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world, worldIsIdentity);
 }
 
 void Node::collectDrawOrder(std::vector<Node*>& out, bool visibleOnly) const {

@@ -143,8 +143,8 @@ class Node : public Ref {
  private:
     void insertChild(Node* child, int z);
     void visit(Renderer& renderer, const Affine& parentToWorld, bool parentIsIdentity);
-    // From child i on, up to the first one in front of this node when behindOnly; returns where it stopped.
-    [[gnu::noinline]] size_t visitChildren(Renderer& renderer, const Affine& world, size_t i, bool behindOnly);
+    [[gnu::noinline]] size_t visitChildrenBehind(Renderer& renderer, const Affine& world);
+    [[gnu::noinline]] void visitChildrenFrom(size_t i, Renderer& renderer, const Affine& world);
     void updateTransform() const;
     void reshapeTransform() const;
     void placeTransform() const;

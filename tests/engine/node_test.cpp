@@ -210,4 +210,32 @@ TEST_F(Nodes, SpritesAreDrawnWithTheirWorldTransformAtTheOriginAndUnderAMovedPar
     Stage::instance().setRenderer(nullptr);
 }
 
+TEST_F(Nodes, SpritesAreTintedByTheirParentOnlyWhenItCascades) {
+    Texture* t = Stage::instance().textures().addTexture("dot", 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+    Node* parent = Node::create();
+    parent->setColor({255, 0, 128});
+    parent->setOpacity(102);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setColor({100, 200, 255});
+    s->setOpacity(200);
+    parent->addChild(s);
+    scene->addChild(parent);
+    QuadLog log;
+    Stage::instance().setRenderer(&log);
+    struct Case {
+        bool colour, opacity;
+        Color4B tint;
+    };
+    for (Case c : {Case{false, false, {100, 200, 255, 200}}, Case{true, false, {100, 0, 128, 200}},
+                   Case{false, true, {100, 200, 255, 80}}}) {
+        parent->setCascadeColorEnabled(c.colour);
+        parent->setCascadeOpacityEnabled(c.opacity);
+        log.quads.clear();
+        frames(1);
+        ASSERT_EQ(log.quads.size(), 1u);
+        EXPECT_EQ(log.quads[0].tint, c.tint) << "cascading colour " << c.colour << ", opacity " << c.opacity;
+    }
+    Stage::instance().setRenderer(nullptr);
+}
+
 }  // namespace
