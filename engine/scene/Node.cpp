@@ -112,57 +112,62 @@ void Node::setLocalZOrder(int z) {
 
 // --- Geometry
 
-void Node::setPosition(Vec2 p) {
-    m_position = p;
-    m_transformDirty = true;
-}
-
 void Node::setAnchorPoint(Vec2 anchor) {
     m_anchor = anchor;
-    m_transformDirty = true;
+    m_transformDirty |= kReshaped;
 }
 
 void Node::setContentSize(Size size) {
     m_size = size;
-    m_transformDirty = true;
+    m_transformDirty |= kReshaped;
 }
 
 void Node::setScale(float sx, float sy) {
     m_scaleX = sx;
     m_scaleY = sy;
-    m_transformDirty = true;
+    m_transformDirty |= kReshaped;
 }
 
 void Node::setRotation(float degrees) {
     m_rotation = degrees;
-    m_transformDirty = true;
+    m_transformDirty |= kReshaped;
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     m_ignoreAnchor = ignore;
-    m_transformDirty = true;
+    m_transformDirty |= kReshaped;
 }
 
-Affine Node::nodeToParentTransform() const {
-    if (m_transformDirty) updateTransform();
-    return m_transform;
+// A move changes only the offset: the rest is kept from the last full update.
+inline void Node::updateTransform() const {
+    if (m_transformDirty & kReshaped) reshapeTransform();
+    else placeTransform();
+    m_transformDirty = 0;
 }
 
-void Node::updateTransform() const {
-    Vec2 anchor = getAnchorPointInPoints();
-    Vec2 origin = m_ignoreAnchor ? m_position + anchor : m_position;
-    float c = 1, s = 0;  // most nodes are upright: no sine and cosine each time they move
+void Node::reshapeTransform() const {
+    float c = 1, s = 0;  // most nodes are upright: no sine and cosine
     if (m_rotation != 0) {
         float radians = -m_rotation * std::numbers::pi_v<float> / 180.0f;  // clockwise
         c = std::cos(radians);
         s = std::sin(radians);
     }
+    Vec2 anchor = getAnchorPointInPoints();
     Affine t{c * m_scaleX, s * m_scaleX, -s * m_scaleY, c * m_scaleY, 0, 0};
-    Vec2 shifted = t.apply({-anchor.x, -anchor.y});
-    t.tx = origin.x + shifted.x;
-    t.ty = origin.y + shifted.y;
+    m_anchorShift = t.apply({-anchor.x, -anchor.y});
     m_transform = t;
-    m_transformDirty = false;
+    placeTransform();
+}
+
+inline void Node::placeTransform() const {
+    Vec2 origin = m_ignoreAnchor ? m_position + getAnchorPointInPoints() : m_position;
+    m_transform.tx = origin.x + m_anchorShift.x;
+    m_transform.ty = origin.y + m_anchorShift.y;
+}
+
+Affine Node::nodeToParentTransform() const {
+    if (m_transformDirty) updateTransform();
+    return m_transform;
 }
 
 Affine Node::nodeToWorldTransform() const {
@@ -251,14 +256,33 @@ bool Node::isScheduled(const std::string& key) const { return Stage::instance().
 // --- Drawing
 
 void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
+    visit(renderer, parentToWorld, parentToWorld.isIdentity());
+}
+
+// Under an identity (a scene at the origin) a node's world transform is its own:
+// the same values, without the multiply.
+void Node::visit(Renderer& renderer, const Affine& parentToWorld, bool parentIsIdentity) {
     if (!m_visible) return;
     if (m_transformDirty) updateTransform();
-    const Affine world = parentToWorld * m_transform;
-    size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) m_children[i]->visit(renderer, world);
+    const Affine world = parentIsIdentity ? m_transform : parentToWorld * m_transform;
+    size_t i = m_children.empty() ? 0 : visitChildrenBehind(renderer, world);
     renderer.setCurrentNode(this);
     draw(renderer, world);
-    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world);
+    if (i < m_children.size()) visitChildrenFrom(i, renderer, world);
+}
+
+// Out of line: most nodes are leaves. Returns the first child in front of this node.
+size_t Node::visitChildrenBehind(Renderer& renderer, const Affine& world) {
+    const bool worldIsIdentity = world.isIdentity();
+    size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
+        m_children[i]->visit(renderer, world, worldIsIdentity);
+    return i;
+}
+
+void Node::visitChildrenFrom(size_t i, Renderer& renderer, const Affine& world) {
+    const bool worldIsIdentity = world.isIdentity();
+    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world, worldIsIdentity);
 }
 
 void Node::collectDrawOrder(std::vector<Node*>& out, bool visibleOnly) const {

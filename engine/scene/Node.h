@@ -45,7 +45,10 @@ class Node : public Ref {
     int getLocalZOrder() const { return m_localZOrder; }
 
     // --- Geometry, in the parent's space unless named otherwise.
-    void setPosition(Vec2 p);
+    void setPosition(Vec2 p) {
+        m_position = p;
+        m_transformDirty |= kMoved;
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
     Vec2 getPosition() const { return m_position; }
     void setPositionX(float x) { setPosition({x, m_position.y}); }
@@ -139,18 +142,25 @@ class Node : public Ref {
 
  private:
     void insertChild(Node* child, int z);
+    void visit(Renderer& renderer, const Affine& parentToWorld, bool parentIsIdentity);
+    [[gnu::noinline]] size_t visitChildrenBehind(Renderer& renderer, const Affine& world);
+    [[gnu::noinline]] void visitChildrenFrom(size_t i, Renderer& renderer, const Affine& world);
     void updateTransform() const;
+    void reshapeTransform() const;
+    void placeTransform() const;
     void detachChild(Node* child, bool cleanup);
 
     // What a frame reads of every node comes first: a few cache lines, not a scattered object.
     bool m_visible = true;
-    mutable bool m_transformDirty = true;
+    // What changed since the transform was made: a move only shifts it.
+    enum : uint8_t { kMoved = 1, kReshaped = 2 };
+    mutable uint8_t m_transformDirty = kReshaped;
     bool m_ignoreAnchor = false;
     bool m_running = false;
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
-    uint8_t m_opacity = 255;
     Color3B m_color;
+    uint8_t m_opacity = 255;  // right after the colour: the two are read as one tint
     int m_localZOrder = 0;
     Vec2 m_position;
     float m_scaleX = 1, m_scaleY = 1;
@@ -158,6 +168,7 @@ class Node : public Ref {
     Vec2 m_anchor;
     Size m_size;
     mutable Affine m_transform;
+    mutable Vec2 m_anchorShift;  // where the transform takes the anchor, before the move
     Node* m_parent = nullptr;
     std::vector<Node*> m_children;  // retained
     int m_tag = kInvalidTag;

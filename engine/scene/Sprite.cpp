@@ -53,8 +53,9 @@ void Sprite::setTexture(const std::string& pictureFile) { setTexture(Stage::inst
 
 void Sprite::setTexture(Texture* texture) {
     m_texture.reset(texture);
-    m_rect = texture ? Rect({0, 0}, texture->getContentSize()) : Rect();
-    setContentSize(m_rect.size);
+    m_quad.texture = texture;
+    m_quad.source = texture ? Rect({0, 0}, texture->getContentSize()) : Rect();
+    setContentSize(m_quad.source.size);
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -67,29 +68,32 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         return;
     }
     m_texture.reset(frame->getTexture());
-    m_rect = frame->getRect();
+    m_quad.texture = m_texture.get();
+    m_quad.source = frame->getRect();
     setContentSize(frame->getOriginalSize());
+}
+
+inline void Sprite::drawTinted(Renderer& renderer, const Affine& nodeToWorld, Color4B tint) {
+    m_quad.size = getContentSize();
+    m_quad.transform = nodeToWorld;
+    m_quad.tint = tint;
+    renderer.drawQuad(m_quad);
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     if (!m_texture) return;
-    Quad q;
-    q.texture = m_texture.get();
-    q.source = m_rect;
-    q.size = getContentSize();
-    q.transform = nodeToWorld;
     const Node* parent = getParent();
     if (parent && (parent->isCascadeColorEnabled() || parent->isCascadeOpacityEnabled())) {
-        Color3B c = getDisplayedColor();
-        q.tint = {c.r, c.g, c.b, getDisplayedOpacity()};
-    } else {  // most sprites: their own colour, no walk up the tree
-        Color3B c = getColor();
-        q.tint = {c.r, c.g, c.b, getOpacity()};
+        drawCascaded(renderer, nodeToWorld);
+        return;
     }
-    q.flipX = m_flipX;
-    q.flipY = m_flipY;
-    q.additive = m_additive;
-    renderer.drawQuad(q);
+    Color3B c = getColor();  // most sprites: their own colour, no walk up the tree
+    drawTinted(renderer, nodeToWorld, {c.r, c.g, c.b, getOpacity()});
+}
+
+void Sprite::drawCascaded(Renderer& renderer, const Affine& nodeToWorld) {
+    Color3B c = getDisplayedColor();
+    drawTinted(renderer, nodeToWorld, {c.r, c.g, c.b, getDisplayedOpacity()});
 }
 
 }  // namespace eng

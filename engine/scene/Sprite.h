@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SpriteFrame.h"
 
@@ -26,19 +27,22 @@ class Sprite : public Node {
     void setSpriteFrame(const std::string& frameName);
     void setSpriteFrame(SpriteFrame* frame);
     Texture* getTexture() const { return m_texture.get(); }
-    Rect getTextureRect() const { return m_rect; }
-    void setFlippedX(bool on) { m_flipX = on; }
-    bool isFlippedX() const { return m_flipX; }
-    void setFlippedY(bool on) { m_flipY = on; }
-    bool isFlippedY() const { return m_flipY; }
-    void setAdditiveBlend(bool on) { m_additive = on; }
+    Rect getTextureRect() const { return m_quad.source; }
+    void setFlippedX(bool on) { m_quad.flipX = on; }
+    bool isFlippedX() const { return m_quad.flipX; }
+    void setFlippedY(bool on) { m_quad.flipY = on; }
+    bool isFlippedY() const { return m_quad.flipY; }
+    void setAdditiveBlend(bool on) { m_quad.additive = on; }
 
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
 
  private:
+    void drawTinted(Renderer& renderer, const Affine& nodeToWorld, Color4B tint);
+    [[gnu::noinline]] void drawCascaded(Renderer& renderer, const Affine& nodeToWorld);
+
     RefPtr<Texture> m_texture;
-    Rect m_rect;
-    bool m_flipX = false, m_flipY = false, m_additive = false;
+    // Picture, source and flips change rarely: a draw fills in only the rest.
+    Quad m_quad;
 };
 
 }  // namespace eng

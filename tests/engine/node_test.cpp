@@ -1,3 +1,4 @@
+#include <cstring>
 #include <vector>
 
 #include "StageFixture.h"
@@ -131,6 +132,110 @@ TEST_F(Nodes, SpriteTakesItsSizeFromItsFrameAndFlips) {
     EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
     s->setFlippedX(true);
     EXPECT_TRUE(s->isFlippedX());
+}
+
+bool sameBits(const Affine& x, const Affine& y) { return std::memcmp(&x, &y, sizeof(Affine)) == 0; }
+
+// A moved node keeps the rest of its transform: it must come out as if built at the new place.
+TEST_F(Nodes, AMovedNodeHasTheTransformOfOneBuiltWhereItNowIs) {
+    struct Shape {
+        float rotation, scaleX, scaleY;
+        bool ignoreAnchor;
+    };
+    for (Shape shape : {Shape{0, 1, 1, false}, Shape{30, 1.5f, -2, false}, Shape{0, 0.5f, 3, true},
+                        Shape{-75, 2, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << "rotation " << shape.rotation << ", ignore anchor " << shape.ignoreAnchor);
+        auto make = [&](Vec2 at) {
+            Node* n = Node::create();
+            n->setContentSize({37, 23});
+            n->setAnchorPoint({0.3f, 0.7f});
+            n->setRotation(shape.rotation);
+            n->setScale(shape.scaleX, shape.scaleY);
+            n->setIgnoreAnchorPointForPosition(shape.ignoreAnchor);
+            n->setPosition(at);
+            return n;
+        };
+        Node* moved = make({11.1f, -4.7f});
+        moved->nodeToParentTransform();
+        moved->setPosition(250.3f, 97.9f);
+        EXPECT_TRUE(sameBits(moved->nodeToParentTransform(), make({250.3f, 97.9f})->nodeToParentTransform()));
+        moved->setScale(0.75f);  // a change of shape after a move
+        moved->setPositionX(-3.3f);
+        Node* fresh = make({-3.3f, 97.9f});
+        fresh->setScale(0.75f);
+        EXPECT_TRUE(sameBits(moved->nodeToParentTransform(), fresh->nodeToParentTransform()));
+    }
+}
+
+// What the renderer is given, quad by quad.
+class QuadLog : public Renderer {
+ public:
+    void beginFrame(Color4B) override {}
+    void drawQuad(const Quad& quad) override { quads.push_back(quad); }
+    void drawRect(const Affine&, Size, Color4B) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+    std::vector<Quad> quads;
+};
+
+TEST_F(Nodes, SpritesAreDrawnWithTheirWorldTransformAtTheOriginAndUnderAMovedParent) {
+    Texture* t = Stage::instance().textures().addTexture("dot", 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+    Node* parent = Node::create();
+    parent->setPosition(30, 40);
+    parent->setScale(2);
+    std::vector<Sprite*> sprites;  // in drawing order
+    for (Node* holder : {static_cast<Node*>(scene), parent}) {
+        Sprite* s = Sprite::createWithTexture(t);
+        s->setPosition(100, 200);
+        s->setRotation(holder == parent ? 45.0f : 0.0f);
+        holder->addChild(s);
+        sprites.push_back(s);
+    }
+    scene->addChild(parent);
+    QuadLog log;
+    Stage::instance().setRenderer(&log);
+    for (int frame = 0; frame < 2; ++frame) {
+        log.quads.clear();
+        frames(1);
+        ASSERT_EQ(log.quads.size(), sprites.size());
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            Affine want = sprites[i]->nodeToWorldTransform(), got = log.quads[i].transform;
+            EXPECT_EQ(got.apply({1, 0}), want.apply({1, 0}));
+            EXPECT_EQ(got.apply({0, 1}), want.apply({0, 1}));
+            EXPECT_EQ(got.apply({0, 0}), want.apply({0, 0}));
+        }
+        for (Sprite* s : sprites) s->setPosition(s->getPosition() + Vec2(7.25f, -3.5f));
+    }
+    Stage::instance().setRenderer(nullptr);
+}
+
+TEST_F(Nodes, SpritesAreTintedByTheirParentOnlyWhenItCascades) {
+    Texture* t = Stage::instance().textures().addTexture("dot", 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+    Node* parent = Node::create();
+    parent->setColor({255, 0, 128});
+    parent->setOpacity(102);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setColor({100, 200, 255});
+    s->setOpacity(200);
+    parent->addChild(s);
+    scene->addChild(parent);
+    QuadLog log;
+    Stage::instance().setRenderer(&log);
+    struct Case {
+        bool colour, opacity;
+        Color4B tint;
+    };
+    for (Case c : {Case{false, false, {100, 200, 255, 200}}, Case{true, false, {100, 0, 128, 200}},
+                   Case{false, true, {100, 200, 255, 80}}}) {
+        parent->setCascadeColorEnabled(c.colour);
+        parent->setCascadeOpacityEnabled(c.opacity);
+        log.quads.clear();
+        frames(1);
+        ASSERT_EQ(log.quads.size(), 1u);
+        EXPECT_EQ(log.quads[0].tint, c.tint) << "cascading colour " << c.colour << ", opacity " << c.opacity;
+    }
+    Stage::instance().setRenderer(nullptr);
 }
 
 }  // namespace
