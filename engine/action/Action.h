@@ -39,6 +39,9 @@ class Action : public Ref {
     // The state at local time t, 0 ≤ t ≤ duration, called with non-decreasing t.
     virtual void setTime(double t) = 0;
 
+    // The child stepping now (composites), for the manager to fetch ahead of its steps.
+    const Action* running() const { return m_running; }
+
  protected:
     explicit Action(double duration)
         : m_duration(ENG_EXPECT(!(duration < 0), "action with a negative duration %g", duration) ? duration : 0) {}
@@ -46,6 +49,7 @@ class Action : public Ref {
     bool m_done = false;
     int m_tag = kInvalidTag;
     Node* m_target = nullptr;  // not owned; the manager keeps it alive while stepping
+    const Action* m_running = nullptr;  // owned by this action, or none
     double m_duration;
     double m_elapsed = 0;
 };

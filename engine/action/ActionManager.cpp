@@ -130,12 +130,29 @@ void ActionManager::resumeTarget(const Node* target) {
         for (uint64_t id : *own) find(id)->paused = false;
 }
 
+// Each frame walks every action's chain (entry, action, running child, its child, target): the
+// next few chains are fetched in stages, a level deeper each stage, so no step waits on memory.
+// Forced inline: GCC drops a helper whose only effect is a prefetch.
+[[gnu::always_inline]] inline void ActionManager::fetchAhead(size_t i, size_t count) const {
+    constexpr size_t kStage = 4;
+    if (i + 3 * kStage < count) {
+        __builtin_prefetch(m_entries[i + 3 * kStage].action);
+        __builtin_prefetch(m_entries[i + 3 * kStage].target);
+    }
+    if (i + 2 * kStage < count)
+        if (const Action* child = m_entries[i + 2 * kStage].action->running()) __builtin_prefetch(child);
+    if (i + kStage < count)
+        if (const Action* child = m_entries[i + kStage].action->running())
+            if (const Action* grandchild = child->running()) __builtin_prefetch(grandchild);
+}
+
 void ActionManager::update(float dt) {
     m_updating = true;
     // Entries are not freed while updating; new ones are appended past the end,
     // which may move them: an entry is looked up again after its step.
     const size_t count = m_entries.size();
     for (size_t i = 0; i < count; ++i) {
+        fetchAhead(i, count);
         const Entry& e = m_entries[i];
         if (e.paused) continue;
         Node* target = e.target;  // never null; kept alive while its action steps

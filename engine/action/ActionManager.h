@@ -48,6 +48,7 @@ class ActionManager {
     };
     using Ids = std::vector<uint64_t>;
 
+    void fetchAhead(size_t i, size_t count) const;
     Entry* find(uint64_t id);
     const Entry* find(uint64_t id) const;
     // Stops the action; the entry and its action go in a later sweep.

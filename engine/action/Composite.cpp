@@ -45,6 +45,7 @@ void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     m_index = 0;
     m_started = nullptr;
+    m_running = m_count > 0 ? m_steps[0].action.get() : nullptr;
 }
 
 void Sequence::stop() {
@@ -81,6 +82,7 @@ void Sequence::advance(double t) {
         if (!m_target) return;  // a step stopped us (its callback removed the node, say)
         ++m_index;
         m_started = nullptr;
+        m_running = m_index < m_count ? m_steps[m_index].action.get() : nullptr;
     }
 }
 
@@ -122,7 +124,9 @@ Action* Spawn::clone() const { return makeAction<Spawn>(clones(m_actions)); }
 
 // --- Repeat
 
-Repeat::Repeat(Action* inner, unsigned times) : Action(inner->getDuration() * times), m_inner(inner), m_times(times) {}
+Repeat::Repeat(Action* inner, unsigned times) : Action(inner->getDuration() * times), m_inner(inner), m_times(times) {
+    m_running = inner;
+}
 
 void Repeat::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -153,7 +157,9 @@ Action* Repeat::clone() const { return makeAction<Repeat>(m_inner->clone(), m_ti
 
 // --- RepeatForever
 
-RepeatForever::RepeatForever(Action* inner) : Action(std::numeric_limits<double>::infinity()), m_inner(inner) {}
+RepeatForever::RepeatForever(Action* inner) : Action(std::numeric_limits<double>::infinity()), m_inner(inner) {
+    m_running = inner;
+}
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -206,7 +212,9 @@ Action* RepeatForever::clone() const { return makeAction<RepeatForever>(m_inner-
 
 // --- Ease
 
-Ease::Ease(Action* inner, Curve curve) : Action(inner->getDuration()), m_inner(inner), m_curve(curve) {}
+Ease::Ease(Action* inner, Curve curve) : Action(inner->getDuration()), m_inner(inner), m_curve(curve) {
+    m_running = inner;
+}
 
 void Ease::startWithTarget(Node* target) {
     Action::startWithTarget(target);
