@@ -12,7 +12,6 @@
 
 namespace eng {
 
-class Node;
 class Texture;
 
 struct Quad {
@@ -50,9 +49,6 @@ class Renderer {
     };
     // Counters of the frame last drawn.
     virtual Stats stats() const { return {}; }
-
-    // Which node is being drawn (recording renderers and debugging use it).
-    virtual void setCurrentNode(const Node*) {}
 };
 
 }  // namespace eng

@@ -266,7 +266,6 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, bool parentIsI
     if (m_transformDirty) updateTransform();
     const Affine world = parentIsIdentity ? m_transform : parentToWorld * m_transform;
     size_t i = m_children.empty() ? 0 : visitChildrenBehind(renderer, world);
-    renderer.setCurrentNode(this);
     draw(renderer, world);
     if (i < m_children.size()) visitChildrenFrom(i, renderer, world);
 }
