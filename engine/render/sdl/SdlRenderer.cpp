@@ -199,6 +199,11 @@ void SdlRenderer::drawQuad(const Quad& q) {
         blit(q);
         return;
     }
+    drawTurned(q);
+}
+
+// Out of line, so that the upright blit, the common case, needs no room for corners.
+void SdlRenderer::drawTurned(const Quad& q) {
     if (m_software && m_mapTurned && mappedBlit(q)) return;
     // Corners: bottom-left, bottom-right, top-left, top-right of the picture.
     const Vec2 node[4] = {{0, 0}, {q.size.width, 0}, {0, q.size.height}, {q.size.width, q.size.height}};

@@ -56,6 +56,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* textureFor(const Texture& texture);
     SDL_Texture* findOrUpload(const Texture& texture);
     [[gnu::always_inline]] inline void blit(const Quad& quad);
+    [[gnu::noinline]] void drawTurned(const Quad& quad);
     bool mappedBlit(const Quad& quad);
     bool scratchFor(int width, int height);
     void setBlitState(SDL_Texture* texture, const Quad& quad);
