@@ -1,8 +1,8 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
@@ -26,6 +26,13 @@ struct SdlTextures : Texture::BackendData {
 };
 
 SDL_Color sdlColor(Color4B c) { return {c.r, c.g, c.b, c.a}; }
+
+// A colour as one word, compared at once.
+uint32_t word(Color4B c) {
+    uint32_t w;
+    std::memcpy(&w, &c, sizeof w);
+    return w;
+}
 
 bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
     int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -175,7 +182,7 @@ void SdlRenderer::blit(const Quad& q) {
     if (std::abs(dst.w - src.w) < 0.01f) dst.w = static_cast<float>(src.w);
     if (std::abs(dst.h - src.h) < 0.01f) dst.h = static_cast<float>(src.h);
     if (!m_vertices.empty()) flush();
-    if (texture != m_blitTexture || std::bit_cast<uint32_t>(q.tint) != std::bit_cast<uint32_t>(m_blitTint) ||
+    if (texture != m_blitTexture || word(q.tint) != word(m_blitTint) ||
         (q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND) != m_blitBlend)
         setBlitState(texture, q);
     // The whole picture needs no clipping to it.
