@@ -30,12 +30,13 @@ class Sequence final : public Action {
     // Starts, finishes and moves on through the steps that t reaches.
     void advance(double t);
 
+    // What a frame reads comes first, next to the inline steps: one cache line.
+    const Step* m_started = nullptr;  // the step at m_index once it has been started
     Step m_inline[kInlineSteps];
     std::unique_ptr<Step[]> m_more;  // the steps of a longer sequence
     Step* m_steps;                   // m_inline or m_more
     size_t m_count;
     size_t m_index = 0;
-    const Step* m_started = nullptr;  // the step at m_index once it has been started
 };
 
 // Runs its actions together; done when the longest is.
