@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/automation/BoardSolver.h"
+#include "bench/Callgrind.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/recording/RecordingAudio.h"
 #include "engine/base/Files.h"
@@ -120,20 +120,6 @@ int countOnly(int frames) {
     return 0;
 }
 
-double commandInstructions(const std::string& toggle, const std::string& command) {
-    std::string out = "/tmp/play_bench." + std::to_string(::getpid()) + ".callgrind";
-    std::string cmd = "valgrind --tool=callgrind " + toggle + " --callgrind-out-file=" + out + " " + command +
-                      " >/dev/null 2>&1";
-    double total = -1;
-    if (std::system(cmd.c_str()) == 0) {
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + line.find(':') + 1);
-    }
-    std::remove(out.c_str());
-    return total;
-}
-
 // The program to its home screen (the loading chain's frames), headless, as a player's start.
 const std::string kStart = std::string("'") + REEF_PROGRAM + "' --headless --frames 16 --res '" + REEF_RES_DIR +
                            "' --data-dir /tmp/reef-bench-start";
@@ -160,10 +146,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     if (std::system("command -v valgrind >/dev/null 2>&1") == 0) {
         constexpr int kFrames = 5;
-        double frame = commandInstructions("--collect-atstart=no '--toggle-collect=*countedFrames*'",
+        double frame = bench::callgrindInstructions("--collect-atstart=no '--toggle-collect=*countedFrames*'",
                                            std::string("'") + argv[0] + "' --count " + std::to_string(kFrames));
         if (frame > 0) std::printf("instructions a drawn drag frame (software renderer): %.1f M\n", frame / kFrames / 1e6);
-        double start = commandInstructions("", kStart);
+        double start = bench::callgrindInstructions("", kStart);
         std::filesystem::remove_all("/tmp/reef-bench-start");
         if (start > 0) std::printf("instructions to the home screen (16 frames, headless): %.0f M\n", start / 1e6);
     }

@@ -14,14 +14,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/Callgrind.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -203,17 +201,9 @@ int countOnly(const std::string& side, int n, int frames) {
 }
 
 double instructionsPerFrame(const char* self, const char* side, int n, int frames) {
-    std::string out = "/tmp/render_bench." + std::to_string(getpid()) + ".callgrind";
-    std::string cmd = std::string("valgrind --tool=callgrind --collect-atstart=no '--toggle-collect=*countedFrames*' ") +
-                      "--callgrind-out-file=" + out + " '" + self + "' --count " + side + " " + std::to_string(n) + " " +
-                      std::to_string(frames) + " >/dev/null 2>&1";
-    double total = -1;
-    if (std::system(cmd.c_str()) == 0) {
-        std::ifstream in(out);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + line.find(':') + 1);
-    }
-    std::remove(out.c_str());
+    double total = bench::callgrindInstructions("--collect-atstart=no '--toggle-collect=*countedFrames*'",
+                                                std::string("'") + self + "' --count " + side + " " +
+                                                    std::to_string(n) + " " + std::to_string(frames));
     return total < 0 ? -1 : total / frames;
 }
 
