@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TempSettings.h"
+#include "app/CommonTool.h"
 #include "app/StoredKeys.h"
 #include "app/automation/BoardSolver.h"
 #include "engine/audio/Audio.h"
@@ -64,6 +65,13 @@ class PlayScreenTest : public ::testing::Test {
         eng::Stage::instance().replaceScene(s);
         frames(30);
         return GameScene::_gameScene;
+    }
+    // The first child of n that is a T, or none.
+    template <class T>
+    static T* childOf(eng::Node* n) {
+        for (eng::Node* c : n->getChildren())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
     }
     // The running scene's screen (its first child), or the bare scene.
     static eng::Node* running() {
@@ -125,4 +133,18 @@ class PlayScreenTest : public ::testing::Test {
 
     TempSettings settings{"play"};
     eng::RecordingAudio* audio = nullptr;
+};
+
+// Play screens on a fixed day (10 March 2025), the log cleared.
+class DatedPlayScreenTest : public PlayScreenTest {
+ protected:
+    void SetUp() override {
+        PlayScreenTest::SetUp();
+        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 3, 10));
+        eng::logsink::clear();
+    }
+    void TearDown() override {
+        CommonTool::getInstance()->setClock({});
+        PlayScreenTest::TearDown();
+    }
 };

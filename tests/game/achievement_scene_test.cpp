@@ -53,12 +53,6 @@ class AchievementScreen : public PlayScreenTest {
                 return true;
         return false;
     }
-    template <class T>
-    static T* childOf(Node* n) {
-        for (Node* c : n->getChildren())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
-    }
     // The level screen shows its group's title.
     static bool showsTitle(Node* n, const std::string& title) {
         if (auto* t = dynamic_cast<Text*>(n); t && t->getString() == title) return true;

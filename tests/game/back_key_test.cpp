@@ -17,23 +17,8 @@ using namespace eng;
 
 namespace {
 
-class BackKey : public PlayScreenTest {
+class BackKey : public DatedPlayScreenTest {
  protected:
-    void SetUp() override {
-        PlayScreenTest::SetUp();
-        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 3, 10));
-        logsink::clear();
-    }
-    void TearDown() override {
-        CommonTool::getInstance()->setClock({});
-        PlayScreenTest::TearDown();
-    }
-    template <class T>
-    static T* childOf(Node* n) {
-        for (Node* c : n->getChildren())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
-    }
     template <class S>
     static S* show(Scene* scene) {
         Stage::instance().replaceScene(scene);

@@ -22,12 +22,6 @@ class Completion : public PlayScreenTest {
         CommonTool::getInstance()->setClock(nullptr);
         PlayScreenTest::TearDown();
     }
-    template <class T>
-    static T* childOf(Node* n) {
-        for (Node* c : n->getChildren())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
-    }
 };
 
 TEST_F(Completion, AFirstCompletionStoresProgressAndAStarOnce) {

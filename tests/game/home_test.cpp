@@ -21,17 +21,11 @@ using namespace eng;
 
 namespace {
 
-class Home : public PlayScreenTest {
+class Home : public DatedPlayScreenTest {
  protected:
-    void SetUp() override {
-        PlayScreenTest::SetUp();
-        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 3, 10));
-        logsink::clear();
-    }
     void TearDown() override {
-        CommonTool::getInstance()->setClock({});
         CommonTool::getInstance()->m_isHard = false;
-        PlayScreenTest::TearDown();
+        DatedPlayScreenTest::TearDown();
     }
     StartScene* open() {
         Stage::instance().replaceScene(StartScene::createScene());

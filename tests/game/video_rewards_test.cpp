@@ -24,12 +24,6 @@ class VideoRewards : public PlayScreenTest {
         for (Node* c : n->getChildren()) count += rewardDialogs(c);
         return count;
     }
-    template <class T>
-    static T* childOf(Node* n) {
-        for (Node* c : n->getChildren())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
-    }
     static int logCount(const std::string& line) {
         int n = 0;
         for (const std::string& l : logsink::lines()) n += l == line;
@@ -41,19 +35,22 @@ class VideoRewards : public PlayScreenTest {
         frames(70);
         return childOf<ShopScene>(game);
     }
+    // PRAWN 3 won under the shop: the shop is modal, so the board beneath cannot be
+    // finished by touch and its completion comes as the end of the win sequence brings it.
+    ShopScene* shopOverResults(GameScene* game) {
+        ShopScene* shop = openShop(game);
+        game->setWin(true);
+        game->toOverScene();
+        return shop;
+    }
 };
 
 TEST_F(VideoRewards, TheShopsVideoOverTheResultsGrantsOneHint) {
     videosReady(true);
     GameScene* game = play("PRAWN", 3);
-    ShopScene* shop = openShop(game);
+    ShopScene* shop = shopOverResults(game);
     ASSERT_NE(shop, nullptr);
-    // The shop is modal: the board beneath cannot be finished by touch, so its
-    // completion comes as the end of the win sequence brings it.
-    game->setWin(true);
-    game->toOverScene();
-    OverScene* results = childOf<OverScene>(game);
-    ASSERT_NE(results, nullptr);
+    ASSERT_NE(childOf<OverScene>(game), nullptr);
     ASSERT_TRUE(shop->m_videoButton->isEnabled());
     tap(shop->m_videoButton);
     answerVideo(1);
@@ -90,10 +87,8 @@ TEST_F(VideoRewards, AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce) {
 TEST_F(VideoRewards, AnswersNobodyAskedForGrantNothing) {
     videosReady(true);
     GameScene* game = play("PRAWN", 3);
-    ShopScene* shop = openShop(game);
+    ShopScene* shop = shopOverResults(game);
     ASSERT_NE(shop, nullptr);
-    game->setWin(true);
-    game->toOverScene();
     ASSERT_NE(childOf<OverScene>(game), nullptr);
     logsink::clear();
     for (int i = 0; i < 60; ++i) {  // a platform layer that answers every frame
