@@ -289,6 +289,25 @@ class SettingsKillTest : public SettingsStoreTest {
         EXPECT_FALSE(eng::logsink::contains("damaged"));
         return store.getInt("seq", 0);
     }
+
+    // A child opens the store and makes its writes, killed at the given step of saving.
+    template <class Writes>
+    void killWhileWriting(std::optional<WriteStep> step, Writes writes) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store;
+            if (!store.open(m_dir)) ::_exit(3);
+            store.setWriteStepHook([step](WriteStep s) {
+                if (s == step) ::raise(SIGKILL);
+            });
+            writes(store);
+            ::_exit(4);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    }
 };
 
 TEST_F(SettingsKillTest, KillsAtRandomPointsLoseNoReturnedWrite) {
@@ -348,20 +367,7 @@ TEST_F(SettingsKillTest, KillAtEveryStepOfAWriteLeavesTheOldOrTheNewValue) {
             ASSERT_TRUE(store.open(m_dir));
             ASSERT_TRUE(store.setInt("seq", sequence));
         }
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SettingsStore store;
-            if (!store.open(m_dir)) ::_exit(3);
-            store.setWriteStepHook([&c](WriteStep s) {
-                if (s == c.step) ::raise(SIGKILL);
-            });
-            store.setInt("seq", sequence + 1);
-            ::_exit(4);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        killWhileWriting(c.step, [&](SettingsStore& store) { store.setInt("seq", sequence + 1); });
         EXPECT_EQ(reopenedSequence(), c.newValueLanded ? sequence + 1 : sequence);
         sequence += 10;
     }
@@ -391,24 +397,13 @@ TEST_F(SettingsKillTest, KillAtEveryStepOfABatchLeavesAllOfItOrNone) {
             store.setBool("SAVE_FISH_PRAWN", false);
             ASSERT_TRUE(batch.commit());
         }
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SettingsStore store;
-            if (!store.open(m_dir)) ::_exit(3);
-            store.setWriteStepHook([&c](WriteStep s) {
-                if (s == c.step) ::raise(SIGKILL);
-            });
+        killWhileWriting(c.step, [&](SettingsStore& store) {
             SettingsStore::Batch batch(store);
             for (const char* key : copies) store.setInt(key, sequence + 1);
             store.setBool("SAVE_FISH_PRAWN", true);
             if (!c.step) ::raise(SIGKILL);
             batch.commit();
-            ::_exit(4);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        });
         int expected = c.landed ? sequence + 1 : sequence;
         EXPECT_EQ(reopenedSequence(), expected);
         SettingsStore store;
