@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     };
     int status = cl.headless ? eng::runHeadless(app, options) : eng::runWindowed(app, options);
     if (runner && runner->hasFailed()) status = 1;
+    // A save that failed during play gets one more try on the way out.
+    if (!eng::SettingsStore::instance().flush()) std::fprintf(stderr, "reefwright: the last changes could not be saved\n");
     if (!ErrorScene::failure().empty()) {
         std::fprintf(stderr, "reefwright: %s\n", ErrorScene::failure().c_str());
         status = 1;

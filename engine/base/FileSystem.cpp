@@ -19,14 +19,14 @@ class PosixFileSystem final : public FileSystem {
     int rename(const std::string& from, const std::string& to) override {
         return std::rename(from.c_str(), to.c_str());
     }
-    bool syncFolder(const std::string& dir) override {
+    FolderSync syncFolder(const std::string& dir) override {
         int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
+        if (fd < 0) return FolderSync::CannotOpen;
         bool ok = ::fsync(fd) == 0;
         int saved = errno;
         ::close(fd);
         errno = saved;
-        return ok;
+        return ok ? FolderSync::Done : FolderSync::Failed;
     }
 };
 

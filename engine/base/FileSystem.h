@@ -1,5 +1,5 @@
 // The file operations of the stored settings, behind an interface so that tests can make any
-// one of them fail. Each call answers as its POSIX namesake: -1 (or false) with errno set.
+// one of them fail. Each call answers as its POSIX namesake: -1 with errno set.
 #pragma once
 
 #include <sys/types.h>
@@ -19,8 +19,9 @@ class FileSystem {
     virtual int fsync(int fd) = 0;
     virtual int close(int fd) = 0;
     virtual int rename(const std::string& from, const std::string& to) = 0;
-    // Makes the folder's entries (creations, renames) durable.
-    virtual bool syncFolder(const std::string& dir) = 0;
+    // Makes the folder's entries (creations, renames) durable. Not Done: errno says why.
+    enum class FolderSync { Done, CannotOpen, Failed };
+    virtual FolderSync syncFolder(const std::string& dir) = 0;
 
     // The real one.
     static FileSystem& posix();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr const char* kCurrent = "settings.dat";
 constexpr const char* kBackup = "settings.bak";
 constexpr const char* kTemp = "settings.tmp";
+constexpr const char* kLock = "settings.lock";
+// A moment's I/O error at launch should not cost the run its saving.
+constexpr int kReadAttempts = 5;
 // Far above any real store; keeps a foreign file from being read whole into memory.
 constexpr size_t kMaxFileBytes = size_t{8} << 20;
 
@@ -56,8 +60,12 @@ bool createFolder(FileSystem& files, const std::string& dir, std::string& why) {
         if (p == p.parent_path()) break;
     }
     fs::create_directories(dir, ec);
-    for (const auto& folder : created)
-        files.syncFolder(folder.has_parent_path() ? folder.parent_path().string() : ".");
+    for (const auto& folder : created) {
+        std::string parent = folder.has_parent_path() ? folder.parent_path().string() : ".";
+        if (files.syncFolder(parent) != FileSystem::FolderSync::Done)
+            log("settings: created %s, but it is not yet durable: cannot sync %s: %s", folder.c_str(), parent.c_str(),
+                errnoText().c_str());
+    }
     if (fs::is_directory(dir, ec)) return true;
     why = ec ? ec.message() : "not a folder";
     return false;
@@ -113,10 +121,24 @@ Copy readOnce(FileSystem& files, const std::string& path) {
     return copy;
 }
 
-// An I/O error may pass: one more try before the copy counts as unreadable.
+// An I/O error may pass: a few more tries before the copy counts as unreadable.
 Copy readCopy(FileSystem& files, const std::string& path) {
     Copy copy = readOnce(files, path);
-    return copy.state == Copy::Unreadable ? readOnce(files, path) : copy;
+    for (int attempt = 1; attempt < kReadAttempts && copy.state == Copy::Unreadable; ++attempt)
+        copy = readOnce(files, path);
+    return copy;
+}
+
+// The folder's lock, held while this store may save there; -1 when another process holds it.
+// A folder where locks do not work at all is used unlocked, as before there were locks.
+int lockFolder(const std::string& dir, bool& heldElsewhere) {
+    heldElsewhere = false;
+    int fd = ::open((dir + "/" + kLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    heldElsewhere = errno == EWOULDBLOCK;
+    ::close(fd);
+    return -1;
 }
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
@@ -132,6 +154,10 @@ std::string listed(const std::vector<std::string>& keys) {
 }
 
 }  // namespace
+
+SettingsStore::~SettingsStore() {
+    if (m_lockFd >= 0) ::close(m_lockFd);
+}
 
 SettingsStore& SettingsStore::instance() {
     static SettingsStore store;
@@ -157,8 +183,11 @@ bool SettingsStore::open(const std::string& dataDir) {
     m_onDisk = false;
     m_values.clear();
     m_batchKeys.clear();
-    m_unreadable.clear();
+    m_unsaved = false;
     m_tempName = kTemp;
+    m_notSaving = NotSaving::NoFolder;
+    if (m_lockFd >= 0) ::close(m_lockFd);
+    m_lockFd = -1;
     if (dataDir.empty()) {
         log("settings: no data folder; progress will not be saved");
         return false;
@@ -168,12 +197,15 @@ bool SettingsStore::open(const std::string& dataDir) {
         log("settings: cannot use data folder %s (%s); progress will not be saved", dataDir.c_str(), why.c_str());
         return false;
     }
+    bool otherCopy = false;
+    m_lockFd = lockFolder(dataDir, otherCopy);
 
     Copy current = readCopy(*m_files, pathOf(kCurrent));
     Copy backup = readCopy(*m_files, pathOf(kBackup));
+    // Only the copy of the game that saves here moves files.
     bool setAsideOk = true;
-    if (current.state == Copy::Damaged) setAsideOk = setAside(kCurrent, current.why) && setAsideOk;
-    if (backup.state == Copy::Damaged) setAsideOk = setAside(kBackup, backup.why) && setAsideOk;
+    if (current.state == Copy::Damaged && !otherCopy) setAsideOk = setAside(kCurrent, current.why) && setAsideOk;
+    if (backup.state == Copy::Damaged && !otherCopy) setAsideOk = setAside(kBackup, backup.why) && setAsideOk;
 
     // A missing current copy beside a good backup is a write cut between its two renames.
     if (current.state == Copy::Good) {
@@ -184,26 +216,37 @@ bool SettingsStore::open(const std::string& dataDir) {
     } else if (current.state == Copy::Damaged || backup.state == Copy::Damaged) {
         log("settings: no good copy in %s; starting from defaults", dataDir.c_str());
     }
-    if (current.state == Copy::Damaged || backup.state == Copy::Damaged) m_files->syncFolder(dataDir);
+    if ((current.state == Copy::Damaged || backup.state == Copy::Damaged) && !otherCopy)
+        (void)m_files->syncFolder(dataDir);
 
+    // Another copy saves here: read what it saved, but write nothing over its saves.
+    if (otherCopy) {
+        log("settings: another copy of the game is using %s; this one does not save", dataDir.c_str());
+        m_open = true;
+        m_notSaving = NotSaving::OtherCopy;
+        return true;
+    }
     // A damaged file that could not be moved must not be written over: stay in memory.
     if (!setAsideOk) {
         log("settings: cannot use data folder %s (damaged files stay in place); progress will not be saved",
             dataDir.c_str());
         return false;
     }
-    // The newest copy that could not be read stays as it is; saves wait until it can be read.
-    const Copy& newest = current.state == Copy::Good ? current : backup;
-    if (current.state == Copy::Unreadable) m_unreadable = kCurrent;
-    else if (current.state != Copy::Good && backup.state == Copy::Unreadable) m_unreadable = kBackup;
-    if (!m_unreadable.empty()) {
-        const Copy& unread = m_unreadable == kCurrent ? current : backup;
-        log("settings: %s %s; it stays in place, progress is kept in memory (%s) and saved once it can be read",
-            pathOf(m_unreadable).c_str(), unread.why.c_str(),
-            newest.state == Copy::Good ? "from the last good copy" : "from defaults");
-    }
+    // The newest copy that could not be read holds progress this run does not know: it stays as
+    // it is and nothing is saved over it until a later start reads it.
+    const Copy* unread = current.state == Copy::Unreadable                                ? &current
+                         : current.state != Copy::Good && backup.state == Copy::Unreadable ? &backup
+                                                                                          : nullptr;
     m_open = true;
-    m_onDisk = m_unreadable.empty();
+    if (unread) {
+        log("settings: %s %s; it stays in place, this run plays on %s without saving",
+            pathOf(unread == &current ? kCurrent : kBackup).c_str(), unread->why.c_str(),
+            unread == &current && backup.state == Copy::Good ? "from the older copy" : "from defaults");
+        m_notSaving = NotSaving::Unreadable;
+        return true;
+    }
+    m_notSaving = NotSaving::None;
+    m_onDisk = true;
     return true;
 }
 
@@ -242,11 +285,12 @@ bool SettingsStore::set(const std::string& key, SettingsValue value) {
     bool changed = it == m_values.end() || it->second != value;
     if (!changed && m_onDisk) return true;
     m_values.insert_or_assign(key, value);
+    m_unsaved = m_unsaved || changed;
     if (m_batchDepth > 0) {
         if (changed && std::find(m_batchKeys.begin(), m_batchKeys.end(), key) == m_batchKeys.end())
             m_batchKeys.push_back(key);
         m_onDisk = false;
-        return m_open;
+        return canSave();
     }
     m_onDisk = persist(quoted(key));
     return m_onDisk;
@@ -257,7 +301,7 @@ SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) { ++m_store.m
 bool SettingsStore::Batch::commit() {
     if (m_done) return m_result;
     m_done = true;
-    if (--m_store.m_batchDepth > 0) return m_result = m_store.m_open;
+    if (--m_store.m_batchDepth > 0) return m_result = m_store.canSave();
     std::vector<std::string> keys = std::move(m_store.m_batchKeys);
     m_store.m_batchKeys.clear();
     if (!m_store.m_onDisk) m_store.m_onDisk = m_store.persist(listed(keys));
@@ -287,20 +331,22 @@ int SettingsStore::createTemp() {
     return -1;
 }
 
+bool SettingsStore::flush() {
+    if (m_onDisk || !m_unsaved) return true;
+    if (m_notSaving != NotSaving::None && m_open) {
+        log("settings: this run's changes are not saved (it did not save into %s)", m_dataDir.c_str());
+        return false;
+    }
+    m_onDisk = persist("the last changes");
+    return m_onDisk;
+}
+
 bool SettingsStore::persist(const std::string& what) {
     if (!m_open) {
         log("settings: %s not saved: no usable data folder", what.c_str());
         return false;
     }
-    if (!m_unreadable.empty()) {
-        Copy waited = readCopy(*m_files, pathOf(m_unreadable));
-        if (waited.state == Copy::Unreadable) {
-            log("settings: %s not saved: %s %s", what.c_str(), pathOf(m_unreadable).c_str(), waited.why.c_str());
-            return false;
-        }
-        log("settings: %s can be read again; saving", pathOf(m_unreadable).c_str());
-        m_unreadable.clear();
-    }
+    if (m_notSaving != NotSaving::None) return false;  // said once, at opening
     const std::string current = pathOf(kCurrent), backup = pathOf(kBackup);
     std::string temp = pathOf(m_tempName);
     auto fail = [&](const char* doing, const std::string& path, bool dropTemp) {
@@ -340,8 +386,15 @@ bool SettingsStore::persist(const std::string& what) {
     step(WriteStep::CurrentKeptAsBackup);
     if (m_files->rename(temp, current) != 0) return fail("rename to", current, true);
     step(WriteStep::TempInstalled);
-    if (!m_files->syncFolder(m_dataDir)) return fail("sync folder", m_dataDir, false);
+    // The new copy is in place and read by the next start; only a power loss could still undo it.
+    if (FileSystem::FolderSync synced = m_files->syncFolder(m_dataDir); synced != FileSystem::FolderSync::Done) {
+        log("settings: %s written to %s but not yet durable: cannot %s %s: %s", what.c_str(), current.c_str(),
+            synced == FileSystem::FolderSync::CannotOpen ? "open the folder to sync it," : "sync the folder",
+            m_dataDir.c_str(), errnoText().c_str());
+        return false;
+    }
     step(WriteStep::FolderSynced);
+    m_unsaved = false;
     if (m_afterSave) m_afterSave();
     return true;
 }

@@ -7,6 +7,7 @@
 //   settings.bak             the copy before the last write: the fallback when settings.dat is damaged
 //   settings.tmp             a write in progress; never read (settings.tmp-N when something
 //                            that cannot be written over holds that name)
+//   settings.lock            locked while a copy of the game saves into the folder
 //   settings.*.damaged-N     copies that failed their check, set aside and kept
 // A save writes the whole map to settings.tmp and syncs it, turns settings.dat into settings.bak,
 // renames settings.tmp to settings.dat and syncs the folder. A kill at any instant thus leaves every
@@ -30,16 +31,22 @@ class SettingsStore {
     static SettingsStore& instance();
 
     SettingsStore() = default;
+    ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // --- Opening
     // Creates the folder if needed and loads the newest good copy, setting damaged ones aside.
     // False (logged) when the folder is unusable: values then live in memory only. A copy that
-    // cannot be read (an I/O error, tried twice) is not damaged: it stays where it is, the values
-    // come from the older copy, and saves fail (logged) until it can be read again.
+    // cannot be read (an I/O error, tried a few times) is not damaged: it stays where it is, the
+    // values come from the older copy or the defaults, and nothing is saved in this run, so what
+    // was not read is never written over. A folder another copy of the game saves into is read
+    // but not saved into either.
     bool open(const std::string& dataDir);
     bool isOpen() const { return m_open; }
+    // Why writes stay in memory for the rest of the run (None while the store saves).
+    enum class NotSaving { None, NoFolder, Unreadable, OtherCopy };
+    NotSaving notSaving() const { return m_notSaving; }
     const std::string& dataDir() const { return m_dataDir; }
     // $XDG_DATA_HOME/<folder> (when absolute), else $HOME/.local/share/<folder>; the game names the folder.
     static std::string defaultDataDir(const std::string& folder);
@@ -74,6 +81,10 @@ class SettingsStore {
         bool m_result = false;
     };
 
+    // Saves what is not on disk yet (a save that failed), e.g. on the way out. True when the
+    // files hold every value; a failure is logged.
+    bool flush();
+
     // --- Called after every completed write, e.g. to copy the folder on to lasting storage.
     void setAfterSaveHook(std::function<void()> hook) { m_afterSave = std::move(hook); }
 
@@ -85,6 +96,7 @@ class SettingsStore {
 
  private:
     bool set(const std::string& key, SettingsValue value);
+    bool canSave() const { return m_open && m_notSaving == NotSaving::None; }
     // Saves the whole map; `what` names the values in flight for the log.
     bool persist(const std::string& what);
     bool setAside(const std::string& name, const std::string& why);
@@ -97,7 +109,8 @@ class SettingsStore {
 
     std::string m_dataDir;
     bool m_open = false;
-    bool m_onDisk = false;  // the files hold exactly m_values
+    bool m_onDisk = false;   // the files hold exactly m_values
+    bool m_unsaved = false;  // a value changed since the last completed save
     SettingsMap m_values;
     int m_batchDepth = 0;
     std::vector<std::string> m_batchKeys;  // changed in the open batch, in order
@@ -105,7 +118,8 @@ class SettingsStore {
     std::function<void()> m_afterSave;
     FileSystem* m_files = &FileSystem::posix();
     std::string m_tempName = "settings.tmp";
-    std::string m_unreadable;  // the newest copy, which could not be read: saves wait for it
+    NotSaving m_notSaving = NotSaving::None;
+    int m_lockFd = -1;
 };
 
 }  // namespace eng

@@ -58,6 +58,16 @@ void Stage::replaceScene(Scene* scene) {
     scene->onEnter();
 }
 
+void Stage::setNotice(Node* node) {
+    if (node == m_notice.get()) return;
+    if (m_notice) {
+        m_notice->onExit();
+        m_notice->cleanup();
+    }
+    m_notice.reset(node);
+    if (node) node->onEnter();
+}
+
 void Stage::step(float dt) {
     m_time += dt;
     ++m_frames;
@@ -77,6 +87,7 @@ void Stage::drawScene() {
     if (m_running) {
         m_running->visit(*m_renderer, Affine{});
     }
+    if (m_notice) m_notice->visit(*m_renderer, Affine{});
     m_renderer->endFrame();
 }
 
@@ -85,6 +96,7 @@ void Stage::reset() {
         retire(m_running.get());
         m_running.reset(nullptr);
     }
+    setNotice(nullptr);
     m_retired.clear();
     AutoreleasePool::instance().drain();
     for (Part& p : m_parts) p.part->reset();

@@ -53,6 +53,9 @@ class Stage {
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return m_running.get(); }
+    // A node drawn over every scene, such as a line the player must see on any screen (null: none).
+    void setNotice(Node* node);
+    Node* getNotice() const { return m_notice.get(); }
 
     // --- Frame loop.
     void step(float dt);
@@ -112,6 +115,7 @@ class Stage {
     Size m_frameSize{800, 1280};
     Size m_design{800, 1280};
     RefPtr<Scene> m_running;
+    RefPtr<Node> m_notice;
     std::vector<RefPtr<Scene>> m_retired;
     Renderer* m_renderer = nullptr;
     bool m_animating = true;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Navigation.h"
+#include "app/SavingNotice.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Files.h"
@@ -50,6 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Scene* first = m_firstScene ? m_firstScene() : navigation::firstScene();
     if (!first) return false;
     stage.runWithScene(first);
+    savingnotice::showIfNotSaving();
     return true;
 }
 

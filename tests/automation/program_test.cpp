@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/SettingsStore.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -157,4 +159,23 @@ TEST_F(Program, AHomeScreenThatCannotBeBuiltShowsTheErrorScreenAndFails) {
             << r.output;
         EXPECT_EQ(r.output.find("still loading"), std::string::npos) << "stops at the error screen";
     }
+}
+
+// The real second process: it plays, shows why it does not save, and leaves the folder as it was.
+TEST_F(Program, ASecondCopyOnTheSameDataFolderPlaysWithoutSaving) {
+    const fs::path data = dir / "data";
+    {
+        eng::SettingsStore running;  // this test process is the copy that opened the folder first
+        ASSERT_TRUE(running.open(data.string()));
+        eng::SettingsStore::Batch batch(running);
+        running.setInt("PointOut", 7);
+        running.setInt("PRAWN", 0);
+        running.setBool("firstTime", false);
+        ASSERT_TRUE(batch.commit());
+        Result r = run("expect-node savingNotice visible\nwait 0.5\nsolve\nwait 2\n", "--play-level PRAWN:1");
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("already open with this data folder"), std::string::npos) << r.output;
+    }
+    Result r = run("expect-node savingNotice absent\nexpect-setting PRAWN 0\nexpect-setting PointOut 7\n");
+    EXPECT_EQ(r.status, 0) << r.output;
 }

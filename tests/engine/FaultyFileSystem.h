@@ -22,7 +22,10 @@ class FaultyFileSystem final : public eng::FileSystem {
         m_counts.clear();
         m_nth = {op, nth, error};
     }
-    void failAllOn(Op op, std::string pathPart, int error) { m_paths = {op, std::move(pathPart), error}; }
+    // Fails every call of op on a path containing pathPart, or only the first `times` of them.
+    void failAllOn(Op op, std::string pathPart, int error, int times = -1) {
+        m_paths = {op, std::move(pathPart), error, times};
+    }
     void clearFaults() {
         m_nth = {};
         m_paths = {};
@@ -56,7 +59,11 @@ class FaultyFileSystem final : public eng::FileSystem {
     int rename(const std::string& from, const std::string& to) override {
         return fails(Op::Rename, from + " -> " + to) ? -1 : posix().rename(from, to);
     }
-    bool syncFolder(const std::string& dir) override { return !fails(Op::SyncFolder, dir) && posix().syncFolder(dir); }
+    FolderSync syncFolder(const std::string& dir) override {
+        return fails(Op::SyncFolder, dir) ? m_folderFault : posix().syncFolder(dir);
+    }
+    // How a failed folder sync fails: the folder cannot be opened, or its sync fails.
+    void setFolderFault(FolderSync fault) { m_folderFault = fault; }
 
  private:
     struct Nth {
@@ -68,6 +75,7 @@ class FaultyFileSystem final : public eng::FileSystem {
         Op op = Op::Open;
         std::string part;
         int error = 0;
+        int times = -1;  // -1: every time
     };
     std::string pathOf(int fd) const {
         auto it = m_fileOf.find(fd);
@@ -75,8 +83,10 @@ class FaultyFileSystem final : public eng::FileSystem {
     }
     bool fails(Op op, const std::string& path) {
         int n = ++m_counts[op];
-        bool fail = (m_nth.nth > 0 && op == m_nth.op && n == m_nth.nth) ||
-                    (!m_paths.part.empty() && op == m_paths.op && path.find(m_paths.part) != std::string::npos);
+        bool onPath = !m_paths.part.empty() && m_paths.times != 0 && op == m_paths.op &&
+                      path.find(m_paths.part) != std::string::npos;
+        if (onPath && m_paths.times > 0) --m_paths.times;
+        bool fail = (m_nth.nth > 0 && op == m_nth.op && n == m_nth.nth) || onPath;
         calls.push_back({op, path, fail});
         if (fail) m_error = errno = (m_nth.nth > 0 && op == m_nth.op && n == m_nth.nth) ? m_nth.error : m_paths.error;
         return fail;
@@ -87,4 +97,5 @@ class FaultyFileSystem final : public eng::FileSystem {
     Nth m_nth;
     OnPath m_paths;
     int m_error = 0;
+    FolderSync m_folderFault = FolderSync::Failed;
 };

@@ -34,12 +34,12 @@ const char* opName(Op op) {
 
 class SettingsFaultTest : public SettingsFolderTest {
  protected:
-    // The folder's names other than the two copies.
+    // The folder's names other than the two copies and the lock.
     std::vector<std::string> strayFiles() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_dir)) {
             std::string name = entry.path().filename().string();
-            if (name != "settings.dat" && name != "settings.bak") names.push_back(name);
+            if (name != "settings.dat" && name != "settings.bak" && name != "settings.lock") names.push_back(name);
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -96,7 +96,10 @@ TEST_F(SettingsFaultTest, EachFailedCallOfASaveIsReportedOnceAndCostsOnlyThatSav
                 ASSERT_NE(failed, files.calls.end());
                 bool retried = op != Op::Write && op != Op::Sync && failed->path == file("settings.dat").string();
                 EXPECT_EQ(saved, retried);
-                EXPECT_EQ(linesWith("not saved"), saved ? 0 : 1);
+                // A failed folder sync comes after the new copy is in place: written, not yet durable.
+                bool written = op == Op::SyncFolder;
+                EXPECT_EQ(linesWith("not saved"), saved || written ? 0 : 1);
+                EXPECT_EQ(linesWith("written to"), written ? 1 : 0);
                 EXPECT_EQ(linesWith(std::strerror(error)), saved ? 0 : 1);
                 // A failed folder sync leaves the renamed files, only not known to be durable.
                 int expected = saved || op == Op::SyncFolder ? 3 : 2;
@@ -140,17 +143,21 @@ TEST_F(SettingsFaultTest, TheTemporaryFileIsSyncedBeforeItReplacesTheCurrentCopy
 }
 
 // An I/O error says nothing about the bytes: the file stays, the store tries again.
-TEST_F(SettingsFaultTest, AReadErrorIsNotDamage) {
+TEST_F(SettingsFaultTest, AReadErrorIsNotDamageAndWhatWasNotReadIsNeverWrittenOver) {
     struct Case {
         const char* name;
         Op op;
-        bool lasting;  // else the first call only
+        const char* path;
+        int times;          // failing calls, -1: all of them
+        int playedWith;     // the value the run plays with (-1: defaults)
     };
+    // A copy is tried five times before it counts as unreadable.
     const Case cases[] = {
-        {"one failed open", Op::Open, false},
-        {"one failed read", Op::Read, false},
-        {"an open that keeps failing", Op::Open, true},
-        {"a read that keeps failing", Op::Read, true},
+        {"a moment of failed opens", Op::Open, "settings.", 4, 2},
+        {"a moment of failed reads", Op::Read, "settings.dat", 4, 2},
+        {"settings.dat cannot be opened", Op::Open, "settings.dat", -1, 1},
+        {"reads of settings.dat keep failing", Op::Read, "settings.dat", -1, 1},
+        {"neither copy can be read", Op::Read, "settings.", -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,29 +167,100 @@ TEST_F(SettingsFaultTest, AReadErrorIsNotDamage) {
         eng::logsink::clear();
 
         FaultyFileSystem files;
-        if (c.lasting) files.failAllOn(c.op, "settings.dat", EIO);
-        else files.failNth(c.op, 1, EIO);
+        files.failAllOn(c.op, c.path, EIO, c.times);
         SettingsStore store;
         store.setFileSystem(&files);
         ASSERT_TRUE(store.open(m_dir));
         EXPECT_EQ(linesWith("damaged"), 0);
         EXPECT_EQ(strayFiles(), std::vector<std::string>{});
-        if (!c.lasting) {
-            EXPECT_EQ(store.getInt("PointOut", 0), 2);
+        EXPECT_EQ(store.getInt("PointOut", -1), c.playedWith);
+        if (c.times > 0) {
+            EXPECT_EQ(store.notSaving(), SettingsStore::NotSaving::None);
+            EXPECT_TRUE(store.setInt("StarNumber", 5));
             continue;
         }
-        // In memory from the last good copy; saves wait for the file and leave both copies alone.
-        EXPECT_EQ(linesWith("stays in place, progress is kept in memory"), 1);
-        EXPECT_EQ(store.getInt("PointOut", 0), 1);
+        // The run plays on in memory, says so once, and writes nothing over the unread copy: not
+        // the launch's own saves, not once the file can be read again, not on the way out.
+        EXPECT_EQ(store.notSaving(), SettingsStore::NotSaving::Unreadable);
+        EXPECT_EQ(linesWith("without saving"), 1);
         EXPECT_FALSE(store.setInt("StarNumber", 5));
-        EXPECT_EQ(linesWith("\"StarNumber\" not saved"), 1);
+        files.clearFaults();
+        EXPECT_FALSE(save(store, 6));
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(linesWith("not saved"), 1);  // the flush's
         EXPECT_EQ(readFile(file("settings.dat")), current);
         EXPECT_EQ(readFile(file("settings.bak")), backup);
         EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+        EXPECT_EQ(stored(), std::make_pair(2, 2));  // the next start has it all
+    }
+}
+
+TEST_F(SettingsFaultTest, ASecondCopyOfTheGameReadsTheFolderButNeverSavesIntoIt) {
+    SettingsStore first;
+    ASSERT_TRUE(first.open(m_dir));
+    ASSERT_TRUE(save(first, 1));
+    writeFile(file("settings.bak"), "damaged");  // only the saving copy may set files aside
+    eng::logsink::clear();
+    {
+        SettingsStore second;
+        ASSERT_TRUE(second.open(m_dir));
+        EXPECT_EQ(second.notSaving(), SettingsStore::NotSaving::OtherCopy);
+        EXPECT_EQ(linesWith("another copy of the game is using"), 1);
+        EXPECT_EQ(second.getInt("PointOut", 0), 1);
+        const std::string before = readFile(file("settings.dat"));
+        EXPECT_FALSE(save(second, 9));
+        EXPECT_FALSE(second.flush());
+        EXPECT_EQ(readFile(file("settings.dat")), before);
+        EXPECT_EQ(readFile(file("settings.bak")), "damaged");
+        EXPECT_FALSE(fs::exists(file("settings.tmp")));
+        // The first copy saves on as if alone.
+        EXPECT_TRUE(save(first, 2));
+    }
+    // Once the first copy has gone, the next one saves.
+    first.open(m_dir + "-elsewhere");
+    SettingsStore next;
+    ASSERT_TRUE(next.open(m_dir));
+    EXPECT_EQ(next.notSaving(), SettingsStore::NotSaving::None);
+    EXPECT_EQ(next.getInt("PointOut", 0), 2);
+    EXPECT_TRUE(save(next, 3));
+}
+
+TEST_F(SettingsFaultTest, AFailedSaveIsTriedOnceMoreOnTheWayOut) {
+    for (bool stillFailing : {false, true}) {
+        SCOPED_TRACE(stillFailing ? "the disk still fails" : "the disk came back");
+        fs::remove_all(m_dir);
+        FaultyFileSystem files;
+        SettingsStore store;
+        store.setFileSystem(&files);
+        ASSERT_TRUE(store.open(m_dir));
+        EXPECT_TRUE(store.flush());  // nothing to save
+        files.failAllOn(Op::Write, "settings.tmp", ENOSPC);
+        EXPECT_FALSE(save(store, 7));
+        if (!stillFailing) files.clearFaults();
+        eng::logsink::clear();
+        EXPECT_EQ(store.flush(), !stillFailing);
+        EXPECT_EQ(linesWith("not saved"), stillFailing ? 1 : 0);
+        EXPECT_EQ(stored(), stillFailing ? std::make_pair(-1, -1) : std::make_pair(7, 7));
+    }
+}
+
+TEST_F(SettingsFaultTest, AFolderThatCannotBeSyncedIsReportedAsWrittenNotDurable) {
+    using FolderSync = eng::FileSystem::FolderSync;
+    for (FolderSync fault : {FolderSync::CannotOpen, FolderSync::Failed}) {
+        fs::remove_all(m_dir);
+        FaultyFileSystem files;
+        files.setFolderFault(fault);
+        SettingsStore store;
+        store.setFileSystem(&files);
+        ASSERT_TRUE(store.open(m_dir));
+        eng::logsink::clear();
+        files.failAllOn(Op::SyncFolder, m_dir, EIO);
+        EXPECT_FALSE(save(store, 4));  // not known to be durable
+        EXPECT_EQ(linesWith("not saved"), 0);
+        EXPECT_EQ(linesWith(fault == FolderSync::CannotOpen ? "cannot open the folder to sync it" : "cannot sync the folder"), 1);
+        EXPECT_EQ(stored(), std::make_pair(4, 4));  // yet in place
         files.clearFaults();
-        EXPECT_TRUE(store.setInt("PointOut", 6));
-        EXPECT_EQ(stored(), std::make_pair(6, 5));
-        EXPECT_EQ(readFile(file("settings.bak")), current);
+        EXPECT_TRUE(store.flush());  // made durable on the way out
     }
 }
 

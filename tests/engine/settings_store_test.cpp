@@ -191,6 +191,8 @@ TEST_F(SettingsStoreTest, ABatchSavesAllItsValuesAtOnceInTheSameFile) {
         ASSERT_TRUE(other.open(m_dir));
         EXPECT_EQ(other.getInt("PRAWN", 0), 4);
         EXPECT_EQ(other.getInt("StarNumber", 0), 0);
+        EXPECT_TRUE(eng::logsink::contains("another copy of the game"));  // a reader, not a writer
+        eng::logsink::clear();
         EXPECT_TRUE(batch.commit());
         EXPECT_EQ(saves, 1);
     }
@@ -210,11 +212,11 @@ TEST_F(SettingsStoreTest, ABatchSavesAllItsValuesAtOnceInTheSameFile) {
         store.setInt("PointOut", 4);
     }
     EXPECT_EQ(saves, 2);
+    EXPECT_FALSE(eng::logsink::contains("settings:"));
     SettingsStore reopened;
     ASSERT_TRUE(reopened.open(m_dir));
     expectValues(reopened, batched);
     EXPECT_EQ(reopened.getInt("PointOut", 0), 4);
-    EXPECT_FALSE(eng::logsink::contains("settings:"));
 }
 
 TEST_F(SettingsStoreTest, ABatchThatCannotBeSavedSaysWhichValuesAreLost) {

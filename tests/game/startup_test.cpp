@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +15,16 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/scene/Stage.h"
+#include "tests/engine/FaultyFileSystem.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class StartUp : public ::testing::Test {
  protected:
@@ -117,5 +125,46 @@ TEST_F(StartUp, StoredValuesOutsideTheirRangeAreCorrectedAndLogged) {
         int corrections = 0;
         for (const std::string& line : eng::logsink::lines()) corrections += line.find("corrected to") != std::string::npos;
         EXPECT_EQ(corrections, 1);
+    }
+}
+
+// A launch that cannot read the progress, or shares its folder with a running copy of the game,
+// plays on with a line on every screen and never writes over what it did not read.
+TEST_F(StartUp, ALaunchThatCannotSaveSafelyKeepsTheStoredProgressAndSaysSo) {
+    using Op = eng::FileSystem::Op;
+    const std::pair<const char*, int> progress[] = {
+        {"PRAWN", 80}, {"STARFISH", 50}, {"StarNumber", 130}, {"PointOut", 40}};
+    eng::SettingsStore& store = eng::SettingsStore::instance();
+    for (bool otherCopy : {false, true}) {
+        SCOPED_TRACE(otherCopy ? "a second copy of the game" : "an I/O error on every read");
+        {
+            eng::SettingsStore::Batch batch;
+            for (auto [key, value] : progress) store.setInt(key, value);
+            saved::set(keys::firstTime, false);
+        }
+        const std::string before = readAll(settings.dir() / "settings.dat");
+        FaultyFileSystem files;
+        eng::SettingsStore first;
+        if (otherCopy) {
+            store.open("");  // the running copy is another process that opened the folder first
+            ASSERT_TRUE(first.open(settings.dir().string()));
+        }
+        else files.failAllOn(Op::Read, "settings.", EIO);
+        store.setFileSystem(&files);
+        eng::logsink::clear();
+        launch();
+        ASSERT_NE(eng::Stage::instance().getNotice(), nullptr);
+        EXPECT_TRUE(eng::logsink::contains(otherCopy ? "notice: Reefwright is already open with this data folder"
+                                                     : "notice: Your saved progress could not be read"));
+        files.clearFaults();
+        saved::set(keys::pointOut, 1);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(readAll(settings.dir() / "settings.dat"), before);
+
+        store.setFileSystem(nullptr);
+        first.open("");
+        launch();
+        EXPECT_EQ(eng::Stage::instance().getNotice(), nullptr);
+        for (auto [key, value] : progress) EXPECT_EQ(store.getInt(key, -1), value) << key;
     }
 }

@@ -244,8 +244,10 @@ TEST_F(WinKills, AFailedSaveAtAWinIsLoggedOnceAndTheNextWinStoresIt) {
         ++stars;
         EXPECT_EQ(stored, op == Op::SyncFolder ? stars : stars - 1);
         EXPECT_EQ(saved::get(keys::starNumber), stars) << "the running game counts the win";
+        // A failed folder sync leaves the win in place, only not yet durable.
+        const char* said = op == Op::SyncFolder ? "not yet durable" : "not saved";
         int failures = 0;
-        for (const std::string& line : logsink::lines()) failures += line.find("not saved") != std::string::npos;
+        for (const std::string& line : logsink::lines()) failures += line.find(said) != std::string::npos;
         EXPECT_EQ(failures, 1);
         files.clearFaults();
         EXPECT_EQ(win(op, 0), ++stars);

@@ -44,11 +44,14 @@ bool isShown(const eng::Node& node) {
     return true;
 }
 
+// The notice drawn over every scene counts as the front-most part of it.
 eng::Node* frontMostShown(const std::string& name) {
     eng::Scene* scene = eng::Stage::instance().getRunningScene();
     if (!scene) return nullptr;
     std::vector<eng::Node*> order;
     scene->collectDrawOrder(order, true);
+    if (eng::Node* notice = eng::Stage::instance().getNotice(); notice && notice->isVisible())
+        notice->collectDrawOrder(order, true);
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (matches(**it, name)) return *it;
     return nullptr;
@@ -57,7 +60,10 @@ eng::Node* frontMostShown(const std::string& name) {
 eng::Node* anyNamed(const std::string& name) {
     eng::Scene* scene = eng::Stage::instance().getRunningScene();
     if (!scene) return nullptr;
-    return matches(*scene, name) ? scene : scene->findByName(name);
+    if (matches(*scene, name)) return scene;
+    if (eng::Node* found = scene->findByName(name)) return found;
+    eng::Node* notice = eng::Stage::instance().getNotice();
+    return !notice ? nullptr : matches(*notice, name) ? notice : notice->findByName(name);
 }
 
 eng::Vec2 centreInWorld(const eng::Node& node) {
@@ -75,6 +81,7 @@ eng::Node* topLayer() {
 
 void dumpScene(std::ostream& out) {
     if (eng::Scene* scene = eng::Stage::instance().getRunningScene()) dumpNode(out, *scene, 0);
+    if (eng::Node* notice = eng::Stage::instance().getNotice()) dumpNode(out, *notice, 0);
 }
 
 }  // namespace automation
