@@ -21,34 +21,57 @@ void Scheduler::schedule(Callback callback, const void* target, const std::strin
     entry->nextFire = delay > 0 ? delay : entry->interval;
     entry->remaining = repeat;
     entry->paused = paused;
+    m_byTarget[target].push_back(entry.get());
     m_entries.push_back(std::move(entry));
 }
 
+Scheduler::Entry* Scheduler::find(const std::string& key, const void* target) const {
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return nullptr;
+    for (Entry* e : it->second)
+        if (e->key == key) return e;
+    return nullptr;
+}
+
+void Scheduler::kill(Entry& entry) {
+    entry.dead = true;
+    ++m_dead;
+    auto it = m_byTarget.find(entry.target);
+    std::erase(it->second, &entry);
+    if (it->second.empty()) m_byTarget.erase(it);
+}
+
+void Scheduler::compact(bool always) {
+    if (m_updating || m_dead == 0 || (!always && m_dead * 2 < m_entries.size())) return;
+    std::erase_if(m_entries, [](const auto& e) { return e->dead; });
+    m_dead = 0;
+}
+
 void Scheduler::unschedule(const std::string& key, const void* target) {
-    for (auto& e : m_entries)
-        if (e->target == target && e->key == key) e->dead = true;
-    if (!m_updating) std::erase_if(m_entries, [](const auto& e) { return e->dead; });
+    if (Entry* e = find(key, target)) kill(*e);
+    compact(false);
 }
 
 void Scheduler::unscheduleAll(const void* target) {
-    for (auto& e : m_entries)
-        if (e->target == target) e->dead = true;
-    if (!m_updating) std::erase_if(m_entries, [](const auto& e) { return e->dead; });
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return;
+    std::vector<Entry*> entries = std::move(it->second);
+    m_byTarget.erase(it);
+    for (Entry* e : entries) e->dead = true;
+    m_dead += entries.size();
+    compact(false);
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const auto& e) { return !e->dead && e->target == target && e->key == key; });
-}
+bool Scheduler::isScheduled(const std::string& key, const void* target) const { return find(key, target) != nullptr; }
 
 void Scheduler::pauseTarget(const void* target) {
-    for (auto& e : m_entries)
-        if (e->target == target) e->paused = true;
+    if (auto it = m_byTarget.find(target); it != m_byTarget.end())
+        for (Entry* e : it->second) e->paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    for (auto& e : m_entries)
-        if (e->target == target) e->paused = false;
+    if (auto it = m_byTarget.find(target); it != m_byTarget.end())
+        for (Entry* e : it->second) e->paused = false;
 }
 
 void Scheduler::update(float dt) {
@@ -62,13 +85,13 @@ void Scheduler::update(float dt) {
         e->lastFire = e->elapsed;
         // Keep to the interval grid; after a long frame, fire again next frame at the latest.
         e->nextFire = std::max(e->nextFire + e->interval, e->elapsed);
-        if (e->remaining == 0) e->dead = true;
-        else if (e->remaining != kForever) --e->remaining;
         Callback callback = e->callback;  // may unschedule itself
+        if (e->remaining == 0) kill(*e);
+        else if (e->remaining != kForever) --e->remaining;
         callback(sinceLast);
     }
     m_updating = false;
-    std::erase_if(m_entries, [](const auto& e) { return e->dead; });
+    compact(true);
 }
 
 }  // namespace eng

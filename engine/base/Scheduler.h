@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -43,7 +44,15 @@ class Scheduler {
         bool paused;
         bool dead = false;
     };
-    std::vector<std::shared_ptr<Entry>> m_entries;
+    Entry* find(const std::string& key, const void* target) const;
+    void kill(Entry& entry);
+    // Drops dead entries once they are as many as the live ones, so that killing is cheap.
+    void compact(bool always);
+
+    std::vector<std::shared_ptr<Entry>> m_entries;  // in the order they fire
+    // Each target's live entries, found at once: leaving a scene of n nodes costs n, not n².
+    std::unordered_map<const void*, std::vector<Entry*>> m_byTarget;
+    size_t m_dead = 0;
     bool m_updating = false;
 };
 

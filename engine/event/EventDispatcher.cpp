@@ -27,38 +27,53 @@ void EventDispatcher::addListener(EventListener* listener, Node* node) {
     listener->m_node = node;
     listener->m_registered = true;
     listener->m_paused = !node->isRunning();
+    listener->m_slot = m_listeners.size();
+    listener->m_added = m_added++;
     m_listeners.emplace_back(listener);
+    m_byNode[node].push_back(listener);
+}
+
+void EventDispatcher::unregister(EventListener* listener) {
+    listener->m_registered = false;
+    size_t slot = listener->m_slot;
+    if (slot + 1 != m_listeners.size()) {
+        m_listeners[slot] = std::move(m_listeners.back());
+        m_listeners[slot]->m_slot = slot;
+    }
+    m_listeners.pop_back();  // may release the listener
 }
 
 void EventDispatcher::removeListener(EventListener* listener) {
-    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it)
-        if (it->get() == listener) {
-            listener->m_registered = false;
-            m_listeners.erase(it);
-            return;
-        }
+    if (!listener || !listener->m_registered) return;
+    auto it = m_byNode.find(listener->m_node);
+    if (it != m_byNode.end()) {
+        std::erase(it->second, listener);
+        if (it->second.empty()) m_byNode.erase(it);
+    }
+    unregister(listener);
 }
 
 void EventDispatcher::removeListenersForTarget(const Node* node) {
-    std::erase_if(m_listeners, [&](const RefPtr<EventListener>& l) {
-        if (l->m_node != node) return false;
-        l->m_registered = false;
-        return true;
-    });
+    auto it = m_byNode.find(node);
+    if (it == m_byNode.end()) return;
+    std::vector<EventListener*> listeners = std::move(it->second);
+    m_byNode.erase(it);
+    for (EventListener* l : listeners) unregister(l);
 }
 
 void EventDispatcher::pauseListenersForTarget(const Node* node) {
-    for (auto& l : m_listeners)
-        if (l->m_node == node) l->m_paused = true;
+    if (auto it = m_byNode.find(node); it != m_byNode.end())
+        for (EventListener* l : it->second) l->m_paused = true;
 }
 
 void EventDispatcher::resumeListenersForTarget(const Node* node) {
-    for (auto& l : m_listeners)
-        if (l->m_node == node) l->m_paused = false;
+    if (auto it = m_byNode.find(node); it != m_byNode.end())
+        for (EventListener* l : it->second) l->m_paused = false;
 }
 
 void EventDispatcher::removeAll() {
     for (auto& l : m_listeners) l->m_registered = false;
+    m_byNode.clear();
     m_listeners.clear();
     m_claimed.clear();
     m_touch.reset(nullptr);
@@ -88,7 +103,9 @@ std::vector<RefPtr<T>> EventDispatcher::listenersInFrontOrder() const {
         if (it != rank.end()) ranked.emplace_back(it->second, l);
     }
     // Front-most first; listeners of one node in the order they were added.
-    std::stable_sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::sort(ranked.begin(), ranked.end(), [](auto& a, auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second->m_added < b.second->m_added;
+    });
     for (auto& [r, l] : ranked) out.emplace_back(l);
     return out;
 }

@@ -1,6 +1,7 @@
 // Delivers touches and keys from the backend to listeners, front-most node first.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -34,7 +35,14 @@ class EventDispatcher {
     static bool isLive(const EventListener& l);
     Touch* makeTouch(Vec2 location);
 
+    // Takes the listener out of m_listeners (its slot refilled from the end) and releases it.
+    void unregister(EventListener* listener);
+
+    // Every listener, in no order; each node's, in the order they were added, found at once, so
+    // that a scene of many nodes leaves in time proportional to its size.
     std::vector<RefPtr<EventListener>> m_listeners;
+    std::unordered_map<const Node*, std::vector<EventListener*>> m_byNode;
+    unsigned long m_added = 0;
     RefPtr<Touch> m_touch;  // the one touch in progress
     std::vector<RefPtr<TouchListener>> m_claimed;
     int m_nextTouchId = 0;

@@ -3,6 +3,7 @@
 // cleaned up or destroyed, and pause while it is off stage.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/base/Ref.h"
@@ -22,6 +23,8 @@ class EventListener : public Ref {
     bool m_enabled = true;
     bool m_paused = false;
     bool m_registered = false;
+    size_t m_slot = 0;         // where the dispatcher keeps it
+    unsigned long m_added = 0;  // when it was added: the order among one node's listeners
 };
 
 // One touch at a time: a listener that returns true from onTouchBegan claims the
