@@ -1,6 +1,7 @@
 #include "app/StoredKeys.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace keys {
 std::string setProgressKey(const std::string& setName) { return setName; }
 std::string saveFishKey(const std::string& setName) { return "SAVE_FISH_" + setName; }
 std::string dailyDayKey(const std::string& difficulty) { return difficulty + "DailyDay"; }
+std::string fullDateKey(const std::string& dayKey) { return dayKey + "s"; }
 std::string achievementProgressKey(const std::string& id) { return "progress_" + id; }
 std::string achievementStateKey(const std::string& id) { return "achive_" + id; }
 
@@ -21,6 +23,8 @@ namespace {
 constexpr int kLevelsPerSet = 80;
 constexpr int kSets = 16;
 constexpr int kLastDay = 366;
+// The last date a four-digit year reaches, as days since 1970.
+constexpr int kLastDate = std::chrono::sys_days{std::chrono::year{9999} / 12 / 31}.time_since_epoch().count();
 constexpr int kMostHints = 1'000'000;
 constexpr int kMostCount = 1'000'000'000;
 
@@ -51,6 +55,7 @@ std::optional<Range> rangeOf(const std::string& key) {
         if (key == f.name) return f.range;
     if (isSetName(key)) return Range{0, kLevelsPerSet};
     if (endsWith(key, "DailyDay")) return Range{0, kLastDay};
+    if (endsWith(key, "DailyDays")) return Range{0, kLastDate};
     if (startsWith(key, "progress_")) return Range{0, kMostCount};
     if (startsWith(key, "achive_")) return Range{0, 2};
     return std::nullopt;

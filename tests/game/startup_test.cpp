@@ -93,14 +93,19 @@ TEST_F(StartUp, StoredValuesOutsideTheirRangeAreCorrectedAndLogged) {
         int stored, expected;
     };
     const Case cases[] = {
-        {"StarNumber", 2147483647, 1280}, {"StarNumber", -1, 0},         {"PRAWN", -3, 0},
-        {"SEA_TURTLE", 81, 80},           {"PointOut", -2, 0},           {"PointOut", 2147483647, 1000000},
-        {"WinNum", -5, -1},               {"LastDailyDay", 367, 366},    {"EasyDailyDay", -1, 0},
-        {"continueDay", -7, 0},           {"achive_PRAWN", 3, 2},        {"achive_CORAL", -1, 0},
+        {"StarNumber", 2147483647, 1280}, {"StarNumber", -1, 0},
+        {"PRAWN", -3, 0},                 {"SEA_TURTLE", 81, 80},
+        {"PointOut", -2, 0},              {"PointOut", 2147483647, 1000000},
+        {"WinNum", -5, -1},               {"LastDailyDay", 367, 366},
+        {"EasyDailyDay", -1, 0},          {"LastDailyDays", -1, 0},
+        {"continueDay", -7, 0},           {"HardDailyDays", 2147483647, 2932896},  // 31 December 9999
+        {"achive_PRAWN", 3, 2},           {"achive_CORAL", -1, 0},
         {"progress_PRAWN", -4, 0},        {"progress_CORAL", 2147483647, 1000000000},
     };
-    const Case kept[] = {{"PRAWN", 80, 80},       {"WinNum", -1, -1},  {"achive_OYSTER", 2, 2},
-                         {"HardDailyDay", 366, 366}, {"StarNumber", 1280, 1280}, {"someoneElse", -9, -9}};
+    const Case kept[] = {{"PRAWN", 80, 80},           {"WinNum", -1, -1},
+                         {"achive_OYSTER", 2, 2},     {"HardDailyDay", 366, 366},
+                         {"ExpertDailyDays", 20522, 20522}, {"StarNumber", 1280, 1280},
+                         {"someoneElse", -9, -9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
         for (const Case& k : kept) eng::SettingsStore::instance().setInt(k.key, k.stored);
