@@ -76,9 +76,39 @@ int getInt(const std::string& key, int fallback) { return SettingsStore::instanc
 bool setBool(const std::string& key, bool value) { return SettingsStore::instance().setBool(key, value); }
 bool setInt(const std::string& key, int value) { return SettingsStore::instance().setInt(key, value); }
 
+namespace {
+
+using Corrections = std::vector<std::pair<std::string, int>>;
+
+int correctedInt(const Corrections& corrections, const std::string& key, int fallback) {
+    for (const auto& [k, value] : corrections)
+        if (k == key) return value;
+    return SettingsStore::instance().getInt(key, fallback);
+}
+
+// One star per level completed: the total is the sum of the sets' progress, whatever the file says,
+// so a total that passes the checksum cannot open gates the levels have not.
+void recountStars(Corrections& corrections) {
+    int sum = 0;
+    auto addProgress = [&](const auto& setNames) {
+        for (const std::string& name : setNames)
+            sum += correctedInt(corrections, keys::setProgressKey(name), keys::setProgressFallback);
+    };
+    addProgress(basicSetNames);
+    addProgress(hardSetNames);
+    const char* key = keys::starNumber.name;
+    if (correctedInt(corrections, key, keys::starNumber.fallback) == sum) return;
+    eng::log("settings: \"%s\" holds %d, but the sets' progress adds up to %d; corrected to %d", key,
+             SettingsStore::instance().getInt(key, keys::starNumber.fallback), sum, sum);
+    std::erase_if(corrections, [key](const auto& c) { return c.first == key; });
+    corrections.emplace_back(key, sum);
+}
+
+}  // namespace
+
 void correctStoredValues() {
     SettingsStore& store = SettingsStore::instance();
-    std::vector<std::pair<std::string, int>> corrections;
+    Corrections corrections;
     for (const auto& [key, value] : store.values()) {
         auto range = keys::rangeOf(key);
         if (!range || !std::holds_alternative<int>(value)) continue;
@@ -88,6 +118,7 @@ void correctStoredValues() {
                  range->high, valid);
         corrections.emplace_back(key, valid);
     }
+    recountStars(corrections);
     Batch batch(store);
     for (const auto& [key, value] : corrections) store.setInt(key, value);
 }
