@@ -1,6 +1,22 @@
 #include "app/CommonTool.h"
 
+#include <chrono>
+
 #include "app/StoredKeys.h"
+
+namespace {
+
+using namespace std::chrono;
+
+int daysSince1970(const std::tm& t) {
+    year_month_day date{year{t.tm_year + 1900}, month{static_cast<unsigned>(t.tm_mon + 1)},
+                        day{static_cast<unsigned>(t.tm_mday)}};
+    return sys_days{date}.time_since_epoch().count();
+}
+
+int dayOfYear(sys_days date) { return (date - sys_days{year_month_day{date}.year() / January / 1}).count(); }
+
+}  // namespace
 
 CommonTool* CommonTool::getInstance() {
     static CommonTool* tool = new CommonTool();  // lives until exit
@@ -15,31 +31,63 @@ std::tm CommonTool::getcurrTime() const {
     return local;
 }
 
-bool CommonTool::setFixedDate(int year, int month, int day) {
-    std::tm date{};
-    date.tm_year = year - 1900;
-    date.tm_mon = month - 1;
-    date.tm_mday = day;
-    date.tm_hour = 12;
-    date.tm_isdst = -1;
-    std::tm normalised = date;
-    if (std::mktime(&normalised) == -1 || normalised.tm_year != date.tm_year || normalised.tm_mon != date.tm_mon ||
-        normalised.tm_mday != date.tm_mday)
+int CommonTool::todayDays() const { return daysSince1970(getcurrTime()); }
+
+bool CommonTool::setFixedDate(int y, int m, int d) {
+    if (y < static_cast<int>(year::min()) || y > static_cast<int>(year::max()) || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
-    m_clock = [normalised] { return normalised; };
+    year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+    if (!date.ok()) return false;
+    std::tm fixed{};
+    fixed.tm_year = y - 1900;
+    fixed.tm_mon = m - 1;
+    fixed.tm_mday = d;
+    fixed.tm_hour = 12;
+    fixed.tm_yday = dayOfYear(sys_days{date});
+    fixed.tm_wday = static_cast<int>(weekday{sys_days{date}}.c_encoding());
+    m_clock = [fixed] { return fixed; };
     return true;
 }
 
-bool CommonTool::isDailyReady() const { return saved::get(keys::lastDailyDay) != todayValue(); }
+// The full date counts only while the day value beside it names the same day: a day value
+// written alone (an older file, or a reader that knows no other key) is read the old way.
+std::optional<int> CommonTool::recordedDays(const std::string& dayKey) const {
+    std::string fullKey = keys::fullDateKey(dayKey);
+    int full = saved::getInt(fullKey, 0);
+    auto range = keys::rangeOf(fullKey);
+    if (full <= 0 || !range || full > range->high) return std::nullopt;
+    if (dayOfYear(sys_days{days{full}}) + 1 != saved::getInt(dayKey, 0)) return std::nullopt;
+    return full;
+}
+
+bool CommonTool::isDayOpen(const std::string& dayKey) const {
+    std::tm now = getcurrTime();
+    if (auto recorded = recordedDays(dayKey)) return daysSince1970(now) > *recorded;
+    return saved::getInt(dayKey, 0) != now.tm_yday + 1;
+}
+
+bool CommonTool::isBeforeRecorded(const std::string& dayKey) const {
+    auto recorded = recordedDays(dayKey);
+    return recorded && todayDays() < *recorded;
+}
+
+void CommonTool::recordToday(const std::string& dayKey) const {
+    std::tm now = getcurrTime();
+    saved::Batch batch;
+    saved::setInt(dayKey, now.tm_yday + 1);
+    saved::setInt(keys::fullDateKey(dayKey), daysSince1970(now));
+}
+
+bool CommonTool::isDailyReady() const { return isDayOpen(keys::lastDailyDay.name); }
 
 bool CommonTool::isContinuous() const {
+    std::tm now = getcurrTime();
+    if (auto recorded = recordedDays(keys::lastDailyDay.name)) return *recorded == daysSince1970(now) - 1;
     int last = saved::get(keys::lastDailyDay);
-    return last == getcurrTime().tm_yday || last == 0;
+    return last == now.tm_yday || last == 0;
 }
 
-bool CommonTool::readyFor(const char* difficulty) const {
-    return saved::getInt(keys::dailyDayKey(difficulty), 0) != todayValue();
-}
+bool CommonTool::readyFor(const char* difficulty) const { return isDayOpen(keys::dailyDayKey(difficulty)); }
 
 bool CommonTool::isEasyReady() const { return readyFor("Easy"); }
 bool CommonTool::isNormalReady() const { return readyFor("Normal"); }

@@ -1,10 +1,13 @@
 // Process-wide helper: the calendar checks behind the daily sign-in and the four
 // daily puzzles, and which group of sets the player entered from home. Day values
-// are the local day of the year plus one (1 … 366); 0 means never.
+// are the local day of the year plus one (1 … 366); 0 means never. Beside each day
+// value the full date is kept (keys::fullDateKey), so the checks know the year.
 #pragma once
 
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <string>
 
 class CommonTool {
  public:
@@ -14,7 +17,7 @@ class CommonTool {
     std::tm getcurrTime() const;
 
     bool isDailyReady() const;
-    // The last sign-in was yesterday in the same calendar year, or never.
+    // The last sign-in was the calendar day before today, or never.
     bool isContinuous() const;
     bool isEasyReady() const;
     bool isNormalReady() const;
@@ -22,6 +25,15 @@ class CommonTool {
     bool isExpertReady() const;
     // The value writers store: today's day of the year plus one.
     int todayValue() const { return getcurrTime().tm_yday + 1; }
+    // Today's local calendar date as days since 1 January 1970: what the full-date keys hold.
+    int todayDays() const;
+
+    // Today is a new day for a day-value key: later than the date it records.
+    bool isDayOpen(const std::string& dayKey) const;
+    // The clock shows a date before the one the key records (it was moved back): nothing is earned.
+    bool isBeforeRecorded(const std::string& dayKey) const;
+    // Records today under the day-value key and its full-date key.
+    void recordToday(const std::string& dayKey) const;
 
     // The clock: the system's local time unless replaced (tests, the program's --today).
     void setClock(std::function<std::tm()> clock) { m_clock = std::move(clock); }
@@ -32,5 +44,6 @@ class CommonTool {
 
  private:
     bool readyFor(const char* difficulty) const;
+    std::optional<int> recordedDays(const std::string& dayKey) const;
     std::function<std::tm()> m_clock;
 };

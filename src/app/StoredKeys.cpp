@@ -1,6 +1,7 @@
 #include "app/StoredKeys.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace keys {
 std::string setProgressKey(const std::string& setName) { return setName; }
 std::string saveFishKey(const std::string& setName) { return "SAVE_FISH_" + setName; }
 std::string dailyDayKey(const std::string& difficulty) { return difficulty + "DailyDay"; }
+std::string fullDateKey(const std::string& dayKey) { return dayKey + "s"; }
 std::string achievementProgressKey(const std::string& id) { return "progress_" + id; }
 std::string achievementStateKey(const std::string& id) { return "achive_" + id; }
 
@@ -21,6 +23,8 @@ namespace {
 constexpr int kLevelsPerSet = 80;
 constexpr int kSets = 16;
 constexpr int kLastDay = 366;
+// The last date a four-digit year reaches, as days since 1970.
+constexpr int kLastDate = std::chrono::sys_days{std::chrono::year{9999} / 12 / 31}.time_since_epoch().count();
 constexpr int kMostHints = 1'000'000;
 constexpr int kMostCount = 1'000'000'000;
 
@@ -51,6 +55,7 @@ std::optional<Range> rangeOf(const std::string& key) {
         if (key == f.name) return f.range;
     if (isSetName(key)) return Range{0, kLevelsPerSet};
     if (endsWith(key, "DailyDay")) return Range{0, kLastDay};
+    if (endsWith(key, "DailyDays")) return Range{0, kLastDate};
     if (startsWith(key, "progress_")) return Range{0, kMostCount};
     if (startsWith(key, "achive_")) return Range{0, 2};
     return std::nullopt;
@@ -71,9 +76,39 @@ int getInt(const std::string& key, int fallback) { return SettingsStore::instanc
 bool setBool(const std::string& key, bool value) { return SettingsStore::instance().setBool(key, value); }
 bool setInt(const std::string& key, int value) { return SettingsStore::instance().setInt(key, value); }
 
+namespace {
+
+using Corrections = std::vector<std::pair<std::string, int>>;
+
+int correctedInt(const Corrections& corrections, const std::string& key, int fallback) {
+    for (const auto& [k, value] : corrections)
+        if (k == key) return value;
+    return SettingsStore::instance().getInt(key, fallback);
+}
+
+// One star per level completed: the total is the sum of the sets' progress, whatever the file says,
+// so a total that passes the checksum cannot open gates the levels have not.
+void recountStars(Corrections& corrections) {
+    int sum = 0;
+    auto addProgress = [&](const auto& setNames) {
+        for (const std::string& name : setNames)
+            sum += correctedInt(corrections, keys::setProgressKey(name), keys::setProgressFallback);
+    };
+    addProgress(basicSetNames);
+    addProgress(hardSetNames);
+    const char* key = keys::starNumber.name;
+    if (correctedInt(corrections, key, keys::starNumber.fallback) == sum) return;
+    eng::log("settings: \"%s\" holds %d, but the sets' progress adds up to %d; corrected to %d", key,
+             SettingsStore::instance().getInt(key, keys::starNumber.fallback), sum, sum);
+    std::erase_if(corrections, [key](const auto& c) { return c.first == key; });
+    corrections.emplace_back(key, sum);
+}
+
+}  // namespace
+
 void correctStoredValues() {
     SettingsStore& store = SettingsStore::instance();
-    std::vector<std::pair<std::string, int>> corrections;
+    Corrections corrections;
     for (const auto& [key, value] : store.values()) {
         auto range = keys::rangeOf(key);
         if (!range || !std::holds_alternative<int>(value)) continue;
@@ -83,6 +118,7 @@ void correctStoredValues() {
                  range->high, valid);
         corrections.emplace_back(key, valid);
     }
+    recountStars(corrections);
     Batch batch(store);
     for (const auto& [key, value] : corrections) store.setInt(key, value);
 }

@@ -36,6 +36,11 @@ inline constexpr int setProgressFallback = 0;
 std::string saveFishKey(const std::string& setName);
 // "%sDailyDay": day value of the last completed daily puzzle of a difficulty (int, default 0).
 std::string dailyDayKey(const std::string& difficulty);
+// Beside each day-value key ("LastDailyDay", "%sDailyDay"), the same date in full: its key name
+// with "Days" ("LastDailyDays", "EasyDailyDays" ...), holding the local calendar date as days
+// since 1 January 1970 (int, default 0: never). The day-value keys stay as they were for older
+// files and their readers.
+std::string fullDateKey(const std::string& dayKey);
 // "progress_%s": counter of an achievement (int, default 0).
 std::string achievementProgressKey(const std::string& id);
 // "achive_%s": state of an achievement, 0 open, 1 reached, 2 claimed (int, default 0).

@@ -31,7 +31,9 @@ void GameScene::recordWin() {
     sdk->finishLevel(m_setName, m_level, 0);
 
     if (m_isDaily) {
-        saved::setInt(m_dailyKey, CommonTool::getInstance()->todayValue());
+        CommonTool* tool = CommonTool::getInstance();
+        if (tool->isBeforeRecorded(m_dailyKey)) return;  // the clock was moved back: no new day, nothing earned
+        tool->recordToday(m_dailyKey);
         m_completion.reached = achievements::dailyFinished();
         m_completion.hints = dailyHints(m_setName);
         if (m_completion.hints > 0) {

@@ -135,7 +135,7 @@ void DailyScene::offerVideoSignIn() {
 void DailyScene::markSigned(int day) {
     CommonTool* tool = CommonTool::getInstance();
     saved::set(keys::continueDay, tool->isContinuous() ? saved::get(keys::continueDay) + 1 : 1);
-    saved::set(keys::lastDailyDay, tool->todayValue());
+    tool->recordToday(keys::lastDailyDay.name);
     if (Button* sign = dayButton(day)) {
         sign->loadTextures(picture("tick.png"), picture("tick.png"), picture("tick.png"));
         sign->setContentSize(kTickSize);

@@ -13,6 +13,7 @@ class Calendar : public ::testing::Test {
     TempSettings settings{"calendar"};
 };
 
+// An older file: the day values alone, read as the day of the year in the current year.
 struct SignInCase {
     const char* name;
     int lastDay;           // stored "LastDailyDay"
@@ -38,6 +39,39 @@ TEST_F(Calendar, SignInReadinessAndStreak) {
     }
 }
 
+// The full date beside the day value decides while both name the same day; a day value written
+// alone later (a reader that keeps no full date) is read the old way, as in an older file above.
+TEST_F(Calendar, TheFullDateDecidesWhileTheDayValueAgrees) {
+    struct Case {
+        const char* name;
+        int lastDay, lastDays;  // "LastDailyDay", "LastDailyDays"
+        bool ready, continuous;
+    };
+    // Today is 10 March 2026: day value 69, 20522 days after 1 January 1970.
+    const Case cases[] = {
+        {"yesterday", 68, 20521, true, true},
+        {"today", 69, 20522, false, false},
+        {"the day before a year earlier", 68, 20156, true, false},
+        {"the same day a year earlier", 69, 20157, true, false},
+        {"a later day: the clock moved back", 70, 20523, false, false},
+        {"day value rewritten alone", 69, 20521, false, false},
+        {"full date beyond any year", 69, 2147483647, false, false},
+    };
+    today(2026, 3, 10);
+    ASSERT_EQ(CommonTool::getInstance()->todayDays(), 20522);
+    for (const auto& c : cases) {
+        saved::set(keys::lastDailyDay, c.lastDay);
+        saved::setInt("LastDailyDays", c.lastDays);
+        EXPECT_EQ(CommonTool::getInstance()->isDailyReady(), c.ready) << c.name;
+        EXPECT_EQ(CommonTool::getInstance()->isContinuous(), c.continuous) << c.name;
+    }
+    today(2026, 1, 1);
+    saved::set(keys::lastDailyDay, 365);
+    saved::setInt("LastDailyDays", 20453);  // 31 December 2025
+    EXPECT_TRUE(CommonTool::getInstance()->isDailyReady());
+    EXPECT_TRUE(CommonTool::getInstance()->isContinuous());
+}
+
 TEST_F(Calendar, EachDifficultyHasItsOwnDay) {
     today(2026, 12, 31);
     CommonTool* tool = CommonTool::getInstance();
@@ -58,6 +92,7 @@ TEST_F(Calendar, RejectsImpossibleDates) {
     EXPECT_FALSE(CommonTool::getInstance()->setFixedDate(2026, 13, 1));
     EXPECT_TRUE(CommonTool::getInstance()->setFixedDate(2028, 2, 29));
     EXPECT_EQ(CommonTool::getInstance()->todayValue(), 60);
+    EXPECT_EQ(CommonTool::getInstance()->todayDays(), 21243);
 }
 
 }  // namespace

@@ -88,6 +88,22 @@ TEST_F(Completion, ADailyPuzzleRecordsTheDayAndRewardsItsDifficulty) {
     EXPECT_FALSE(CommonTool::getInstance()->isHardReady());
 }
 
+// A daily puzzle won on a day before the one its difficulty recorded (the clock moved back under
+// an open play screen) earns nothing and leaves the later day recorded.
+TEST_F(Completion, ADailyPuzzleWonBeforeItsRecordedDayEarnsNothing) {
+    CommonTool* tool = CommonTool::getInstance();
+    ASSERT_TRUE(tool->setFixedDate(2026, 12, 24));
+    tool->recordToday("HardDailyDay");
+    ASSERT_TRUE(tool->setFixedDate(2026, 12, 23));
+    saved::set(keys::pointOut, 1);
+    play("Hard", 12, true)->toOverScene();
+    EXPECT_EQ(saved::get(keys::pointOut), 1);
+    EXPECT_EQ(achievements::counter("SAILOR"), 0);
+    EXPECT_EQ(saved::getInt("HardDailyDay", 0), 358);
+    EXPECT_EQ(saved::getInt("HardDailyDays", 0), 20811);  // 24 December 2026
+    ASSERT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+}
+
 TEST_F(Completion, TheFifthDailyPuzzleMakesASailor) {
     for (int day = 1; day <= 6; ++day) {
         GameScene* game = play("Easy", day, true);

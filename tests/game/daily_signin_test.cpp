@@ -2,6 +2,7 @@
 // sign-in, closing and the window fit. Days are simulated with a fixed date.
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "PlayScreenFixture.h"
 #include "app/CommonTool.h"
@@ -221,7 +222,7 @@ TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
     EXPECT_TRUE(screen->m_jigsaw->isVisible());
 }
 
-TEST_F(DailySignIn, TheStreakBreaksAtTheTurnOfTheYear) {
+TEST_F(DailySignIn, TheStreakGoesOnAcrossTheTurnOfTheYear) {
     ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2024, 12, 30));
     tap(open()->dayButton(0));
     ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2024, 12, 31));
@@ -230,9 +231,56 @@ TEST_F(DailySignIn, TheStreakBreaksAtTheTurnOfTheYear) {
     tap(screen->dayButton(1));
     ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 1, 1));
     screen = open();
-    EXPECT_EQ(screen->m_dayIndex, 0);
-    tap(screen->dayButton(0));
-    EXPECT_EQ(saved::get(keys::continueDay), 1);
+    EXPECT_EQ(screen->m_dayIndex, 2);
+    tap(screen->dayButton(2));
+    EXPECT_EQ(saved::get(keys::continueDay), 3);
+}
+
+// Launches on a table of dates: a sign-in exactly one calendar day after the last continues the
+// streak across months and years; any later day starts it again; an earlier day (the clock moved
+// back) offers nothing and leaves the recorded date alone. An older file holds the day values alone.
+TEST_F(DailySignIn, DateSequencesGiveExactlyTheSignInsOwed) {
+    struct Date {
+        int y, m, d;
+    };
+    struct Case {
+        const char* name;
+        int oldDay, oldStreak;  // an older file's "LastDailyDay" and "continueDay"
+        std::vector<Date> launches;
+        std::vector<int> hints;  // signed in at each launch; 0: nothing offered
+        int streak;
+    };
+    const Date a{2025, 3, 10}, b{2025, 3, 11};
+    const Case cases[] = {
+        {"new year", 0, 0, {{2024, 12, 30}, {2024, 12, 31}, {2025, 1, 1}}, {1, 2, 2}, 3},
+        {"leap day", 0, 0, {{2024, 2, 28}, {2024, 2, 29}, {2024, 3, 1}}, {1, 2, 2}, 3},
+        {"no leap day", 0, 0, {{2025, 2, 28}, {2025, 3, 1}}, {1, 2}, 2},
+        {"a year later to the day", 0, 0, {{2025, 3, 10}, {2026, 3, 10}}, {1, 1}, 1},
+        {"a year and a day later", 0, 0, {{2025, 3, 10}, {2026, 3, 11}}, {1, 1}, 1},
+        {"clock moved back", 0, 0, {{2025, 3, 10}, {2025, 3, 9}, {2025, 3, 10}, {2025, 3, 11}}, {1, 0, 0, 2}, 2},
+        {"two dates alternating", 0, 0, {a, b, a, b, a, b, a, b}, {1, 2, 0, 0, 0, 0, 0, 0}, 2},
+        {"older file, signed the day before", 69, 3, {{2025, 3, 11}, {2025, 3, 12}}, {3, 3}, 5},
+        {"older file, signed that day", 69, 3, {{2025, 3, 10}, {2025, 3, 11}}, {0, 3}, 4},
+    };
+    CommonTool* tool = CommonTool::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saved::set(keys::lastDailyDay, c.oldDay);
+        saved::setInt("LastDailyDays", 0);
+        saved::set(keys::continueDay, c.oldStreak);
+        for (size_t i = 0; i < c.launches.size(); ++i) {
+            settings.reopen();
+            ASSERT_TRUE(tool->setFixedDate(c.launches[i].y, c.launches[i].m, c.launches[i].d));
+            DailyScene* screen = open();
+            int before = saved::get(keys::pointOut);
+            tap(screen->dayButton(screen->m_dayIndex));
+            EXPECT_EQ(saved::get(keys::pointOut) - before, c.hints[i]) << "launch " << i;
+            if (c.hints[i] == 0) continue;
+            EXPECT_EQ(saved::get(keys::lastDailyDay), tool->todayValue()) << "launch " << i;
+            EXPECT_EQ(saved::getInt("LastDailyDays", 0), tool->todayDays()) << "launch " << i;
+        }
+        EXPECT_EQ(saved::get(keys::continueDay), c.streak);
+    }
 }
 
 TEST_F(DailySignIn, ClosingSlidesAwayThenGoesHomeOnce) {

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/CommonTool.h"
+#include "app/Navigation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Picture.h"
@@ -133,6 +135,48 @@ TEST_F(DailyPuzzles, AFinishedPuzzleIsTickedUntilTheNextDay) {
     EXPECT_FALSE(ticked(box(s, 0)));
     tap(box(s, 0));
     EXPECT_NE(GameScene::_gameScene, nullptr);
+}
+
+// Launches on a table of dates: a daily puzzle opens and rewards once on each day later than the
+// one it last recorded, across years; an earlier day (the clock moved back) opens nothing.
+TEST_F(DailyPuzzles, DateSequencesRewardOncePerNewDay) {
+    struct Date {
+        int y, m, d;
+    };
+    struct Case {
+        const char* name;
+        int oldDay;  // an older file's "EasyDailyDay"
+        std::vector<Date> launches;
+        std::vector<int> hints;  // from the Easy puzzle at each launch; 0: it does not open
+    };
+    const Date a{2026, 3, 10}, b{2026, 3, 11};
+    const Case cases[] = {
+        {"new year", 0, {{2025, 12, 31}, {2026, 1, 1}}, {1, 1}},
+        {"a year later to the day", 0, {{2025, 3, 10}, {2026, 3, 10}}, {1, 1}},
+        {"clock moved back", 0, {a, {2026, 3, 9}, a, b}, {1, 0, 0, 1}},
+        {"two dates alternating", 0, {a, b, a, b, a, b, a, b}, {1, 1, 0, 0, 0, 0, 0, 0}},
+        {"older file, played that day", 69, {a, b}, {0, 1}},  // 10 March 2026 is day value 69
+    };
+    const std::string key = keys::dailyDayKey("Easy");
+    CommonTool* tool = CommonTool::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saved::setInt(key, c.oldDay);
+        saved::setInt(keys::fullDateKey(key), 0);
+        for (size_t i = 0; i < c.launches.size(); ++i) {
+            settings.reopen();
+            ASSERT_TRUE(tool->setFixedDate(c.launches[i].y, c.launches[i].m, c.launches[i].d));
+            ProblemScene* s = open(20);
+            int before = saved::get(keys::pointOut);
+            navigation::forgetPlayScreen();
+            tap(box(s, 0));
+            if (GameScene::_gameScene) GameScene::_gameScene->toOverScene();
+            EXPECT_EQ(saved::get(keys::pointOut) - before, c.hints[i]) << "launch " << i;
+            if (c.hints[i] == 0) continue;
+            EXPECT_EQ(saved::getInt(key, 0), tool->todayValue()) << "launch " << i;
+            EXPECT_EQ(saved::getInt("EasyDailyDays", 0), tool->todayDays()) << "launch " << i;
+        }
+    }
 }
 
 TEST_F(DailyPuzzles, AMissingLevelIsNotStarted) {

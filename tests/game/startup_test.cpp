@@ -100,15 +100,20 @@ TEST_F(StartUp, StoredValuesOutsideTheirRangeAreCorrectedAndLogged) {
         const char* key;
         int stored, expected;
     };
+    // The star total is then recounted from the sets (PRAWN's 80); that has its own test below.
     const Case cases[] = {
-        {"StarNumber", 2147483647, 1280}, {"StarNumber", -1, 0},         {"PRAWN", -3, 0},
-        {"SEA_TURTLE", 81, 80},           {"PointOut", -2, 0},           {"PointOut", 2147483647, 1000000},
-        {"WinNum", -5, -1},               {"LastDailyDay", 367, 366},    {"EasyDailyDay", -1, 0},
-        {"continueDay", -7, 0},           {"achive_PRAWN", 3, 2},        {"achive_CORAL", -1, 0},
+        {"StarNumber", 2147483647, 80},   {"StarNumber", -1, 80},
+        {"PRAWN", -3, 0},                 {"SEA_TURTLE", 81, 80},
+        {"PointOut", -2, 0},              {"PointOut", 2147483647, 1000000},
+        {"WinNum", -5, -1},               {"LastDailyDay", 367, 366},
+        {"EasyDailyDay", -1, 0},          {"LastDailyDays", -1, 0},
+        {"continueDay", -7, 0},           {"HardDailyDays", 2147483647, 2932896},  // 31 December 9999
+        {"achive_PRAWN", 3, 2},           {"achive_CORAL", -1, 0},
         {"progress_PRAWN", -4, 0},        {"progress_CORAL", 2147483647, 1000000000},
     };
-    const Case kept[] = {{"PRAWN", 80, 80},       {"WinNum", -1, -1},  {"achive_OYSTER", 2, 2},
-                         {"HardDailyDay", 366, 366}, {"StarNumber", 1280, 1280}, {"someoneElse", -9, -9}};
+    const Case kept[] = {{"PRAWN", 80, 80},           {"WinNum", -1, -1},
+                         {"achive_OYSTER", 2, 2},     {"HardDailyDay", 366, 366},
+                         {"ExpertDailyDays", 20522, 20522}, {"someoneElse", -9, -9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
         for (const Case& k : kept) eng::SettingsStore::instance().setInt(k.key, k.stored);
@@ -123,7 +128,7 @@ TEST_F(StartUp, StoredValuesOutsideTheirRangeAreCorrectedAndLogged) {
         }
         EXPECT_TRUE(eng::logsink::contains("\"" + std::string(c.key) + "\" holds " + std::to_string(c.stored)));
         int corrections = 0;
-        for (const std::string& line : eng::logsink::lines()) corrections += line.find("corrected to") != std::string::npos;
+        for (const std::string& line : eng::logsink::lines()) corrections += line.find(", outside ") != std::string::npos;
         EXPECT_EQ(corrections, 1);
     }
 }
@@ -167,4 +172,47 @@ TEST_F(StartUp, ALaunchThatCannotSaveSafelyKeepsTheStoredProgressAndSaysSo) {
         EXPECT_EQ(eng::Stage::instance().getNotice(), nullptr);
         for (auto [key, value] : progress) EXPECT_EQ(store.getInt(key, -1), value) << key;
     }
+}
+
+// The star total is the sum of the sets' progress: a total that passes the checksum but says
+// otherwise is recounted at launch from the corrected progress, logged once and saved in the same
+// save as the range corrections; an agreeing total is neither logged nor written.
+TEST_F(StartUp, AStarTotalThatContradictsTheSetsIsRecounted) {
+    struct Case {
+        const char* name;
+        int stored, turtle;  // "StarNumber" and "SEA_TURTLE" as the file holds them
+        int expected;
+        const char* log;  // nullptr: nothing logged
+    };
+    const char* tooLarge =
+        "settings: \"StarNumber\" holds 1000000000, but the sets' progress adds up to 167; corrected to 167";
+    const char* tooSmall = "settings: \"StarNumber\" holds 12, but the sets' progress adds up to 95; corrected to 95";
+    const Case cases[] = {
+        {"too large, with a progress out of range", 1000000000, 81, 167, tooLarge},
+        {"too small", 12, 8, 95, tooSmall},
+        {"agreeing", 95, 8, 95, nullptr},
+    };
+    int saves = 0;
+    eng::SettingsStore::instance().setAfterSaveHook([&saves] { ++saves; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::SettingsStore& store = eng::SettingsStore::instance();
+        store.setBool("firstTime", false);
+        store.setInt("PRAWN", 80);
+        store.setInt("CORAL", 7);
+        store.setInt("SEA_TURTLE", c.turtle);
+        store.setInt("StarNumber", c.stored);
+        eng::logsink::clear();
+        saves = 0;
+        launch();
+        EXPECT_EQ(saves, c.log ? 1 : 0);
+        settings.reopen();
+        EXPECT_EQ(saved::get(keys::starNumber), c.expected);
+        int recounts = 0;
+        for (const std::string& line : eng::logsink::lines())
+            recounts += line.find("the sets' progress adds up to") != std::string::npos;
+        EXPECT_EQ(recounts, c.log ? 1 : 0);
+        EXPECT_TRUE(!c.log || eng::logsink::contains(c.log));
+    }
+    eng::SettingsStore::instance().setAfterSaveHook(nullptr);
 }
