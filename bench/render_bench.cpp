@@ -25,6 +25,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
+#include "engine/scene/TextureCache.h"
 
 namespace {
 

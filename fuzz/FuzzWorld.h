@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Stage.h"
+#include "engine/scene/TextureCache.h"
 
 namespace fuzzworld {
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
+#include "engine/scene/TextureCache.h"
 
 namespace eng {
 

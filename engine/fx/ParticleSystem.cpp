@@ -10,6 +10,7 @@
 #include "engine/base/PropertyList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Stage.h"
+#include "engine/scene/TextureCache.h"
 
 namespace eng {
 

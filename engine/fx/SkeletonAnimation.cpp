@@ -7,6 +7,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
+#include "engine/scene/TextureCache.h"
 
 namespace eng {
 namespace {

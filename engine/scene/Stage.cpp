@@ -1,6 +1,7 @@
 #include "engine/scene/Stage.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/TextureCache.h"
 
 namespace eng {
 
@@ -10,6 +11,8 @@ Stage& Stage::instance() {
 }
 
 Stage::Stage() : m_textures(std::make_unique<TextureCache>()) {}
+
+Stage::~Stage() = default;
 
 void Stage::setView(const std::string& name, Size frameSize) {
     m_viewName = name;
@@ -77,8 +80,10 @@ void Stage::step(float dt) {
     m_tasks.runPending();
     for (size_t i = 0; i < m_parts.size(); ++i) m_parts[i].part->step(dt);
     drawScene();
+    bool sceneChanged = !m_retired.empty();
     m_retired.clear();
     AutoreleasePool::instance().drain();
+    if (sceneChanged) m_textures->releaseUnused();
 }
 
 void Stage::drawScene() {

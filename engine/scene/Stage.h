@@ -20,13 +20,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/StagePart.h"
-#include "engine/scene/TextureCache.h"
 
 namespace eng {
 
 class ActionManager;
 class EventDispatcher;
 class Renderer;
+class TextureCache;  // engine/scene/TextureCache.h: its threads stay out of every file that names the stage
 
 class Stage {
  public:
@@ -108,6 +108,7 @@ class Stage {
 
  private:
     Stage();
+    ~Stage();
     void retire(Scene* scene);
     StagePart* findPart(std::type_index kind) const;
 

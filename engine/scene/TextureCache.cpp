@@ -29,12 +29,14 @@ TextureCache::~TextureCache() {
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
     auto it = m_textures.find(name);
-    return it == m_textures.end() ? nullptr : it->second.get();
+    if (it == m_textures.end()) return nullptr;
+    it->second.askedIn = m_scene;
+    return it->second.texture.get();
 }
 
 Texture* TextureCache::addTexture(const std::string& key, int width, int height, std::vector<uint8_t> rgba) {
     auto* texture = new Texture(key, width, height, std::move(rgba));
-    m_textures[key].reset(texture);
+    m_textures[key] = {RefPtr<Texture>(texture), m_scene};
     texture->release();  // the cache holds the one reference
     return texture;
 }
@@ -146,5 +148,13 @@ void TextureCache::cancelPending() {
 }
 
 void TextureCache::removeAll() { m_textures.clear(); }
+
+size_t TextureCache::releaseUnused() {
+    ++m_scene;
+    return std::erase_if(m_textures, [this](const auto& entry) {
+        const Kept& kept = entry.second;
+        return kept.texture->referenceCount() == 1 && kept.askedIn + 2 <= m_scene;
+    });
+}
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-// Loads pictures once and keeps them. Synchronous loads decode at once;
+// Loads pictures once and keeps them while they are in use. Synchronous loads decode at once;
 // asynchronous ones decode on a worker thread (or, where there are no threads, on
 // the main thread a few at a time) and complete on the main thread, in a later
 // frame, in the order they were requested.
@@ -31,6 +31,10 @@ class TextureCache {
     Texture* addTexture(const std::string& key, int width, int height, std::vector<uint8_t> rgba);
     void removeAll();
     size_t count() const { return m_textures.size(); }
+    // Lets go of the pictures nothing else holds that were not asked for during the scene that
+    // just ended or the one before it (what a loading screen fetched for the next one stays).
+    // The stage calls it at every scene change; returns how many went.
+    size_t releaseUnused();
 
     // Runs the completions whose pictures are ready (called by the stage every frame).
     void processAsync();
@@ -58,7 +62,12 @@ class TextureCache {
     static void decode(Job& job);
     void decodeOnMainThread(bool all);
 
-    std::map<std::string, RefPtr<Texture>> m_textures;
+    struct Kept {
+        RefPtr<Texture> texture;
+        mutable unsigned askedIn = 0;  // the scene (count of releaseUnused calls) it was last asked for in
+    };
+    std::map<std::string, Kept> m_textures;
+    unsigned m_scene = 0;
     std::deque<std::shared_ptr<Job>> m_jobs;  // request order; main thread only
     std::deque<std::shared_ptr<Job>> m_queue;  // waiting for the worker
     std::mutex m_mutex;

@@ -10,6 +10,7 @@
 #include "engine/fx/Armature.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/ProgressBar.h"
 
 using namespace eng;

@@ -5,6 +5,7 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -9,6 +9,7 @@
 #include "engine/fx/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "ui_fixture.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -5,6 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "ui_fixture.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "ui_fixture.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/ScrollView.h"
 #include "ui_fixture.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

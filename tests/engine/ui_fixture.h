@@ -14,6 +14,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/BitmapFont.h"
+#include "engine/scene/TextureCache.h"
 
 namespace uitest {
 

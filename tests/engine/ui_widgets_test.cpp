@@ -10,6 +10,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
 #include "ui_fixture.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 using uitest::Drawn;

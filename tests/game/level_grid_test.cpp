@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "selection/DifficultyLevel.h"
 #include "selection/PageControl.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

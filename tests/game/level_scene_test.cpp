@@ -17,6 +17,7 @@
 #include "selection/DifficultyLevel.h"
 #include "selection/LevelScene.h"
 #include "selection/PageControl.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "home/StartScene.h"
 #include "selection/LoadingScene.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

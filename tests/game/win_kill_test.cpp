@@ -20,6 +20,7 @@
 #include "rewards/AchievementScene.h"
 #include "rewards/DailyScene.h"
 #include "tests/engine/FaultyFileSystem.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 
@@ -64,6 +65,8 @@ class WinKills : public PlayScreenTest {
 
     // The child: wins levels until the hook ends it at its `killAt`-th write step.
     [[noreturn]] void playUntilKilled(unsigned seed, int killAt) {
+        // A forked child has no picture-loading thread: pictures let go since the warm-up decode here.
+        eng::Stage::instance().textures().setDecodeOnMainThread(1.0);
         int steps = 0;
         SettingsStore& store = SettingsStore::instance();
         if (!store.open(m_dir.string())) ::_exit(2);
@@ -294,6 +297,7 @@ TEST_F(WinKills, AClaimOrASignInLandsWholeOrNotAtAll) {
             pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                eng::Stage::instance().textures().setDecodeOnMainThread(1.0);
                 int steps = 0;
                 if (!SettingsStore::instance().open(m_dir.string())) ::_exit(2);
                 SettingsStore::instance().setWriteStepHook([&steps, killAt](SettingsStore::WriteStep) {

@@ -12,6 +12,7 @@
 #include "engine/scene/FrameCapture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
+#include "engine/scene/TextureCache.h"
 
 class RenderTest : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -24,6 +24,7 @@
 #include "selection/DifficultyLevel.h"
 #include "selection/LevelScene.h"
 #include "selection/OverScene.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -12,6 +12,7 @@
 #include "levels/LevelGrid.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -4,6 +4,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/sdl/SdlText.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -2,6 +2,7 @@
 // picture to within a texel: same place, orientation, flips, tint, blending and clip.
 #include "RenderFixture.h"
 #include "engine/ui/Panel.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

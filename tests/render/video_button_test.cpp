@@ -9,6 +9,7 @@
 #include "home/ShopScene.h"
 #include "levels/LevelFiles.h"
 #include "puzzle/GameScene.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

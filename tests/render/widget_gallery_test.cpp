@@ -11,6 +11,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "RenderFixture.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 
