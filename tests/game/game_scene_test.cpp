@@ -126,6 +126,20 @@ TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {
     EXPECT_EQ(game->m_blockGame->getLocalZOrder(), 100);
 }
 
+TEST_F(PlayScreen, WithoutTheShopsSceneFileTheHintButtonLeavesThePlayScreenPlayable) {
+    ASSERT_TRUE(std::filesystem::remove(copyOfResources() / "CSBs" / "ShopScene.csb"));
+    GameScene* game = play("PRAWN", 3);
+    logsink::clear();
+    tap(game->m_rootNode->findByName("Button_2_0_3"));  // no hints: the shop is asked for
+    EXPECT_EQ(childOf<ShopScene>(game), nullptr);
+    EXPECT_TRUE(logsink::contains("CSBs/ShopScene.csb is missing or damaged: the screen is passed over"));
+    saved::set(keys::pointOut, 1);
+    tap(game->m_rootNode->findByName("Button_2_0_3"));
+    EXPECT_EQ(saved::get(keys::pointOut), 0);
+    backKey();
+    EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+}
+
 TEST_F(PlayScreen, AnEarnedVideoForAHintGrantsOne) {
     videosReady(true);
     GameScene* game = play("PRAWN", 3);
