@@ -197,31 +197,29 @@ void GameScene::attachButton(const std::string& name, void (GameScene::*action)(
     });
 }
 
-void GameScene::ShowMap() {
-    Size win = Stage::instance().getWinSize();
+bool GameScene::addBoard(int z) {
     m_blockGame = BlockGame::creatWithLevel(m_level, m_mapElement, m_barElement, m_setName);
-    if (!m_blockGame) return;
-    m_blockGame->setPosition(0, 0);
-    addChild(m_blockGame, kBoardZ, kBoardTag);
+    if (!m_blockGame) return false;
+    addChild(m_blockGame, z, kBoardTag);
     // Scaled about its corner: the shift below then centres the scaled board across the
     // width and lifts it over the controls (about its centre the shift would push it off-centre).
     m_blockGame->setAnchorPoint({0, 0});
     m_blockGame->setPosition(0, 0);
+    Size win = Stage::instance().getWinSize();
     if (win.height < 1280) {
         float f = win.height / 1280;
         m_blockGame->setPosition(std::fabs(1 - f) * 800 * 0.5f, std::fabs(1 - f) * 1280 * 0.5f);
         m_blockGame->setScale(f);
     }
+    return true;
 }
+
+void GameScene::ShowMap() { addBoard(kBoardZ); }
 
 void GameScene::rePlay() {
     removeChildByTag(kBoardTag);
-    m_blockGame = BlockGame::creatWithLevel(m_level, m_mapElement, m_barElement, m_setName);
-    if (m_blockGame) {
-        m_blockGame->setPosition(0, 0);
-        addChild(m_blockGame, kReplayBoardZ, kBoardTag);
-        m_blockGame->reTry();
-    }
+    // Placed as on the first show: unscaled, a short window's tray would cover the back button.
+    if (addBoard(kReplayBoardZ)) m_blockGame->reTry();
     m_isWin = false;
     m_completion = {};
 }

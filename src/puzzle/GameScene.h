@@ -96,6 +96,8 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     ~GameScene() override;
 
  private:
+    // A new board layer of this level at `z`, placed for the window; false when it cannot be built.
+    bool addBoard(int z);
     void attachButton(const std::string& name, void (GameScene::*action)(eng::Widget*));
     void onHint(eng::Widget*);
     void onBack(eng::Widget*);

@@ -93,6 +93,34 @@ TEST_F(PlayScreen, AShortWindowScalesAndLiftsTheBoard) {
     EXPECT_FLOAT_EQ(game->m_rootNode->getScale(), 1067.0f / 1280);
 }
 
+TEST_F(PlayScreen, AReplayPutsTheBoardAndTheTrayWhereTheFirstShowDid) {
+    // Where every cell and tray piece sits on the window, and the board's scale.
+    auto layout = [](BlockGame* board) {
+        std::vector<Vec2> at{{board->getScale(), 0}};
+        auto world = [](Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+        BlockGame::forEachCell([&](BlockCell* c) { at.push_back(world(c)); });
+        for (int tag = BlockGame::kBoxTagBase; tag <= BlockGame::kBoxTagBase + 12; ++tag)
+            if (Node* box = board->m_touchBar->getChildByTag(tag)) at.push_back(world(box));
+        return at;
+    };
+    for (float height : {1067.0f, 1422.0f}) {
+        SCOPED_TRACE(height);
+        window(height);
+        saved::setInt(keys::setProgressKey("CORAL"), 43);  // not yet won: it opens unsolved
+        GameScene* game = play("CORAL", 44);
+        const std::vector<Vec2> first = layout(game->m_blockGame);
+        solveByTouch(game);
+        ASSERT_TRUE(game->m_isWin);
+        frames(300);
+        OverScene* results = childOf<OverScene>(game);
+        ASSERT_NE(results, nullptr);
+        tap(results->m_replayButton);
+        frames(121 + 30);  // the results fade out, the level starts again and the pieces fly home
+        ASSERT_FALSE(game->m_isWin);
+        EXPECT_EQ(layout(game->m_blockGame), first);
+    }
+}
+
 TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {
     GameScene* game = play("Hard", 7, true);
     bool titled = false;
