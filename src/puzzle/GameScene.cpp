@@ -134,11 +134,11 @@ void GameScene::loadingCallBack(Texture*) {
     if (++m_loadCount == kWarmUpCount) ImagePrestrain(false);
 }
 
-void GameScene::refreshPointNum(int widthPadding) {
+void GameScene::refreshPointNum() {
     if (!m_pointNum || !m_pointImage) return;
     m_pointNum->setString(number(saved::get(keys::pointOut)));
     Size plate = m_pointImage->getContentSize();
-    m_pointImage->setContentSize({m_pointNum->getContentSize().width + static_cast<float>(widthPadding), plate.height});
+    m_pointImage->setContentSize({m_pointPlateWidth - 10 + m_pointNum->getContentSize().width, plate.height});
     m_pointNum->setPositionX(m_pointImage->getContentSize().width / 2);
 }
 
@@ -152,12 +152,8 @@ void GameScene::LoadCsdFile(const std::string& setName) {
     auto* hint = kit::find<Button>(m_rootNode, "Button_2_0_3");
     m_pointImage = kit::find<Picture>(hint, "Image_1");
     m_pointNum = kit::find<Text>(m_pointImage, "pointNum");
-    if (m_pointNum && m_pointImage) {
-        m_pointNum->setString(number(saved::get(keys::pointOut)));
-        Size plate = m_pointImage->getContentSize();
-        m_pointImage->setContentSize({plate.width + m_pointNum->getContentSize().width - 10, plate.height});
-        m_pointNum->setPositionX(m_pointImage->getContentSize().width / 2);
-    }
+    if (m_pointImage) m_pointPlateWidth = m_pointImage->getContentSize().width;
+    refreshPointNum();
     if (hint) {
         hint->runAction(repeatForever(sequence({delay(15), scaleTo(0.3f, 1.2f), scaleTo(0.3f, 1.0f),
                                                 scaleTo(0.3f, 1.2f), scaleTo(0.3f, 1.0f)})));
@@ -230,7 +226,7 @@ void GameScene::onHint(Widget*) {
         return;
     }
     if (m_blockGame) m_blockGame->doPodintOut();
-    refreshPointNum(24);
+    refreshPointNum();
 }
 
 void GameScene::onBack(Widget*) {
@@ -269,8 +265,7 @@ void GameScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
     navigation::showHintsReceived(this, kDialogZ, 1, 0);
     runAction(sequence({delay(0.2f), callFunc([this] {
-                            int stock = saved::get(keys::pointOut);
-                            if (m_pointNum) m_pointNum->setString(number(stock));
-                            SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");
+                            refreshPointNum();
+                            SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");
                         })}));
 }

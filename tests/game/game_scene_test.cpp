@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/Navigation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
@@ -166,6 +168,42 @@ TEST_F(PlayScreen, WithoutTheShopsSceneFileTheHintButtonLeavesThePlayScreenPlaya
     EXPECT_EQ(saved::get(keys::pointOut), 0);
     backKey();
     EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+}
+
+TEST_F(PlayScreen, TheHintCountPlateFitsItsTextByOneRuleAfterEveryChange) {
+    videosReady(true);
+    saved::set(keys::pointOut, 1);
+    GameScene* game = play("PRAWN", 3);
+    auto fits = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(game->m_pointNum->getString(), std::to_string(saved::get(keys::pointOut)));
+        float text = game->m_pointNum->getContentSize().width;
+        float plate = game->m_pointImage->getContentSize().width;
+        EXPECT_FLOAT_EQ(plate, 48 - 10 + text);  // the plate as drawn, less 10, plus the text
+        EXPECT_FLOAT_EQ(game->m_pointNum->getPositionX(), plate / 2);
+    };
+    fits("load");
+    Node* hint = game->m_rootNode->findByName("Button_2_0_3");
+    tap(hint);
+    fits("a hint");
+    tap(hint);  // none left: the shop, whose video buys one
+    ShopScene* shop = childOf<ShopScene>(game);
+    ASSERT_NE(shop, nullptr);
+    frames(70);
+    tap(shop->m_videoButton);
+    answerVideo(1);
+    frames(1);
+    fits("a bought hint");
+    shop->removeFromParent();
+    tap(game->m_videoButton);
+    answerVideo(1);
+    frames(1);
+    fits("a video's hint");
+    frames(20);
+    fits("a video's hint, a moment later");
+    navigation::showHintsReceived(game, 10000, 10, 0);
+    fits("ten received hints");
+    EXPECT_EQ(saved::get(keys::pointOut), 12);
 }
 
 TEST_F(PlayScreen, AnEarnedVideoForAHintGrantsOne) {
