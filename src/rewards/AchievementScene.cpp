@@ -130,7 +130,7 @@ void AchievementScene::addRow(int i) {
     bar->setType(ProgressTimer::Type::bar);
     bar->setMidpoint({0, 0.5f});
     bar->setBarChangeRate({1, 0});
-    bar->setPercentage(static_cast<float>(count * 100 / target));
+    bar->setPercentage(static_cast<float>(achievements::percentOf(count, target)));
     bar->setPosition(fs.width / 2, fs.height / 2);
     bar->setOpacity(0);
     bar->runAction(fadeIn(1.0f));
