@@ -1,5 +1,7 @@
 #include "app/Achievements.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -106,9 +108,14 @@ std::vector<std::string> claim(const std::string& id) {
     return out;
 }
 
+int percentOf(int count, int target) {
+    if (target <= 0) return 0;
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{count} * 100 / target, 0, 100));
+}
+
 int questPercentAfterClaim(const std::string& questId) {
     for (size_t i = 0; i < questNames.size(); ++i)
-        if (questId == questNames[i]) return counter(questId) * 100 / questTargets[i];
+        if (questId == questNames[i]) return percentOf(counter(questId), questTargets[i]);
     return 0;
 }
 

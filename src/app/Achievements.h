@@ -51,7 +51,10 @@ std::vector<std::string> dailyFinished();
 // Claiming a reached achievement: state 2, then the quest counters and states.
 // Returns the quests reached; does nothing for an achievement that is not reached.
 std::vector<std::string> claim(const std::string& id);
-// Bar fill of a quest row right after a claim: counter × 100 / its completion threshold.
+// A bar's fill for a counter against a target: count × 100 / target, held to 0 … 100, worked
+// out in 64 bits (a stored counter may be as large as 10^9).
+int percentOf(int count, int target);
+// Bar fill of a quest row right after a claim: percentOf its counter and completion threshold.
 int questPercentAfterClaim(const std::string& questId);
 
 // Some achievement waits to be claimed (drives the red dots).

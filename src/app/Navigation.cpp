@@ -25,6 +25,12 @@ namespace {
 void show(Scene* scene) {
     if (scene) Stage::instance().replaceScene(scene);
 }
+// A screen that cannot be built (its initialiser logged why) is passed over: the player
+// goes where closing it would have led.
+void showOr(Scene* scene, void (*back)()) {
+    if (scene) Stage::instance().replaceScene(scene);
+    else back();
+}
 }  // namespace
 
 Scene* firstScene() { return LoadingScene::createScene(); }
@@ -58,20 +64,27 @@ bool goDailyPuzzle(const std::string& name, int level, const tinyxml2::XMLElemen
 
 void goDailyPuzzles(const std::vector<std::string>& reached, int hints) {
     ProblemScene* problems = ProblemScene::create();
-    if (!problems) return;
+    if (!problems) {
+        goHome();
+        return;
+    }
     show(Scene::createWith(problems));
     for (const std::string& id : reached) problems->showMissionComplete(id);
     if (hints > 0)
         if (auto* reward = TishiReward::creatStarNumber(hints, 2, true)) problems->addChild(reward, 10000);
 }
 
-void goSignIn() { show(DailyScene::createScene()); }
+void goSignIn() { showOr(DailyScene::createScene(), goHome); }
 
-void goShop() { show(ShopScene::createScene()); }
+void goShop() { showOr(ShopScene::createScene(), goHome); }
 
 void goAchievements(Back back, std::optional<std::string> reopenSet) {
     AchievementScene* screen = AchievementScene::create();
-    if (!screen) return;
+    if (!screen) {
+        if (back == Back::home) goHome();
+        else goLevelChoice(back == Back::hardLevels, reopenSet.value_or(""));
+        return;
+    }
     Scene* scene = Scene::createWith(screen);
     screen->m_backScene = static_cast<int>(back);
     screen->m_hasDifficulty = reopenSet.has_value();

@@ -33,6 +33,8 @@ bool goLevel(const std::string& set, int level, const tinyxml2::XMLElement* boar
 // A daily puzzle: its win is stored under `dayKey`.
 bool goDailyPuzzle(const std::string& name, int level, const tinyxml2::XMLElement* board,
                    const tinyxml2::XMLElement* pieces, const std::string& dayKey);
+// The four screens below, when their scene file is missing or damaged, are passed over:
+// the player goes where closing them would have led.
 // The daily puzzles' screen; `reached` are announced on it and `hints` (already in the
 // stock) shown in a reward dialog.
 void goDailyPuzzles(const std::vector<std::string>& reached = {}, int hints = 0);

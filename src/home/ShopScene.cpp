@@ -18,6 +18,7 @@
 using namespace eng;
 
 namespace {
+constexpr const char* kSceneFile = "CSBs/ShopScene.csb";
 constexpr int kEffectZ = 10004;
 }  // namespace
 
@@ -30,12 +31,12 @@ ShopScene* ShopScene::create() { return createNode<ShopScene>(); }
 bool ShopScene::init() {
     if (!ParentScene::init()) return false;
     m_isOverlay = false;
-    buildScreen();
+    if (!buildScreen()) return false;
     NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
     return true;
 }
 
-void ShopScene::buildScreen() {
+bool ShopScene::buildScreen() {
     Size v = Stage::instance().getVisibleSize();
     // Modal over the play screen: nothing beneath takes a touch while the shop is up.
     auto* blocker = TouchListener::create();
@@ -48,9 +49,9 @@ void ShopScene::buildScreen() {
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
 
-    m_root = kit::loadScene(this, "CSBs/ShopScene.csb", 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
+    m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
     m_panel = kit::find(m_root, "shopPanel");
-    if (!m_panel) return;
+    if (!kit::hasPanel(m_panel, kSceneFile)) return false;
     kit::slideIn(m_panel);
 
     kit::onRelease(kit::find<Widget>(m_panel, "buttonExit"), [this] { leave(); });
@@ -59,11 +60,12 @@ void ShopScene::buildScreen() {
     if (m_headLabel) m_headLabel->setString("X" + std::to_string(saved::get(keys::pointOut)));
 
     m_videoButton = kit::find<Button>(m_panel, "Button_1");
-    if (!offerVideo(m_videoButton, RewardADType::shop)) return;
+    if (!offerVideo(m_videoButton, RewardADType::shop)) return true;
     kit::onRelease(m_videoButton, [this] {
         SDKUtil::getInstance()->playRewardAD(RewardADType::shop, this);
         m_videoButton->setEnabled(false);
     });
+    return true;
 }
 
 void ShopScene::videoSuccess(Ref* sender) {
@@ -80,7 +82,7 @@ bool ShopScene::closeByBack() {
 }
 
 void ShopScene::leave() {
-    if (m_leaving || !m_panel) return;  // one exit sequence, however often it is asked for
+    if (m_leaving) return;  // one exit sequence, however often it is asked for
     m_leaving = true;
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);

@@ -32,6 +32,7 @@ class ShopScene : public ParentScene, public BackClosable {
     eng::Button* m_videoButton = nullptr;
 
  private:
-    void buildScreen();
+    // False (logged) when the scene file gives no panel.
+    bool buildScreen();
     bool m_leaving = false;
 };

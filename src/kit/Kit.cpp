@@ -81,6 +81,11 @@ void logMissing(const Node* root, const std::string& name) {
         log("kit: no node named %s under %s", name.c_str(), root->getName().c_str());
 }
 
+bool hasPanel(const Node* panel, const std::string& file) {
+    if (!panel) log("%s is missing or damaged: the screen is passed over", file.c_str());
+    return panel != nullptr;
+}
+
 void onBackKey(Node* screen, std::function<void()> ownBack) {
     auto* keys = KeyboardListener::create();
     keys->onKeyReleased = [screen, ownBack = std::move(ownBack)](KeyCode key, Event*) {

@@ -37,6 +37,11 @@ LoadedScene loadScene(eng::Node* screen, const std::string& file, int z, Fit fit
 
 void logMissing(const eng::Node* root, const std::string& name);
 
+// Whether a screen's panel came out of its scene file. Without it the screen would be a
+// blank page with nothing to close it: false, with a log line naming the file, so that the
+// screen's initialiser fails and the player is taken where closing it leads.
+bool hasPanel(const eng::Node* panel, const std::string& file);
+
 // The node named `name` anywhere under `root`, as a T; null (and a log line) when there is none.
 template <class T = eng::Node>
 T* find(const eng::Node* root, const std::string& name) {

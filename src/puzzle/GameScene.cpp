@@ -135,11 +135,11 @@ void GameScene::loadingCallBack(Texture*) {
     if (++m_loadCount == kWarmUpCount) ImagePrestrain(false);
 }
 
-void GameScene::refreshPointNum(int widthPadding) {
+void GameScene::refreshPointNum() {
     if (!m_pointNum || !m_pointImage) return;
     m_pointNum->setString(number(saved::get(keys::pointOut)));
     Size plate = m_pointImage->getContentSize();
-    m_pointImage->setContentSize({m_pointNum->getContentSize().width + static_cast<float>(widthPadding), plate.height});
+    m_pointImage->setContentSize({m_pointPlateWidth - 10 + m_pointNum->getContentSize().width, plate.height});
     m_pointNum->setPositionX(m_pointImage->getContentSize().width / 2);
 }
 
@@ -153,12 +153,8 @@ void GameScene::LoadCsdFile(const std::string& setName) {
     auto* hint = kit::find<Button>(m_rootNode, "Button_2_0_3");
     m_pointImage = kit::find<Picture>(hint, "Image_1");
     m_pointNum = kit::find<Text>(m_pointImage, "pointNum");
-    if (m_pointNum && m_pointImage) {
-        m_pointNum->setString(number(saved::get(keys::pointOut)));
-        Size plate = m_pointImage->getContentSize();
-        m_pointImage->setContentSize({plate.width + m_pointNum->getContentSize().width - 10, plate.height});
-        m_pointNum->setPositionX(m_pointImage->getContentSize().width / 2);
-    }
+    if (m_pointImage) m_pointPlateWidth = m_pointImage->getContentSize().width;
+    refreshPointNum();
     if (hint) {
         hint->runAction(repeatForever(sequence({delay(15), scaleTo(0.3f, 1.2f), scaleTo(0.3f, 1.0f),
                                                 scaleTo(0.3f, 1.2f), scaleTo(0.3f, 1.0f)})));
@@ -198,31 +194,29 @@ void GameScene::attachButton(const std::string& name, void (GameScene::*action)(
     });
 }
 
-void GameScene::ShowMap() {
-    Size win = Stage::instance().getWinSize();
+bool GameScene::addBoard(int z) {
     m_blockGame = BlockGame::creatWithLevel(m_level, m_mapElement, m_barElement, m_setName);
-    if (!m_blockGame) return;
-    m_blockGame->setPosition(0, 0);
-    addChild(m_blockGame, kBoardZ, kBoardTag);
+    if (!m_blockGame) return false;
+    addChild(m_blockGame, z, kBoardTag);
     // Scaled about its corner: the shift below then centres the scaled board across the
     // width and lifts it over the controls (about its centre the shift would push it off-centre).
     m_blockGame->setAnchorPoint({0, 0});
     m_blockGame->setPosition(0, 0);
+    Size win = Stage::instance().getWinSize();
     if (win.height < 1280) {
         float f = win.height / 1280;
         m_blockGame->setPosition(std::fabs(1 - f) * 800 * 0.5f, std::fabs(1 - f) * 1280 * 0.5f);
         m_blockGame->setScale(f);
     }
+    return true;
 }
+
+void GameScene::ShowMap() { addBoard(kBoardZ); }
 
 void GameScene::rePlay() {
     removeChildByTag(kBoardTag);
-    m_blockGame = BlockGame::creatWithLevel(m_level, m_mapElement, m_barElement, m_setName);
-    if (m_blockGame) {
-        m_blockGame->setPosition(0, 0);
-        addChild(m_blockGame, kReplayBoardZ, kBoardTag);
-        m_blockGame->reTry();
-    }
+    // Placed as on the first show: unscaled, a short window's tray would cover the back button.
+    if (addBoard(kReplayBoardZ)) m_blockGame->reTry();
     m_isWin = false;
     m_completion = {};
 }
@@ -233,7 +227,7 @@ void GameScene::onHint(Widget*) {
         return;
     }
     if (m_blockGame) m_blockGame->doPodintOut();
-    refreshPointNum(24);
+    refreshPointNum();
 }
 
 void GameScene::onBack(Widget*) {
@@ -272,8 +266,7 @@ void GameScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
     navigation::showHintsReceived(this, kDialogZ, 1, 0);
     runAction(sequence({delay(0.2f), callFunc([this] {
-                            int stock = saved::get(keys::pointOut);
-                            if (m_pointNum) m_pointNum->setString(number(stock));
-                            SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");
+                            refreshPointNum();
+                            SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");
                         })}));
 }

@@ -60,8 +60,9 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     void toOverScene() override;
     // The level-selection screen this level came from (the daily puzzles in daily mode).
     void leaveToSelection();
-    // Shows the stored hint stock on the count plate.
-    void refreshPointNum(int widthPadding);
+    // Shows the stored hint stock on the count plate, the plate sized to the text by one
+    // rule for every update: its width as drawn, less 10, plus the text's.
+    void refreshPointNum();
 
     // The play screen being shown, or null.
     static GameScene* _gameScene;
@@ -77,6 +78,7 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     eng::Node* m_rootNode = nullptr;
     eng::Picture* m_pointImage = nullptr;
     eng::Text* m_pointNum = nullptr;
+    float m_pointPlateWidth = 0;  // "Image_1" as the scene file draws it
     eng::Button* m_videoButton = nullptr;
     eng::Sprite* m_loadLeft = nullptr;
     eng::Sprite* m_loadRight = nullptr;
@@ -96,6 +98,8 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     ~GameScene() override;
 
  private:
+    // A new board layer of this level at `z`, placed for the window; false when it cannot be built.
+    bool addBoard(int z);
     void attachButton(const std::string& name, void (GameScene::*action)(eng::Widget*));
     void onHint(eng::Widget*);
     void onBack(eng::Widget*);

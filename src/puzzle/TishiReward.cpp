@@ -59,7 +59,7 @@ void TishiReward::grantHints() {
     }
     if (GameScene::_gameScene && GameScene::_gameScene->m_pointNum) {
         log("TextBMFont----->%d", 0);
-        GameScene::_gameScene->m_pointNum->setString(std::to_string(stock));
+        GameScene::_gameScene->refreshPointNum();
     }
 }
 

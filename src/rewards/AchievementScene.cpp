@@ -76,11 +76,10 @@ bool AchievementScene::init() {
     if (!ParentScene::init()) return false;
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedAchievement);
     m_banners.m_bannerCount = 0;
-    initUi();
-    return true;
+    return initUi();
 }
 
-void AchievementScene::initUi() {
+bool AchievementScene::initUi() {
     kit::onBackKey(this, [this] { close(); });
 
     playIfSoundOn(&AudioPlayer::playTransitionSound);
@@ -89,7 +88,7 @@ void AchievementScene::initUi() {
 
     Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, [](Timeline& t) { t.pause(); }).root;
     m_panel = kit::find(root, "shopBG_1");
-    if (!m_panel) return;
+    if (!kit::hasPanel(m_panel, kSceneFile)) return false;
     m_header = kit::find<Text>(m_panel, "achievementNum");
     if (m_header) m_header->setString(achievements::headerText());
 
@@ -102,6 +101,7 @@ void AchievementScene::initUi() {
 
     kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(); });
     kit::slideIn(m_panel);
+    return true;
 }
 
 void AchievementScene::addRow(int i) {
@@ -130,7 +130,7 @@ void AchievementScene::addRow(int i) {
     bar->setType(ProgressTimer::Type::bar);
     bar->setMidpoint({0, 0.5f});
     bar->setBarChangeRate({1, 0});
-    bar->setPercentage(static_cast<float>(count * 100 / target));
+    bar->setPercentage(static_cast<float>(achievements::percentOf(count, target)));
     bar->setPosition(fs.width / 2, fs.height / 2);
     bar->setOpacity(0);
     bar->runAction(fadeIn(1.0f));
@@ -211,10 +211,7 @@ void AchievementScene::close() {
     ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
     for (Button* row : m_rows)
         if (ProgressTimer* bar = barOf(row)) bar->runAction(fadeOut(1.0f));
-    if (m_panel)
-        kit::slideOut(m_panel, [this] { leave(); });
-    else
-        runAction(sequence({delay(2.0f), callFunc([this] { leave(); })}));
+    kit::slideOut(m_panel, [this] { leave(); });
 }
 
 void AchievementScene::leave() {

@@ -36,7 +36,8 @@ class AchievementScene : public ParentScene {
     static eng::Scene* createScene();
     static AchievementScene* create();
     bool init() override;
-    void initUi();
+    // False (logged) when the scene file gives no panel.
+    bool initUi();
 
     void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id); }
     // The leaving animation, then the screen of m_backScene.

@@ -52,11 +52,10 @@ bool DailyScene::init() {
     NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) {
         if (isRunning()) videoSuccess(sender);
     });
-    initUi();
-    return m_root != nullptr;
+    return initUi();
 }
 
-void DailyScene::initUi() {
+bool DailyScene::initUi() {
     navigation::forgetPlayScreen();
     kit::onBackKey(this, [this] { close(true); });
 
@@ -66,7 +65,7 @@ void DailyScene::initUi() {
 
     m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, [](Timeline&) {}).root;
     m_panel = kit::child(m_root, "shopBG_1");
-    if (!m_panel) return;
+    if (!kit::hasPanel(m_panel, kSceneFile)) return false;
     kit::slideIn(m_panel);
     kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(false); });
     m_videoButton = kit::find<Button>(m_panel, "Button_2");
@@ -77,6 +76,7 @@ void DailyScene::initUi() {
     if (!tool->isContinuous() && tool->isDailyReady()) m_dayIndex = 0;
     layOutDays();
     offerVideoSignIn();
+    return true;
 }
 
 void DailyScene::layOutDays() {
@@ -171,10 +171,6 @@ void DailyScene::close(bool byBackKey) {
     if (byBackKey) playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();
     ParticleSystem::play(this, "dapaopao.plist", {0.5f * v.width, 200}, kEffectZ);
-    if (!m_panel) {
-        navigation::goHome();
-        return;
-    }
     kit::slideOut(m_panel, navigation::goHome);
 }
 

@@ -29,7 +29,8 @@ class DailyScene : public ParentScene {
     static eng::Scene* createScene();
     static DailyScene* create();
     bool init() override;
-    void initUi();
+    // False (logged) when the scene file gives no panel.
+    bool initUi();
 
     // The video sign-in, for a video this screen asked for (`sender`) only.
     void videoSuccess(eng::Ref* sender);

@@ -41,11 +41,10 @@ ProblemScene* ProblemScene::create() { return createNode<ProblemScene>(); }
 bool ProblemScene::init() {
     if (!ParentScene::init()) return false;
     m_banners.m_bannerCount = 0;
-    initUi();
-    return true;
+    return initUi();
 }
 
-void ProblemScene::initUi() {
+bool ProblemScene::initUi() {
     // The screen has no back of its own; the back key only closes the dialog on top.
     kit::onBackKey(this, {});
 
@@ -55,7 +54,7 @@ void ProblemScene::initUi() {
 
     Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
     m_panel = kit::find(root, "shopBG_1");
-    if (!m_panel) return;
+    if (!kit::hasPanel(m_panel, kSceneFile)) return false;
     kit::slideIn(m_panel);
     kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(); });
 
@@ -64,6 +63,7 @@ void ProblemScene::initUi() {
     const bool ready[kDifficulties] = {tool->isEasyReady(), tool->isNormalReady(), tool->isHardReady(),
                                        tool->isExpertReady()};
     for (int k = 0; k < kDifficulties; ++k) setUpBox(k, stars, ready[k]);
+    return true;
 }
 
 void ProblemScene::setUpBox(int k, int stars, bool ready) {
@@ -114,7 +114,7 @@ bool ProblemScene::startDaily(int k) {
 }
 
 void ProblemScene::close() {
-    if (m_closing || !m_panel) return;  // one leaving sequence, however often it is asked for
+    if (m_closing) return;  // one leaving sequence, however often it is asked for
     m_closing = true;
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     Size v = Stage::instance().getVisibleSize();

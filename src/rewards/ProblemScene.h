@@ -26,7 +26,8 @@ class ProblemScene : public ParentScene {
     static eng::Scene* createScene();
     static ProblemScene* create();
     bool init() override;
-    void initUi();
+    // False (logged) when the scene file gives no panel.
+    bool initUi();
 
     void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id); }
     // Replaces the running scene with a random level of that difficulty's set;

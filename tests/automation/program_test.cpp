@@ -29,6 +29,9 @@ class Program : public ::testing::Test {
     Result run(const std::string& script, const std::string& options = "", const fs::path& program = REEF_PROGRAM) {
         fs::path file = dir / "script.txt";
         std::ofstream(file) << script;
+        return runScript(file, options, program);
+    }
+    Result runScript(const fs::path& file, const std::string& options = "", const fs::path& program = REEF_PROGRAM) {
         std::string command = program.string() + " --headless --data-dir " + (dir / "data").string() +
                               " --script " + file.string() + " " + options + " 2>&1";
         Result r;
@@ -83,6 +86,15 @@ TEST_F(Program, AMalformedScriptIsRejectedBeforeItRuns) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("script.txt:3: expected tap X Y, found \"tap 10\""), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("first"), std::string::npos) << "nothing ran";
+}
+
+TEST_F(Program, AScriptThatIsAFolderOrCannotBeReadFailsTheRun) {
+    for (const fs::path& script : {dir, fs::path("/proc/self/mem")}) {
+        Result r = runScript(script);
+        EXPECT_EQ(r.status, 1) << script << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("reefwright: " + script.string() + ": "), 0u) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "data")) << script << ": the game did not start";
+    }
 }
 
 TEST_F(Program, AFailedExpectationStopsWithExitCodeOne) {

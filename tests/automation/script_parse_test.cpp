@@ -82,10 +82,25 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
     }
 }
 
-TEST(ScriptParse, AMissingFileIsAnError) {
+TEST(ScriptParse, AFileThatCannotBeReadIsAnErrorNotAnEmptyScript) {
+    struct Case {
+        const char* path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"/nonexistent/script.txt", "/nonexistent/script.txt: cannot read the script"},
+        {"/tmp", "/tmp: a folder, not a script"},
+        {"/proc/self/mem", "/proc/self/mem: cannot read the script"},  // opens, but its first read fails
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(loadScript(c.path, error)) << c.path;
+        EXPECT_EQ(error, c.error);
+    }
     std::string error;
-    EXPECT_FALSE(loadScript("/nonexistent/script.txt", error));
-    EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+    auto empty = loadScript("/dev/null", error);  // read to its end: an empty script is a script
+    ASSERT_TRUE(empty) << error;
+    EXPECT_TRUE(empty->commands.empty());
 }
 
 }  // namespace

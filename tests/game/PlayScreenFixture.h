@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -118,6 +119,13 @@ class PlayScreenTest : public ::testing::Test {
         ASSERT_NE(game->m_blockGame, nullptr);
         solve(game->m_blockGame);
         frames(30);
+    }
+    // A copy of the resource tree in the test's folder, used from now on: a test may break its files.
+    std::filesystem::path copyOfResources() const {
+        std::filesystem::path res = settings.dir() / "res";
+        std::filesystem::copy(REEF_RES_DIR, res, std::filesystem::copy_options::recursive);
+        eng::Files::instance().setRoot(res.string());
+        return res;
     }
     // The platform has (or has not) rewarded videos ready; decided when a screen is built.
     static void videosReady(bool ready) { SDKInterface::setRewardReadyWithoutPlatform(ready); }

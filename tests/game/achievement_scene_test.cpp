@@ -70,6 +70,8 @@ TEST_F(AchievementScreen, RowsShowCountsBarsAndStates) {
     saved::setInt("progress_QUEST_II", 15);  // reached at 15 but shown against 20
     saved::setInt("achive_QUEST_II", achievements::reached);
     saved::setInt("progress_FINAL_QUEST", 7);
+    saved::setInt("progress_UNLOCK_HARD", 25'000'000);  // × 100 is past the int range
+    saved::setInt("progress_UNLOCK_EXPERT", 1'000'000'000);  // the most a stored counter may hold
     AchievementScene* s = open();
 
     ASSERT_NE(s->m_header, nullptr);
@@ -93,6 +95,8 @@ TEST_F(AchievementScreen, RowsShowCountsBarsAndStates) {
         {"PRAWN", "1/1", 100, true, false, true, "CSBs/CSBResouse/PuzzleProblem/probremYellowBG.png"},
         {"QUEST_II", "15/20", 75, true, false, true, "CSBs/CSBResouse/PuzzleProblem/probremYellowBG.png"},
         {"GOD_LIKE", "0/360", 0, false, false, false, "CSBs/CSBResouse/PuzzleProblem/probremYellowBG.png"},
+        {"UNLOCK_HARD", "25000000/360", 100, false, false, false, "CSBs/CSBResouse/PuzzleProblem/probremYellowBG.png"},
+        {"UNLOCK_EXPERT", "1000000000/600", 100, false, false, false, "CSBs/CSBResouse/PuzzleProblem/probremYellowBG.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

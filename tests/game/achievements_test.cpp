@@ -107,6 +107,14 @@ TEST_F(Achievements, RanksCountDailyPuzzlesUpToTheirThresholds) {
     EXPECT_EQ(counter("GOD_LIKE"), 365);
 }
 
+TEST_F(Achievements, AQuestBarIsAFillForAnyStoredCounter) {
+    const std::pair<int, int> cases[] = {{0, 0}, {5, 50}, {10, 100}, {25'000'000, 100}, {1'000'000'000, 100}};
+    for (auto [count, percent] : cases) {  // QUEST_I completes at 10
+        setCounter("QUEST_I", count);
+        EXPECT_EQ(questPercentAfterClaim("QUEST_I"), percent) << count;
+    }
+}
+
 TEST_F(Achievements, ClaimsAdvanceTheQuests) {
     for (int i = 0; i < 40; ++i) setState(achieveNames[i % 31], reached);
     Ids quests;

@@ -47,11 +47,7 @@ TEST_F(Dialogs, AHintRewardAddsItsHintsAtOnceAndUpdatesThePlayScreen) {
 }
 
 TEST_F(Dialogs, AHintRewardThatCannotBeShownGrantsItsHintsAndBlocksNothing) {
-    namespace fs = std::filesystem;
-    fs::path res = settings.dir() / "res";
-    fs::copy(REEF_RES_DIR, res, fs::copy_options::recursive);
-    ASSERT_TRUE(fs::remove(res / "CSBs" / "TishiRewardScene.csb"));
-    Files::instance().setRoot(res.string());
+    ASSERT_TRUE(std::filesystem::remove(copyOfResources() / "CSBs" / "TishiRewardScene.csb"));
 
     Stage::instance().replaceScene(DailyScene::createScene());
     auto* daily = dynamic_cast<DailyScene*>(running());

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/Navigation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
@@ -93,6 +95,34 @@ TEST_F(PlayScreen, AShortWindowScalesAndLiftsTheBoard) {
     EXPECT_FLOAT_EQ(game->m_rootNode->getScale(), 1067.0f / 1280);
 }
 
+TEST_F(PlayScreen, AReplayPutsTheBoardAndTheTrayWhereTheFirstShowDid) {
+    // Where every cell and tray piece sits on the window, and the board's scale.
+    auto layout = [](BlockGame* board) {
+        std::vector<Vec2> at{{board->getScale(), 0}};
+        auto world = [](Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+        BlockGame::forEachCell([&](BlockCell* c) { at.push_back(world(c)); });
+        for (int tag = BlockGame::kBoxTagBase; tag <= BlockGame::kBoxTagBase + 12; ++tag)
+            if (Node* box = board->m_touchBar->getChildByTag(tag)) at.push_back(world(box));
+        return at;
+    };
+    for (float height : {1067.0f, 1422.0f}) {
+        SCOPED_TRACE(height);
+        window(height);
+        saved::setInt(keys::setProgressKey("CORAL"), 43);  // not yet won: it opens unsolved
+        GameScene* game = play("CORAL", 44);
+        const std::vector<Vec2> first = layout(game->m_blockGame);
+        solveByTouch(game);
+        ASSERT_TRUE(game->m_isWin);
+        frames(300);
+        OverScene* results = childOf<OverScene>(game);
+        ASSERT_NE(results, nullptr);
+        tap(results->m_replayButton);
+        frames(121 + 30);  // the results fade out, the level starts again and the pieces fly home
+        ASSERT_FALSE(game->m_isWin);
+        EXPECT_EQ(layout(game->m_blockGame), first);
+    }
+}
+
 TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {
     GameScene* game = play("Hard", 7, true);
     bool titled = false;
@@ -124,6 +154,56 @@ TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {
     EXPECT_FALSE(game->m_isWin);
     EXPECT_NE(game->m_blockGame, board.get());
     EXPECT_EQ(game->m_blockGame->getLocalZOrder(), 100);
+}
+
+TEST_F(PlayScreen, WithoutTheShopsSceneFileTheHintButtonLeavesThePlayScreenPlayable) {
+    ASSERT_TRUE(std::filesystem::remove(copyOfResources() / "CSBs" / "ShopScene.csb"));
+    GameScene* game = play("PRAWN", 3);
+    logsink::clear();
+    tap(game->m_rootNode->findByName("Button_2_0_3"));  // no hints: the shop is asked for
+    EXPECT_EQ(childOf<ShopScene>(game), nullptr);
+    EXPECT_TRUE(logsink::contains("CSBs/ShopScene.csb is missing or damaged: the screen is passed over"));
+    saved::set(keys::pointOut, 1);
+    tap(game->m_rootNode->findByName("Button_2_0_3"));
+    EXPECT_EQ(saved::get(keys::pointOut), 0);
+    backKey();
+    EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+}
+
+TEST_F(PlayScreen, TheHintCountPlateFitsItsTextByOneRuleAfterEveryChange) {
+    videosReady(true);
+    saved::set(keys::pointOut, 1);
+    GameScene* game = play("PRAWN", 3);
+    auto fits = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(game->m_pointNum->getString(), std::to_string(saved::get(keys::pointOut)));
+        float text = game->m_pointNum->getContentSize().width;
+        float plate = game->m_pointImage->getContentSize().width;
+        EXPECT_FLOAT_EQ(plate, 48 - 10 + text);  // the plate as drawn, less 10, plus the text
+        EXPECT_FLOAT_EQ(game->m_pointNum->getPositionX(), plate / 2);
+    };
+    fits("load");
+    Node* hint = game->m_rootNode->findByName("Button_2_0_3");
+    tap(hint);
+    fits("a hint");
+    tap(hint);  // none left: the shop, whose video buys one
+    ShopScene* shop = childOf<ShopScene>(game);
+    ASSERT_NE(shop, nullptr);
+    frames(70);
+    tap(shop->m_videoButton);
+    answerVideo(1);
+    frames(1);
+    fits("a bought hint");
+    shop->removeFromParent();
+    tap(game->m_videoButton);
+    answerVideo(1);
+    frames(1);
+    fits("a video's hint");
+    frames(20);
+    fits("a video's hint, a moment later");
+    navigation::showHintsReceived(game, 10000, 10, 0);
+    fits("ten received hints");
+    EXPECT_EQ(saved::get(keys::pointOut), 12);
 }
 
 TEST_F(PlayScreen, AnEarnedVideoForAHintGrantsOne) {

@@ -179,6 +179,36 @@ TEST_F(Home, EachButtonLeadsToItsScreen) {
     EXPECT_TRUE(logsink::contains("moveGame"));
 }
 
+TEST_F(Home, AScreenWhoseSceneFileIsMissingOrDamagedIsPassedOverWithALogLine) {
+    namespace fs = std::filesystem;
+    const fs::path csbs = copyOfResources() / "CSBs";
+    saved::set(keys::starNumber, 20);  // the daily puzzles are open
+    struct Screen {
+        const char* file;
+        const char* button;  // on the home screen
+    };
+    const Screen screens[] = {{"DailyScene.csb", "Button_2_0_4"}, {"AchievementScene.csb", "Button_1"},
+                              {"ShopScene.csb", "Button_2_0_3"}, {"PuzzleProblemScene.csb", "Button_2_0"}};
+    const char* damages[] = {nullptr, "<scene><node", "<scene width=\"800\" height=\"1280\"/>"};  // gone, torn, no panel
+    for (const Screen& s : screens) {
+        const fs::path file = csbs / s.file, kept = csbs / "kept";
+        fs::rename(file, kept);
+        for (const char* damage : damages) {
+            SCOPED_TRACE(std::string(s.file) + ": " + (damage ? damage : "missing"));
+            if (damage) std::ofstream(file) << damage;
+            logsink::clear();
+            tap(button(open(), s.button));
+            frames(1);
+            auto* home = dynamic_cast<StartScene*>(running());
+            ASSERT_NE(home, nullptr);
+            EXPECT_TRUE(logsink::contains("CSBs/" + std::string(s.file) + " is missing or damaged: the screen is passed over"));
+            tap(button(home, "Button_2_0_1"));  // a home that takes touches
+            EXPECT_NE(home->getChildByName("set"), nullptr);
+        }
+        fs::rename(kept, file);
+    }
+}
+
 TEST_F(Home, WinNumIsStoredAsZeroOnlyWhenAbsent) {
     open();
     EXPECT_EQ(saved::get(keys::winNum), 0);

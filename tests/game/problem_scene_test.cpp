@@ -193,6 +193,19 @@ TEST_F(DailyPuzzles, AMissingLevelIsNotStarted) {
     EXPECT_TRUE(logsink::contains("daily puzzle Easy"));
 }
 
+TEST_F(DailyPuzzles, WithoutTheirSceneFileAFinishedPuzzleAndTheBackKeyLeadHome) {
+    ASSERT_TRUE(std::filesystem::remove(copyOfResources() / "CSBs" / "PuzzleProblemScene.csb"));
+    GameScene* game = play("Easy", 2, true);
+    game->toOverScene();
+    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_GT(saved::get(keys::pointOut), 0);  // the puzzle's hints are kept
+    EXPECT_EQ(saved::getInt(keys::dailyDayKey("Easy"), 0), CommonTool::getInstance()->todayValue());
+    play("Easy", 3, true);
+    backKey();
+    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_TRUE(logsink::contains("CSBs/PuzzleProblemScene.csb is missing or damaged: the screen is passed over"));
+}
+
 TEST_F(DailyPuzzles, TheCloseButtonLeadsHome) {
     ProblemScene* s = open(20);
     Node* panel = s->m_panel;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -148,14 +149,21 @@ std::optional<Script> parseScript(const std::string& text, const std::string& fi
 }
 
 std::optional<Script> loadScript(const std::string& path, std::string& error) {
+    // A folder opens like a file and reads as nothing: it would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": a folder, not a script";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    char buffer[4096];
+    while (in && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (!in.is_open() || in.bad()) {
         error = path + ": cannot read the script";
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parseScript(s.str(), path, error);
+    return parseScript(text, path, error);
 }
 
 }  // namespace automation
