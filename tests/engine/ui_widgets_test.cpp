@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -63,6 +65,44 @@ TEST_F(Widgets, BitmapTextPlacesGlyphsByOffsetAdvanceAndKerning) {
     ASSERT_EQ(quads.size(), 3u) << "the space draws nothing";
     EXPECT_EQ(quads[0].texture, "font.png");
     EXPECT_EQ(quads[0].box(), Rect(101, 68, 10, 12));
+}
+
+// Counts on plates ("x9" to "x10", "+1") change after the label was drawn: a centred label's
+// box is centred on its position again, whatever its new width.
+TEST_F(Widgets, ACentredLabelStaysCentredWhenItsTextChanges) {
+    Text* text = Text::create("9", "CSBs/jianti.TTF", 40);
+    BitmapText* bitmap = BitmapText::create("A", "font.fnt");
+    struct Case {
+        Widget* label;
+        std::function<void(const std::string&)> setString;
+        std::vector<std::string> texts;
+    } cases[] = {{text, [text](const std::string& s) { text->setString(s); }, {"10", "9", "x100"}},
+                 {bitmap, [bitmap](const std::string& s) { bitmap->setString(s); }, {"AB A", "B", "A\nB A"}}};
+    for (const Case& c : cases) {
+        c.label->setAnchorPoint({0.5f, 0.5f});
+        c.label->setPosition(400, 300);
+        scene->addChild(c.label);
+    }
+    auto box = [](const Widget* w) {
+        Size s = w->getContentSize();
+        Vec2 a = w->convertToWorldSpace({0, 0}), b = w->convertToWorldSpace({s.width, s.height});
+        return Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        draw();  // the transform is built for the text as it stands
+        for (const Case& c : cases) {
+            c.setString(c.texts[i]);
+            Rect r = box(c.label);
+            EXPECT_EQ(r.size, c.label->getContentSize()) << c.texts[i];
+            EXPECT_FLOAT_EQ(r.midX(), 400) << c.texts[i];
+            EXPECT_FLOAT_EQ(r.midY(), 300) << c.texts[i];
+        }
+        draw();
+        std::vector<Drawn> quads = renderer.of(Drawn::quad);
+        auto picture = std::find_if(quads.begin(), quads.end(), [](const Drawn& d) { return d.texture != "font.png"; });
+        ASSERT_NE(picture, quads.end());
+        EXPECT_EQ(picture->box(), box(text)) << "the picture of " << cases[0].texts[i];
+    }
 }
 
 TEST_F(Widgets, BitmapFontsSkipWhatTheyCannotDraw) {
