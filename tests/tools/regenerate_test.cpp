@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,10 @@
 #include "tools/levels/Sets.h"
 
 namespace fs = std::filesystem;
+
+namespace reeflevels {
+void PrintTo(const SetInfo& set, std::ostream* out) { *out << set.name; }
+}  // namespace reeflevels
 
 namespace {
 
