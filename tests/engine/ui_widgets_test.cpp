@@ -8,6 +8,7 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippingNode.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
@@ -234,6 +235,39 @@ TEST_F(Widgets, WidgetsOutsideAClipCannotBeTouched) {
     clip->addChild(outside);
     EXPECT_TRUE(inside->hitTest({420, 420}));
     EXPECT_FALSE(outside->hitTest({550, 400}));
+}
+
+// A clip inside a clip: the inner one closes before what the outer one draws after it, which is
+// still clipped by the outer; a widget shows and is touched only where both clips hold it.
+TEST_F(Widgets, NestedClipsCloseInnerFirstAndTouchesNeedEveryClip) {
+    picture("star.png", 100, 100);
+    picture("shine.png", 40, 40);
+    ClippingNode* outer = ClippingNode::create(Sprite::create("star.png"));
+    outer->setPosition(400, 400);  // clips to 350…450
+    scene->addChild(outer);
+    Panel* inner = Panel::create({100, 100});
+    inner->setClippingEnabled(true);
+    inner->setAnchorPoint({0, 0});
+    inner->setPosition(0, 0);  // clips to 400…500
+    outer->addChild(inner, 1);
+    inner->addChild(Sprite::create("shine.png"), 1);
+    outer->addChild(Sprite::create("star.png"), 2);
+    Button* button = Button::create("shine.png");
+    button->setPosition(50, 50);  // 430…470 in the scene
+    inner->addChild(button, 3);
+
+    draw();
+    std::vector<std::string> order;
+    for (const Drawn& d : renderer.drawn)
+        order.push_back(d.kind == Drawn::pushClip  ? "push " + std::to_string(int(d.clip.minX())) + "," +
+                                                        std::to_string(int(d.clip.maxX()))
+                        : d.kind == Drawn::popClip ? "pop"
+                                                   : d.texture);
+    EXPECT_EQ(order, (std::vector<std::string>{"push 350,450", "push 400,500", "shine.png", "shine.png", "pop",
+                                               "star.png", "pop"}));
+
+    EXPECT_TRUE(button->hitTest({440, 440}));   // inside both
+    EXPECT_FALSE(button->hitTest({460, 460}));  // inside the inner clip only
 }
 
 TEST_F(Widgets, RemovingAllChildrenOfAClipStopsClippingInsteadOfLeavingItOpen) {
