@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/levels/Commands.h"
 #include "tools/levels/Sets.h"
@@ -47,7 +48,19 @@ TEST_P(Regenerated, FromItsSeedTheSetIsTheCommittedFiles) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedSets, Regenerated, ::testing::ValuesIn(reeflevels::kSets),
+// The sanitizer builds generate some forty times slower: there, one set of each group.
+std::vector<reeflevels::SetInfo> setsToRegenerate() {
+    std::vector<reeflevels::SetInfo> sets;
+    for (const reeflevels::SetInfo& set : reeflevels::kSets) {
+#ifdef REEF_SANITIZE_BUILD
+        if (std::string(set.name) != "PRAWN" && std::string(set.name) != "SEA_SNAKE") continue;
+#endif
+        sets.push_back(set);
+    }
+    return sets;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedSets, Regenerated, ::testing::ValuesIn(setsToRegenerate()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
