@@ -16,10 +16,10 @@
 #
 # Static libraries link whatever is missing later, so each module is also linked alone as a
 # shared library that may leave nothing undefined: a call into a module it does not link
-# stops the build (not in sanitizer builds, whose runtime is linked into programs only).
+# stops the build (not in sanitizer builds, whose runtimes are linked into programs only).
 set(REEF_ENGINE_MODULES)
 function(reef_layer_check library)
-  if(NOT REEF_SANITIZE)
+  if(NOT REEF_SANITIZE AND NOT REEF_TSAN)
     add_library(${library}_layer_check SHARED ${CMAKE_BINARY_DIR}/layer_check.cpp)
     target_link_libraries(${library}_layer_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
     target_link_options(${library}_layer_check PRIVATE -Wl,--no-undefined)

@@ -91,6 +91,49 @@ TEST_F(Actions, InterpolateAndLandExactly) {
     EXPECT_FLOAT_EQ(n->getRotation(), 90);
 }
 
+// A tint by a change starts from the colour the node has when the tint starts, each time it
+// runs, and stops at the ends of a channel.
+TEST_F(Actions, TintByChangesTheColourItStartsFrom) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->setColor({100, 200, 50});
+    RefPtr<TintTo> tint(tintBy(0.5f, 100, -100, 10));  // kept to be run a second time
+    n->runAction(tint->clone());
+    frames(15);
+    EXPECT_EQ(n->getColor(), (Color3B{150, 150, 55}));
+    frames(15);
+    EXPECT_EQ(n->getColor(), (Color3B{200, 100, 60}));
+    n->runAction(tint.get());
+    frames(30);
+    EXPECT_EQ(n->getColor(), (Color3B{255, 0, 70}));
+}
+
+// Each of the blinks is a time hidden then a time shown; afterwards the node is as visible as
+// it was before.
+TEST_F(Actions, BlinkHidesAndShowsItsTimesThenRestoresVisibility) {
+    for (bool visible : {true, false}) {
+        SCOPED_TRACE(visible ? "shown before" : "hidden before");
+        Node* n = Node::create();
+        scene->addChild(n);
+        n->setVisible(visible);
+        n->runAction(blink(1.0f, 3));
+        std::string seen;  // a letter a frame: '-' hidden, '#' shown
+        for (int frame = 0; frame < 59; ++frame) {
+            frames(1);
+            seen += n->isVisible() ? '#' : '-';
+        }
+        std::string shape;  // runs of one letter as one letter
+        for (char c : seen)
+            if (shape.empty() || shape.back() != c) shape += c;
+        EXPECT_EQ(shape, "-#-#-#") << seen;
+        EXPECT_NEAR(std::count(seen.begin(), seen.end(), '-'), 30, 3) << seen;
+        frames(1);
+        EXPECT_EQ(n->isVisible(), visible);
+        frames(10);
+        EXPECT_EQ(n->isVisible(), visible) << "nothing changes once it is over";
+    }
+}
+
 TEST_F(Actions, SineEaseIsSlowAtBothEnds) {
     Node* n = Node::create();
     scene->addChild(n);

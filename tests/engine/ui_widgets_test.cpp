@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -6,6 +8,7 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippingNode.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Text.h"
@@ -64,6 +67,44 @@ TEST_F(Widgets, BitmapTextPlacesGlyphsByOffsetAdvanceAndKerning) {
     ASSERT_EQ(quads.size(), 3u) << "the space draws nothing";
     EXPECT_EQ(quads[0].texture, "font.png");
     EXPECT_EQ(quads[0].box(), Rect(101, 68, 10, 12));
+}
+
+// Counts on plates ("x9" to "x10", "+1") change after the label was drawn: a centred label's
+// box is centred on its position again, whatever its new width.
+TEST_F(Widgets, ACentredLabelStaysCentredWhenItsTextChanges) {
+    Text* text = Text::create("9", "CSBs/jianti.TTF", 40);
+    BitmapText* bitmap = BitmapText::create("A", "font.fnt");
+    struct Case {
+        Widget* label;
+        std::function<void(const std::string&)> setString;
+        std::vector<std::string> texts;
+    } cases[] = {{text, [text](const std::string& s) { text->setString(s); }, {"10", "9", "x100"}},
+                 {bitmap, [bitmap](const std::string& s) { bitmap->setString(s); }, {"AB A", "B", "A\nB A"}}};
+    for (const Case& c : cases) {
+        c.label->setAnchorPoint({0.5f, 0.5f});
+        c.label->setPosition(400, 300);
+        scene->addChild(c.label);
+    }
+    auto box = [](const Widget* w) {
+        Size s = w->getContentSize();
+        Vec2 a = w->convertToWorldSpace({0, 0}), b = w->convertToWorldSpace({s.width, s.height});
+        return Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        draw();  // the transform is built for the text as it stands
+        for (const Case& c : cases) {
+            c.setString(c.texts[i]);
+            Rect r = box(c.label);
+            EXPECT_EQ(r.size, c.label->getContentSize()) << c.texts[i];
+            EXPECT_FLOAT_EQ(r.midX(), 400) << c.texts[i];
+            EXPECT_FLOAT_EQ(r.midY(), 300) << c.texts[i];
+        }
+        draw();
+        std::vector<Drawn> quads = renderer.of(Drawn::quad);
+        auto picture = std::find_if(quads.begin(), quads.end(), [](const Drawn& d) { return d.texture != "font.png"; });
+        ASSERT_NE(picture, quads.end());
+        EXPECT_EQ(picture->box(), box(text)) << "the picture of " << cases[0].texts[i];
+    }
 }
 
 TEST_F(Widgets, BitmapFontsSkipWhatTheyCannotDraw) {
@@ -195,6 +236,39 @@ TEST_F(Widgets, WidgetsOutsideAClipCannotBeTouched) {
     clip->addChild(outside);
     EXPECT_TRUE(inside->hitTest({420, 420}));
     EXPECT_FALSE(outside->hitTest({550, 400}));
+}
+
+// A clip inside a clip: the inner one closes before what the outer one draws after it, which is
+// still clipped by the outer; a widget shows and is touched only where both clips hold it.
+TEST_F(Widgets, NestedClipsCloseInnerFirstAndTouchesNeedEveryClip) {
+    picture("star.png", 100, 100);
+    picture("shine.png", 40, 40);
+    ClippingNode* outer = ClippingNode::create(Sprite::create("star.png"));
+    outer->setPosition(400, 400);  // clips to 350…450
+    scene->addChild(outer);
+    Panel* inner = Panel::create({100, 100});
+    inner->setClippingEnabled(true);
+    inner->setAnchorPoint({0, 0});
+    inner->setPosition(0, 0);  // clips to 400…500
+    outer->addChild(inner, 1);
+    inner->addChild(Sprite::create("shine.png"), 1);
+    outer->addChild(Sprite::create("star.png"), 2);
+    Button* button = Button::create("shine.png");
+    button->setPosition(50, 50);  // 430…470 in the scene
+    inner->addChild(button, 3);
+
+    draw();
+    std::vector<std::string> order;
+    for (const Drawn& d : renderer.drawn)
+        order.push_back(d.kind == Drawn::pushClip  ? "push " + std::to_string(int(d.clip.minX())) + "," +
+                                                        std::to_string(int(d.clip.maxX()))
+                        : d.kind == Drawn::popClip ? "pop"
+                                                   : d.texture);
+    EXPECT_EQ(order, (std::vector<std::string>{"push 350,450", "push 400,500", "shine.png", "shine.png", "pop",
+                                               "star.png", "pop"}));
+
+    EXPECT_TRUE(button->hitTest({440, 440}));   // inside both
+    EXPECT_FALSE(button->hitTest({460, 460}));  // inside the inner clip only
 }
 
 TEST_F(Widgets, RemovingAllChildrenOfAClipStopsClippingInsteadOfLeavingItOpen) {

@@ -88,8 +88,8 @@ TEST_F(Dragging, APartlyOffBoardDropIsRejectedAndThePreviewClears) {
     EXPECT_FALSE(cell(0, 0)->m_isFilled);
 }
 
-// The snap window is 38 points on each axis at full height, 38 × 1067/1280 ≈ 31.7 on a 1067-high window;
-// only a window shorter than 1280 logs its scale, once a move.
+// The snap window is 38 points on each axis at full height, 38 × 1067/1280 ≈ 31.7 on a 1067-high window,
+// and a taller window keeps the 38 of 1280; only a window shorter than 1280 logs its scale, once a move.
 TEST_F(Dragging, SnapDistanceFollowsTheWindowHeight) {
     struct Case {
         float height, offset;
@@ -97,6 +97,8 @@ TEST_F(Dragging, SnapDistanceFollowsTheWindowHeight) {
         const char* scaleLine;  // nullptr: none logged
     } cases[] = {{1280, 37, true, nullptr},
                  {1280, 39, false, nullptr},
+                 {1422, 37, true, nullptr},
+                 {1422, 39, false, nullptr},
                  {1067, 31, true, "----------0.833594--------"},
                  {1067, 32.5f, false, "----------0.833594--------"}};
     for (const Case& c : cases) {
@@ -270,6 +272,50 @@ TEST_F(Dragging, APieceCellLandsOnOneCellAndADropKeepsThePieceShape) {
         EXPECT_EQ(previewed, c.fills) << c.name;
         EXPECT_FALSE(board->m_isWinning) << c.name;
         EXPECT_EQ(board->m_isBusy, c.fills.empty()) << c.name;  // rejected: flying home
+        frames(12);
+    }
+}
+
+// The tray keeps a piece's column parity, the board need not: moved by an odd number of columns,
+// a piece's cells change row parity (a pair level in the tray stands on two rows), and the drop
+// still holds. Cells that only snap one by one, not in the piece's shape, do not.
+TEST_F(Dragging, ADropShiftedByAnOddNumberOfColumnsHoldsWhenItKeepsTheShape) {
+    using Cells = std::vector<std::pair<int, int>>;  // (row, column)
+    struct Case {
+        const char* name;
+        int level;    // of the fixture set "SHIFT": its board is the free cells, all of colour 1
+        Cells fills;  // empty: rejected
+    } cases[] = {
+        {"a pair, one column right", 1, {{0, 2}, {1, 1}}},
+        {"a pair, one column left", 2, {{0, 0}, {1, 1}}},
+        {"three in a zigzag, three columns right", 3, {{0, 4}, {1, 3}, {1, 5}}},
+        {"a pair onto two cells sheared apart, one column right", 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open("SHIFT", c.level));
+        Vec2 start = boxInWorld(1);
+        press(start);
+        move(start + Vec2(1, 1));
+        // The middle of the held piece onto the middle of the free cells.
+        Vec2 pieceMiddle, freeMiddle;
+        int pieceCells = 0, freeCells = 0;
+        for (MoveBox* m : BlockGame::MoveBoxArr[1])
+            if (m) pieceMiddle += centre(m), ++pieceCells;
+        BlockGame::forEachCell([&](BlockCell* bc) { freeMiddle += centre(bc), ++freeCells; });
+        ASSERT_EQ(pieceCells, freeCells);
+        Vec2 to = start + Vec2(1, 1) + freeMiddle / static_cast<float>(freeCells) -
+                  pieceMiddle / static_cast<float>(pieceCells);
+        move(to);
+        EXPECT_EQ(board->m_canPlace, !c.fills.empty());
+        release(to);
+        Cells filled;
+        BlockGame::forEachCell([&](BlockCell* bc) {
+            if (bc->m_isFilled) filled.emplace_back(bc->m_row, bc->m_col);
+        });
+        EXPECT_EQ(filled, c.fills);
+        EXPECT_EQ(box(1)->isVisible(), c.fills.empty());
+        EXPECT_EQ(board->m_isWinning, !c.fills.empty());  // the whole board was the piece's
         frames(12);
     }
 }

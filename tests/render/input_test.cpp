@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "engine/backend/sdl/SdlInput.h"
+#include "engine/base/Files.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
+#include "levels/LevelFiles.h"
+#include "puzzle/BlockGame.h"
 
 using namespace eng;
 
@@ -124,6 +127,53 @@ TEST_F(Input, MinimiseRestoreResizeAndClose) {
     EXPECT_FALSE(Stage::instance().isQuitRequested());
     input.handle(window(SDL_WINDOWEVENT_CLOSE));
     EXPECT_TRUE(Stage::instance().isQuitRequested());
+}
+
+// The app is told of the background only after the touch in progress is cancelled, so nothing
+// stays held while the game is away; the release that follows is nobody's.
+TEST_F(Input, GoingToTheBackgroundWhilePressedCancelsTheTouchFirst) {
+    SDL_Event app{};
+    app.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_Event foreground{};
+    foreground.type = SDL_APP_DIDENTERFOREGROUND;
+    for (SDL_Event away : {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_HIDDEN), app}) {
+        SCOPED_TRACE(away.type == SDL_WINDOWEVENT ? "window event " + std::to_string(away.window.event) : "app event");
+        this->app.log.clear();
+        input.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 600));
+        input.handle(away);
+        input.handle(mouse(SDL_MOUSEBUTTONUP, 150, 500));
+        input.handle(away.type == SDL_WINDOWEVENT ? window(SDL_WINDOWEVENT_RESTORED) : foreground);
+        EXPECT_EQ(this->app.log, (std::vector<std::string>{"began 200,80", "cancelled 200,80", "background", "foreground"}));
+        EXPECT_FALSE(input.isPressed());
+    }
+}
+
+// A player holding a piece when the window is minimised finds it back in the tray.
+TEST_F(Input, MinimisedWhileHoldingAPieceTheBoardSendsItHome) {
+    Files::instance().reset();
+    Files::instance().setRoot(REEF_RES_DIR);
+    auto level = levelfile::openLevel("PRAWN", 2);
+    BlockGame* board = BlockGame::creatWithLevel(2, level.board, level.pieces, "PRAWN");
+    ASSERT_NE(board, nullptr);
+    Stage::instance().getRunningScene()->addChild(board);
+    auto* box = static_cast<BlockBox*>(board->m_touchBar->getChildren().back());
+    Vec2 home = board->m_touchBar->convertToWorldSpace(box->m_homePos);
+    auto toWindow = [](Vec2 design) { return Vec2{design.x / 2, (1280 - design.y) / 2}; };  // the window is half size
+    Vec2 at = toWindow(home), over = toWindow({400, 900});
+    input.handle(mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y)));
+    ASSERT_EQ(board->m_holdBox, box);
+    input.handle(mouse(SDL_MOUSEMOTION, static_cast<int>(over.x), static_cast<int>(over.y)));
+    input.handle(window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_EQ(board->m_holdBox, nullptr);
+    for (int i = 0; i < 12; ++i) Stage::instance().step(1.0f / 60);
+    EXPECT_EQ(box->getPosition(), box->m_homePos);
+    EXPECT_FLOAT_EQ(box->getScale(), 1.0f);
+    EXPECT_TRUE(box->isVisible());
+    input.handle(window(SDL_WINDOWEVENT_RESTORED));
+    input.handle(mouse(SDL_MOUSEBUTTONUP, static_cast<int>(over.x), static_cast<int>(over.y)));
+    BlockGame::forEachCell([](BlockCell* c) { EXPECT_FALSE(c->m_isFilled); });
+    levelfile::LevelFiles::instance().clear();
+    Files::instance().reset();
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ build() {
 # Tests that need another process or a thread are left out (fork, rlimit, std::thread).
 NODE_TEST_FILTER='-SettingsKillTest.*:SettingsStoreTest.AFailedWriteIsReportedAndRetriedByTheNextWrite'\
 ':WinKills.*:MainThreadTasks.RunAtTheNextFrameOnTheMainThreadInOrder'\
-':VideoRewards.AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce'
+':VideoRewards.AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce'\
+':PosixFiles.TheStoreInAFolderItCannotWriteKeepsTheFilesAndPlaysOnInMemory'
 
 # The engine and game tests on 32-bit WebAssembly under node, then the game in Chromium.
 # Needs the desktop build in build/ (its program reports the layout the browser test taps).
