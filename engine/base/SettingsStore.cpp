@@ -133,7 +133,9 @@ Copy readCopy(FileSystem& files, const std::string& path) {
 // A folder where locks do not work at all is used unlocked, as before there were locks.
 int lockFolder(const std::string& dir, bool& heldElsewhere) {
     heldElsewhere = false;
-    int fd = ::open((dir + "/" + kLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const std::string path = dir + "/" + kLock;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a folder we may only read
     if (fd < 0) return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
     heldElsewhere = errno == EWOULDBLOCK;
@@ -315,8 +317,13 @@ int SettingsStore::createTemp() {
     // file we may not write. Remove it if it is a file, else write through a fresh name.
     if (fd >= 0 || (errno != EISDIR && errno != ELOOP && errno != EACCES && errno != EPERM)) return fd;
     const std::string stale = pathOf(m_tempName);
+    const int refused = errno;
     struct stat info {};
-    if (::lstat(stale.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && ::unlink(stale.c_str()) == 0) {
+    if (::lstat(stale.c_str(), &info) != 0) {  // nothing in the way: the folder itself refuses
+        errno = refused;
+        return -1;
+    }
+    if (!S_ISDIR(info.st_mode) && ::unlink(stale.c_str()) == 0) {
         log("settings: removed the stale %s that could not be written over", stale.c_str());
         return m_files->open(stale, kFlags, 0644);
     }

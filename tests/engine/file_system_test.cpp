@@ -39,7 +39,7 @@ TEST_F(PosixFiles, AFileWrittenSyncedAndRenamedReadsBack) {
     EXPECT_EQ(files.fsync(fd), 0);
     EXPECT_EQ(files.close(fd), 0);
     EXPECT_EQ(files.rename(temp, current), 0);  // over the old one
-    EXPECT_TRUE(files.syncFolder(m_root.string()));
+    EXPECT_EQ(files.syncFolder(m_root.string()), eng::FileSystem::FolderSync::Done);
     fd = files.open(current, O_RDONLY | O_CLOEXEC, 0);
     ASSERT_GE(fd, 0);
     char bytes[8] = {};
@@ -57,6 +57,7 @@ TEST_F(PosixFiles, FailuresAnswerWithTheirErrno) {
     ASSERT_EQ(files.close(closed), 0);
     char byte = 0;
     const std::string missing = (m_root / "missing").string(), plain = (m_root / "plain").string();
+    constexpr auto CannotOpen = eng::FileSystem::FolderSync::CannotOpen;
     struct Case {
         const char* name;
         std::function<bool()> fails;  // true when the call answered with its failure
@@ -71,8 +72,8 @@ TEST_F(PosixFiles, FailuresAnswerWithTheirErrno) {
         {"close of a closed fd", [&] { return files.close(closed) == -1; }, EBADF},
         {"rename onto a missing folder", [&] { return files.rename(plain, missing + "/plain") == -1; }, ENOENT},
         {"rename of a missing file", [&] { return files.rename(missing, plain) == -1; }, ENOENT},
-        {"syncFolder of a missing folder", [&] { return !files.syncFolder(missing); }, ENOENT},
-        {"syncFolder of a regular file", [&] { return !files.syncFolder(plain); }, ENOTDIR},
+        {"syncFolder of a missing folder", [&] { return files.syncFolder(missing) == CannotOpen; }, ENOENT},
+        {"syncFolder of a regular file", [&] { return files.syncFolder(plain) == CannotOpen; }, ENOTDIR},
     };
     for (const Case& c : cases) {
         errno = 0;
@@ -120,7 +121,7 @@ TEST_F(PosixFiles, TheStoreInAFolderItCannotWriteKeepsTheFilesAndPlaysOnInMemory
         if (store.setInt("PointOut", 5)) faults |= ReportedSaved;
         if (store.getInt("PointOut", 0) != 5) faults |= NotInMemory;
         if (!eng::logsink::contains("\"PointOut\" not saved: cannot create") ||
-            !eng::logsink::contains(std::strerror(EACCES)))
+            !eng::logsink::contains(std::strerror(EACCES)) || eng::logsink::contains("cannot be written over"))
             faults |= NotLogged;
         ::_exit(faults);
     }
