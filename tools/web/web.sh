@@ -174,11 +174,14 @@ build() {
   echo "web: the game is in $BUILD_DIR/site"
 }
 
-# Tests that need another process or a thread are left out (fork, rlimit, std::thread).
+# Tests that need another process or a thread are left out (fork, rlimit, std::thread), and those
+# of the data folder's lock: file locks do nothing here (the page keeps two tabs apart).
 NODE_TEST_FILTER='-SettingsKillTest.*:SettingsStoreTest.AFailedWriteIsReportedAndRetriedByTheNextWrite'\
 ':WinKills.*:MainThreadTasks.RunAtTheNextFrameOnTheMainThreadInOrder'\
 ':VideoRewards.AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce'\
-':PosixFiles.TheStoreInAFolderItCannotWriteKeepsTheFilesAndPlaysOnInMemory'
+':PosixFiles.TheStoreInAFolderItCannotWriteKeepsTheFilesAndPlaysOnInMemory'\
+':SettingsFaultTest.ASecondCopyOfTheGameReadsTheFolderButNeverSavesIntoIt'\
+':StartUp.ALaunchThatCannotSaveSafelyKeepsTheStoredProgressAndSaysSo'
 
 # The engine and game tests on 32-bit WebAssembly under node, then the game in Chromium.
 # Needs the desktop build in build/ (its program reports the layout the browser test taps).
