@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetTables.h"
 #include "app/automation/BoardSolver.h"
 #include "bench/Callgrind.h"
 #include "engine/audio/Audio.h"
@@ -28,12 +29,40 @@
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
 #include "puzzle/GameScene.h"
+#include "levels/Level.h"
 #include "levels/LevelFiles.h"
 
 namespace {
 
-constexpr const char* kSet = "SEA_TURTLE";  // 51 cells and 10 pieces, the most of any level
-constexpr int kLevel = 4;
+struct LevelRef {
+    std::string set;
+    int level = 0;
+};
+
+// The shipped level with the most free cells (ties: the most pieces), found afresh each run so
+// that renumbered or regenerated sets cannot leave the bench on a smaller one.
+LevelRef largestLevel() {
+    LevelRef best;
+    int bestCells = -1, bestPieces = -1;
+    auto consider = [&](const std::string& set) {
+        levelfile::SetElements elements = levelfile::openSet(set);
+        for (int n = 1; n <= levelfile::kMaxLevels; ++n) {
+            if (!elements.board[static_cast<size_t>(n)] || !elements.pieces[static_cast<size_t>(n)]) continue;
+            reeflevels::Level level = reeflevels::readLevel(elements.board[static_cast<size_t>(n)],
+                                                             elements.pieces[static_cast<size_t>(n)], nullptr);
+            int cells = level.freeCells(), pieces = static_cast<int>(level.pieceColors().size());
+            if (cells > bestCells || (cells == bestCells && pieces > bestPieces)) {
+                best = {set, n};
+                bestCells = cells;
+                bestPieces = pieces;
+            }
+        }
+    };
+    for (const std::string& set : basicSetNames) consider(set);
+    for (const std::string& set : hardSetNames) consider(set);
+    std::printf("largest level: %s:%d, %d cells and %d pieces\n", best.set.c_str(), best.level, bestCells, bestPieces);
+    return best;
+}
 
 // The play screen with a piece held, ready to be moved a little every frame.
 class Drag {
@@ -53,8 +82,9 @@ class Drag {
         stage.setDesignResolutionSize({800, 1280});
         stage.setSettledLoads(true);
         stage.runWithScene(eng::Scene::create());
-        auto lv = levelfile::openLevel(kSet, kLevel);
-        stage.replaceScene(GameScene::createScene(kLevel, lv.board, lv.pieces, kSet, false, ""));
+        static const LevelRef largest = largestLevel();
+        auto lv = levelfile::openLevel(largest.set, largest.level);
+        stage.replaceScene(GameScene::createScene(largest.level, lv.board, lv.pieces, largest.set, false, ""));
         steps(30);  // the curtains open
         m_renderer = eng::SdlRenderer::createOffscreen(800, 1280);
         stage.setRenderer(m_renderer.get());
