@@ -5,6 +5,7 @@
 // at pixel ratio 2. Positions and looks come from the desktop program, as in the browser test.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -12,7 +13,13 @@ import puppeteer from 'puppeteer-core';
 import { decodePng, difference, layoutFor, sleep, until } from './phone.mjs';
 
 const [siteDir, program, resDir] = process.argv.slice(2);
-const PORT = 8766;
+// A port of our own: a fixed one would let a second run talk to the first run's server.
+const PORT = await new Promise((resolve) => {
+  const probe = net.createServer().listen(0, '127.0.0.1', () => {
+    const { port } = probe.address();
+    probe.close(() => resolve(port));
+  });
+});
 const URL = `http://127.0.0.1:${PORT}/`;
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const MB = (n) => `${(n / 1e6).toFixed(2)} MB`;

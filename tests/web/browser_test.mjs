@@ -6,13 +6,20 @@
 // back button, and what it shows is compared with those pictures.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { decodePng, difference, layoutFor, settingsLayoutFor, sleep, until } from './phone.mjs';
 
 const [siteDir, program, resDir, outDir] = process.argv.slice(2);
-const PORT = 8765;
+// A port of our own: a fixed one would let a second run talk to the first run's server.
+const PORT = await new Promise((resolve) => {
+  const probe = net.createServer().listen(0, '127.0.0.1', () => {
+    const { port } = probe.address();
+    probe.close(() => resolve(port));
+  });
+});
 const URL = `http://127.0.0.1:${PORT}/`;
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SHAPES = [{ width: 360, height: 640 }, { width: 390, height: 844 }, { width: 412, height: 915 }];
