@@ -42,11 +42,11 @@ void announceFrames(const eng::RunContext& context) {
     }
 }
 
-void showWaitingMark(bool shown) {
-    EM_ASM({ if (Module.reefWaiting) Module.reefWaiting($0); }, shown);
-}
-
 }  // namespace
+
+EM_JS(void, reef_show_waiting_mark, (int shown), {
+    if (Module.reefWaiting) Module.reefWaiting(!!shown);
+});
 
 // The page, once the rest of the files are under /res.
 extern "C" EMSCRIPTEN_KEEPALIVE void reef_rest_arrived() { eng::LateFiles::instance().arrived(); }
@@ -60,7 +60,7 @@ int main() {
     eng::Audio::instance().setBackend(eng::createSdlAudio());
     eng::Stage::instance().textures().setDecodeOnMainThread(kDecodeSecondsPerFrame);
     if (EM_ASM_INT({ return Module.reefRestPending ? 1 : 0; })) eng::LateFiles::instance().expect();
-    arrival::setWaitingMark(showWaitingMark);
+    arrival::setWaitingMark([](bool shown) { reef_show_waiting_mark(shown ? 1 : 0); });
 
     AppDelegate& app = AppDelegate::onNativeLoad();
     eng::RunOptions options;
