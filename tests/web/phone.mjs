@@ -133,7 +133,7 @@ export function settingsLayoutFor(program, resDir, width, height) {
 // back a file until released, and can be switched to another folder (a new build deployed).
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.pack': 'application/octet-stream' };
-export async function serveSite(dir, port) {
+export async function serveSite(dir, port = 0) {  // port 0: any free one
   const http = await import('node:http');
   const held = new Map();  // name -> waiting responses, or a promise's release
   const site = { dir, sent: 0, requests: [], held: new Set() };
@@ -156,6 +156,7 @@ export async function serveSite(dir, port) {
     res.end(bytes);
   });
   await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
+  site.url = `http://127.0.0.1:${server.address().port}/`;
   site.hold = (name) => site.held.add(name);
   site.release = (name) => { site.held.delete(name); for (const r of held.get(name) || []) r(); held.delete(name); };
   site.close = () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); });
