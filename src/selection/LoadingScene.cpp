@@ -65,17 +65,17 @@ void LoadingScene::initUi() {
 }
 
 void LoadingScene::loadImage(float) {
-    // Files still on their way are passed over at once, so home is not kept waiting for them.
-    while (m_requested < static_cast<int>(imageNames.size()) && !present(imageNames[static_cast<size_t>(m_requested)])) {
-        ++m_requested;
-        loadingCallBack(nullptr);
-    }
     if (m_requested >= static_cast<int>(imageNames.size())) {
         unschedule("loadImage");
         return;
     }
+    const std::string& name = imageNames[static_cast<size_t>(m_requested++)];
+    if (!present(name)) {  // on its way: preloaded by preloadRest
+        loadingCallBack(nullptr);
+        return;
+    }
     WeakPtr<LoadingScene> self(this);
-    Stage::instance().textures().addImageAsync(imageNames[static_cast<size_t>(m_requested++)], [self](Texture* t) {
+    Stage::instance().textures().addImageAsync(name, [self](Texture* t) {
         if (LoadingScene* scene = self.get()) scene->loadingCallBack(t);
     });
 }
