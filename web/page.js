@@ -1,11 +1,64 @@
-// The page around the game: loading progress, lasting storage, the back button, the
-// app's offline files. The game itself is reefwright.js; its platform object is platform.js.
+// The page around the game: loading progress, the game's files, lasting storage, the back
+// button, the app's offline files and its updates. The game itself is reefwright.js; its
+// platform object is platform.js.
 'use strict';
+
+// The game's files come in two packages (one line of JSON naming the files, then their
+// bytes): home's, before the game starts, and the rest, fetched once the game draws.
+var reefPacks = (function () {
+  var root = document.documentElement;
+  function fetchPack(name, size, progress) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+      if (!response.body || !size) return response.arrayBuffer();
+      var reader = response.body.getReader(), parts = [], got = 0;
+      return (function more() {
+        return reader.read().then(function (r) {
+          if (r.done) {
+            var all = new Uint8Array(got), at = 0;
+            parts.forEach(function (p) { all.set(p, at); at += p.length; });
+            return all.buffer;
+          }
+          parts.push(r.value);
+          got += r.value.length;
+          progress(Math.min(1, got / size));
+          return more();
+        });
+      })();
+    });
+  }
+  function unpack(buffer) {
+    var bytes = new Uint8Array(buffer), end = bytes.indexOf(10);
+    var files = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end))).files, body = bytes.subarray(end + 1);
+    files.forEach(function (f) {
+      var slash = f.path.lastIndexOf('/'), dir = f.path.slice(0, slash);
+      FS.mkdirTree(dir);
+      if (f.same) FS.symlink(f.same, f.path);
+      else FS.createDataFile(dir, f.path.slice(slash + 1), body.subarray(f.start, f.end), true, false, true);
+    });
+  }
+  return {
+    home: fetchPack('reefwright-home.pack', +root.getAttribute('data-reef-home'), function (part) {
+      document.getElementById('fill').style.width = (100 * part).toFixed(1) + '%';
+    }),
+    rest: function (progress) { return fetchPack('reefwright-rest.pack', +root.getAttribute('data-reef-rest'), progress); },
+    unpack: unpack,
+  };
+})();
 
 var Module = {
   canvas: document.getElementById('canvas'),
   reefBackPresses: 0,
+  reefRestPending: true,
   preRun: [function () {
+    Module.addRunDependency('reef-home');
+    reefPacks.home.then(function (buffer) {
+      reefPacks.unpack(buffer);
+      Module.removeRunDependency('reef-home');
+    }, function (e) {
+      document.getElementById('status').textContent = 'Cannot load the game (' + e.message + '): check the connection and reload.';
+    });
+
     // The stored settings live in IndexedDB; they are loaded before the game starts.
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
@@ -15,18 +68,34 @@ var Module = {
       Module.removeRunDependency('reef-storage');
     });
   }],
-  setStatus: function (text) {
-    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-    if (m) document.getElementById('fill').style.width = (100 * m[1] / m[2]).toFixed(1) + '%';
-  },
   print: function (text) { console.log(text); },
   printErr: function (text) { console.log(text); },
   reefFirstFrame: function () {
     document.getElementById('fill').style.width = '100%';
     document.getElementById('loading').style.display = 'none';
     document.body.setAttribute('data-reef-ready', '1');
+    reefLoadRest();
   },
+  reefHomeShown: function () { document.body.setAttribute('data-reef-home', '1'); },
+  // A screen waits for the rest of the files: a small mark with the download's progress.
+  reefWaiting: function (shown) { document.getElementById('waiting').hidden = !shown; },
 };
+
+// The rest of the files, while the player is on home; tried again when the network fails.
+function reefLoadRest() {
+  var text = document.getElementById('waitingText');
+  reefPacks.rest(function (part) { text.textContent = Math.round(100 * part) + '%'; }).then(function (buffer) {
+    reefPacks.unpack(buffer);
+    Module.reefRestPending = false;
+    document.body.setAttribute('data-reef-rest', '1');
+    Module._reef_rest_arrived();
+    reefKeepOffline();
+  }, function (e) {
+    console.log('files: ' + e.message + '; trying again');
+    text.textContent = '…';
+    setTimeout(reefLoadRest, 3000);
+  });
+}
 
 // Copies /data to IndexedDB after every completed save, one copy at a time.
 (function () {
@@ -90,8 +159,23 @@ Module.reefPaintBands = function () {
 document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
 document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
 
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  window.addEventListener('load', function () {
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.log('offline files: ' + e); });
-  });
+// The offline files, registered once the game has everything it needs (the worker then takes
+// the files from the browser's cache instead of downloading them again). A new build's worker
+// waits; "Update ready" lets the player switch now, which starts the page again on it.
+function reefKeepOffline() {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+  var sw = navigator.serviceWorker, button = document.getElementById('update');
+  var offer = function (worker) {
+    if (!worker || !sw.controller) return;  // the first install is no update
+    var show = function () { if (worker.state === 'installed') button.hidden = false; };
+    worker.addEventListener('statechange', show);
+    show();
+    button.onclick = function () { worker.postMessage('update'); };
+  };
+  sw.register('sw.js').then(function (registration) {
+    offer(registration.waiting);
+    registration.addEventListener('updatefound', function () { offer(registration.installing); });
+  }).catch(function (e) { console.log('offline files: ' + e); });
+  // Another build took over this page's files: start again on it, never a mix of the two.
+  if (sw.controller) sw.addEventListener('controllerchange', function () { location.reload(); });
 }

@@ -5,6 +5,7 @@
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Files.h"
 
 std::shared_ptr<AudioPlayer> AudioPlayer::instance = std::make_shared<AudioPlayer>();
 
@@ -12,17 +13,30 @@ namespace {
 constexpr const char* kMenuMusic = "Audio/MainBG.mp3";
 constexpr const char* kGameMusic = "Audio/deepsea.mp3";
 
-void effect(const char* path) { eng::Audio::instance().playEffect(path, false, 1.0f, 0.0f, 1.0f); }
+// A sound still on its way (the browser's later download) is left out until it is in.
+bool present(const char* path) { return eng::Files::instance().exists(path); }
+
+void music(const char* path) {
+    if (present(path)) eng::Audio::instance().playMusic(path, true);
+}
+
+void effect(const char* path) {
+    if (present(path)) eng::Audio::instance().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
 }  // namespace
 
 void AudioPlayer::loadResources() {
     eng::Audio& audio = eng::Audio::instance();
-    audio.preloadMusic(kMenuMusic);
-    audio.preloadMusic(kGameMusic);
+    for (const char* path : {kMenuMusic, kGameMusic})
+        if (present(path)) audio.preloadMusic(path);
     for (const char* path : {"Audio/click.mp3", "Audio/Complete.mp3", "Audio/HoldUp.mp3", "Audio/PutDownRight.mp3",
                              "Audio/PutDownWrong.mp3", "Audio/GetReward.mp3", "Audio/PointOut.mp3",
                              "Audio/Transition.mp3", "Audio/AchieveIn.mp3"})
-        audio.preloadEffect(path);
+        if (present(path)) audio.preloadEffect(path);
+}
+
+void AudioPlayer::startMusic() {
+    if (getMusicOn()) music(navigation::playScreenShown() ? kGameMusic : kMenuMusic);
 }
 
 bool AudioPlayer::getMusicOn() const { return saved::get(keys::musicOn); }
@@ -34,13 +48,13 @@ void AudioPlayer::setMusicOn(bool on) {
         eng::Audio::instance().stopMusic();
         return;
     }
-    eng::Audio::instance().playMusic(navigation::playScreenShown() ? kGameMusic : kMenuMusic, true);
+    startMusic();
 }
 
 void AudioPlayer::setSoundOn(bool on) { saved::set(keys::soundOn, on); }
 
-void AudioPlayer::playLevelBackgroundMusic() { eng::Audio::instance().playMusic(kMenuMusic, true); }
-void AudioPlayer::playGameBackgroundMusic() { eng::Audio::instance().playMusic(kGameMusic, true); }
+void AudioPlayer::playLevelBackgroundMusic() { music(kMenuMusic); }
+void AudioPlayer::playGameBackgroundMusic() { music(kGameMusic); }
 
 void AudioPlayer::playClickSound() { effect("Audio/click.mp3"); }
 void AudioPlayer::playHoldUpSound() { effect("Audio/HoldUp.mp3"); }

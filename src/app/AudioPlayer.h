@@ -10,6 +10,8 @@ class AudioPlayer {
     static std::shared_ptr<AudioPlayer> instance;
 
     void loadResources();
+    // The music of the screen shown, when the music is on.
+    void startMusic();
 
     bool getMusicOn() const;
     bool getSoundOn() const;

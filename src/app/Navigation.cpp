@@ -1,6 +1,10 @@
 #include "app/Navigation.h"
 
+#include <functional>
+
+#include "app/Arrival.h"
 #include "app/ErrorScene.h"
+#include "engine/base/LateFiles.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Stage.h"
 #include "home/SettingsLayer.h"
@@ -31,9 +35,27 @@ void showOr(Scene* scene, void (*back)()) {
     if (scene) Stage::instance().replaceScene(scene);
     else back();
 }
+
+void showDailyPuzzles(const std::vector<std::string>& reached, int hints);
+void showAchievements(Back back, std::optional<std::string> reopenSet);
+void addShopOver(Node* screen, int z);
+
+// A dialog over `screen`, once the files are in, if the screen is still there then.
+void openOver(Node* screen, std::function<void(Node*)> dialog) {
+    WeakPtr<Node> over(screen);
+    arrival::open([over, dialog = std::move(dialog)] {
+        if (Node* s = over.get()) dialog(s);
+    });
+}
 }  // namespace
 
-Scene* firstScene() { return LoadingScene::createScene(); }
+Scene* firstScene() {
+    if (LateFiles::instance().pending()) {
+        arrival::expectRest();
+        LateFiles::instance().whenArrived([] { LoadingScene::preloadRest(arrival::ready); });
+    }
+    return LoadingScene::createScene();
+}
 
 void goHome() {
     // Home is the screen every road leads back to: without it the game cannot go on.
@@ -41,7 +63,9 @@ void goHome() {
     else ErrorScene::show(StartScene::kSceneFile);
 }
 
-void goLevelChoice(bool hard, const std::string& reopenSet) { LevelScene::showGroup(hard, reopenSet); }
+void goLevelChoice(bool hard, const std::string& reopenSet) {
+    arrival::open([hard, reopenSet] { LevelScene::showGroup(hard, reopenSet); });
+}
 
 Scene* levelScene(const std::string& set, int level, const tinyxml2::XMLElement* board,
                   const tinyxml2::XMLElement* pieces) {
@@ -63,6 +87,11 @@ bool goDailyPuzzle(const std::string& name, int level, const tinyxml2::XMLElemen
 }
 
 void goDailyPuzzles(const std::vector<std::string>& reached, int hints) {
+    arrival::open([reached, hints] { showDailyPuzzles(reached, hints); });
+}
+
+namespace {
+void showDailyPuzzles(const std::vector<std::string>& reached, int hints) {
     ProblemScene* problems = ProblemScene::create();
     if (!problems) {
         goHome();
@@ -73,12 +102,22 @@ void goDailyPuzzles(const std::vector<std::string>& reached, int hints) {
     if (hints > 0)
         if (auto* reward = TishiReward::creatStarNumber(hints, 2, true)) problems->addChild(reward, 10000);
 }
+}  // namespace
 
-void goSignIn() { showOr(DailyScene::createScene(), goHome); }
+void goSignIn() {
+    arrival::open([] { showOr(DailyScene::createScene(), goHome); });
+}
 
-void goShop() { showOr(ShopScene::createScene(), goHome); }
+void goShop() {
+    arrival::open([] { showOr(ShopScene::createScene(), goHome); });
+}
 
 void goAchievements(Back back, std::optional<std::string> reopenSet) {
+    arrival::open([back, reopenSet] { showAchievements(back, reopenSet); });
+}
+
+namespace {
+void showAchievements(Back back, std::optional<std::string> reopenSet) {
     AchievementScene* screen = AchievementScene::create();
     if (!screen) {
         if (back == Back::home) goHome();
@@ -91,14 +130,21 @@ void goAchievements(Back back, std::optional<std::string> reopenSet) {
     if (reopenSet) screen->m_difficultyName = *reopenSet;
     show(scene);
 }
+}  // namespace
 
 void openSettings(Node* screen, int z) {
-    if (!screen || screen->getChildByName("set")) return;
-    if (SettingsLayer* settings = SettingsLayer::create()) screen->addChild(settings, z, "set");
+    openOver(screen, [z](Node* over) {
+        if (over->getChildByName("set")) return;
+        if (SettingsLayer* settings = SettingsLayer::create()) over->addChild(settings, z, "set");
+    });
 }
 
 void openShopOver(Node* screen, int z) {
-    if (!screen) return;
+    openOver(screen, [z](Node* over) { addShopOver(over, z); });
+}
+
+namespace {
+void addShopOver(Node* screen, int z) {
     for (Node* child : screen->getChildren())
         if (dynamic_cast<ShopScene*>(child)) return;  // one shop at a time
     ShopScene* shop = ShopScene::create();
@@ -106,15 +152,18 @@ void openShopOver(Node* screen, int z) {
     screen->addChild(shop, z);
     shop->m_isOverlay = true;
 }
+}  // namespace
 
 void showHintsReceived(Node* screen, int z, int count, int type, bool granted) {
-    TishiReward* reward = TishiReward::creatStarNumber(count, type, granted);
-    if (reward && screen) screen->addChild(reward, z);
+    openOver(screen, [=](Node* over) {
+        if (TishiReward* reward = TishiReward::creatStarNumber(count, type, granted)) over->addChild(reward, z);
+    });
 }
 
 void showStarsNeeded(Node* screen, int z, int missing, int mode) {
-    TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, mode);
-    if (prompt && screen) screen->addChild(prompt, z);
+    openOver(screen, [=](Node* over) {
+        if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, mode)) over->addChild(prompt, z);
+    });
 }
 
 void showResults(Node* playScreen, int z, const std::string& set, int level, const std::vector<std::string>& reached) {

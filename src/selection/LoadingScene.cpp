@@ -1,11 +1,13 @@
 #include "selection/LoadingScene.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
 #include "app/Navigation.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Armature.h"
 #include "engine/scene/Sprite.h"
@@ -14,6 +16,14 @@
 #include "engine/ui/ProgressBar.h"
 
 using namespace eng;
+
+namespace {
+bool present(const std::string& name) { return Files::instance().exists(name); }
+
+void addSheetFrames(Texture* sheet) {
+    if (sheet) Stage::instance().spriteFrames().addSpriteFramesWithFile(plistNames[0], sheet);
+}
+}  // namespace
 
 Scene* LoadingScene::createScene() {
     return Scene::createWith(createNode<LoadingScene>());
@@ -60,15 +70,19 @@ void LoadingScene::loadImage(float) {
         unschedule("loadImage");
         return;
     }
+    const std::string& name = imageNames[static_cast<size_t>(m_requested++)];
+    if (!present(name)) {  // on its way: preloaded by preloadRest
+        loadingCallBack(nullptr);
+        return;
+    }
     WeakPtr<LoadingScene> self(this);
-    Stage::instance().textures().addImageAsync(imageNames[static_cast<size_t>(m_requested)], [self](Texture* t) {
+    Stage::instance().textures().addImageAsync(name, [self](Texture* t) {
         if (LoadingScene* scene = self.get()) scene->loadingCallBack(t);
     });
-    ++m_requested;
 }
 
 void LoadingScene::loadingCallBack(Texture* texture) {
-    if (m_loaded == 0 && texture) Stage::instance().spriteFrames().addSpriteFramesWithFile(plistNames[0], texture);
+    if (m_loaded == 0) addSheetFrames(texture);
     log("--------loading image ----- %d ------ name: %s --------", m_loaded,
         imageNames[static_cast<size_t>(m_loaded)].c_str());
     ++m_loaded;
@@ -82,6 +96,10 @@ void LoadingScene::loadAnimature(float) {
         return;
     }
     const std::string& name = aniNames[0];
+    if (!present(name + ".ExportJson")) {
+        loadComplete();
+        return;
+    }
     log("--------loading armature ----- %d ------ name: %s --------", 0, name.c_str());
     WeakPtr<LoadingScene> self(this);
     ArmatureDataManager::instance().addArmatureFileInfoAsync(name + "0.png", name + "0.plist", name + ".ExportJson",
@@ -96,4 +114,22 @@ void LoadingScene::loadComplete() {
     AudioPlayer::instance->loadResources();
     log("------- loadComplete ------");
     navigation::goHome();
+}
+
+void LoadingScene::preloadRest(std::function<void()> done) {
+    auto afterPictures = std::make_shared<std::function<void()>>([done = std::move(done)] {
+        const std::string& rig = aniNames[0];
+        ArmatureDataManager::instance().addArmatureFileInfoAsync(rig + "0.png", rig + "0.plist", rig + ".ExportJson",
+                                                                 [done](bool) {
+                                                                     AudioPlayer::instance->loadResources();
+                                                                     AudioPlayer::instance->startMusic();
+                                                                     done();
+                                                                 });
+    });
+    auto left = std::make_shared<size_t>(imageNames.size());
+    for (size_t i = 0; i < imageNames.size(); ++i)
+        Stage::instance().textures().addImageAsync(imageNames[i], [i, left, afterPictures](Texture* t) {
+            if (i == 0) addSheetFrames(t);
+            if (--*left == 0) (*afterPictures)();
+        });
 }

@@ -1,6 +1,10 @@
 // The first screen: a turning dolphin and a progress bar while the pictures,
 // the sheet's frames, the armature and the sounds load; then the home screen.
+// Files still on their way (the browser's later download) are skipped and preloaded
+// by preloadRest once they are in.
 #pragma once
+
+#include <functional>
 
 #include "engine/scene/Layer.h"
 
@@ -21,6 +25,8 @@ class LoadingScene : public eng::Layer {
     void loadingCallBack(eng::Texture* texture);
     void loadAnimature(float dt);
     void loadComplete();
+    // Loads what the loading screen skipped, then calls `done`.
+    static void preloadRest(std::function<void()> done);
 
     int m_requested = 0;
     int m_loaded = 0;

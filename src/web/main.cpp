@@ -1,14 +1,17 @@
 // The browser program. The page has mounted the lasting storage (IndexedDB) at /data and
-// loaded it before this runs, and the game's files are preloaded under /res. Every
+// loaded it before this runs, and the files home needs are preloaded under /res; the page
+// downloads the rest while the player is on home and says when they are in. Every
 // completed save is handed to the page at once, which copies /data to IndexedDB.
 #include <emscripten.h>
 
 #include "app/AppDelegate.h"
+#include "app/Arrival.h"
 #include "app/GameName.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/backend/Backend.h"
 #include "engine/base/Files.h"
+#include "engine/base/LateFiles.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/render/Text.h"
@@ -25,11 +28,28 @@ void flushStorage() {
     EM_ASM({ if (Module.reefFlushStorage) Module.reefFlushStorage(); });
 }
 
-void announceFirstFrame(const eng::RunContext& context) {
-    if (context.frame == 1) EM_ASM({ if (Module.reefFirstFrame) Module.reefFirstFrame(); });
+// The first frame, and the first one past the loading screen (home, ready for a tap).
+void announceFrames(const eng::RunContext& context) {
+    static eng::Scene* first = nullptr;
+    static bool past = false;
+    eng::Scene* running = eng::Stage::instance().getRunningScene();
+    if (context.frame == 1) {
+        first = running;
+        EM_ASM({ if (Module.reefFirstFrame) Module.reefFirstFrame(); });
+    } else if (!past && running != first) {
+        past = true;
+        EM_ASM({ if (Module.reefHomeShown) Module.reefHomeShown(); });
+    }
 }
 
 }  // namespace
+
+EM_JS(void, reef_show_waiting_mark, (int shown), {
+    if (Module.reefWaiting) Module.reefWaiting(!!shown);
+});
+
+// The page, once the rest of the files are under /res.
+extern "C" EMSCRIPTEN_KEEPALIVE void reef_rest_arrived() { eng::LateFiles::instance().arrived(); }
 
 int main() {
     eng::Files::instance().setRoot("/res");
@@ -39,10 +59,12 @@ int main() {
     eng::setTextRasterizer(eng::createSdlText());
     eng::Audio::instance().setBackend(eng::createSdlAudio());
     eng::Stage::instance().textures().setDecodeOnMainThread(kDecodeSecondsPerFrame);
+    if (EM_ASM_INT({ return Module.reefRestPending ? 1 : 0; })) eng::LateFiles::instance().expect();
+    arrival::setWaitingMark([](bool shown) { reef_show_waiting_mark(shown ? 1 : 0); });
 
     AppDelegate& app = AppDelegate::onNativeLoad();
     eng::RunOptions options;
     options.title = kGameTitle;
-    options.afterFrame = announceFirstFrame;
+    options.afterFrame = announceFrames;
     return eng::runInBrowser(app, options);
 }

@@ -2,12 +2,17 @@
 
 #include <filesystem>
 
-#include "app/AssetTables.h"
 #include "app/AppDelegate.h"
+#include "app/Arrival.h"
+#include "app/AssetTables.h"
+#include "app/Navigation.h"
 #include "app/ErrorScene.h"
+#include "engine/base/LateFiles.h"
+#include "engine/fx/Armature.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ProgressBar.h"
 #include "home/StartScene.h"
+#include "selection/LevelScene.h"
 #include "selection/LoadingScene.h"
 #include "engine/scene/TextureCache.h"
 
@@ -78,6 +83,59 @@ TEST_F(Loading, AHomeScreenThatCannotBeBuiltGivesAnErrorScreenNamingTheFile) {
     ErrorScene::clear();
     Files::instance().setRoot(REEF_RES_DIR);
     fs::remove_all(res);
+}
+
+// The browser build starts with the files home needs and downloads the rest meanwhile: the
+// loading screen skips what is not there, home shows, and a screen asked for before the rest is
+// in waits under the page's mark, then opens with the sheet, the armature and the music loaded.
+TEST_F(Loading, AScreenAskedForBeforeTheRestArrivesOpensOnceItIsIn) {
+    namespace fs = std::filesystem;
+    const fs::path res = fs::temp_directory_path() / ("reef-late-" + std::to_string(::getpid()));
+    const fs::path later = res.string() + "-later";
+    fs::remove_all(res);
+    fs::remove_all(later);
+    fs::copy(REEF_RES_DIR, res, fs::copy_options::recursive);
+    std::vector<std::string> rest(imageNames.begin(), imageNames.end());
+    for (const char* f : {"xiangzi0.png", "xiangzi0.plist", "xiangzi.ExportJson", "Audio/MainBG.mp3"}) rest.push_back(f);
+    for (const std::string& f : rest) {
+        fs::create_directories((later / f).parent_path());
+        fs::rename(res / f, later / f);
+    }
+    Files::instance().setRoot(res.string());
+    Stage::instance().spriteFrames().removeAll();
+    std::vector<bool> marks;
+    arrival::setWaitingMark([&marks](bool shown) { marks.push_back(shown); });
+    LateFiles::instance().expect();
+
+    Stage::instance().replaceScene(navigation::firstScene());
+    for (int i = 0; i < 40 && !dynamic_cast<StartScene*>(running()); ++i) settledFrame();
+    auto* home = dynamic_cast<StartScene*>(running());
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(Stage::instance().spriteFrames().hasFrame("HexColor1.png"));
+    navigation::openSettings(home, 10);
+    navigation::goLevelChoice(false);  // the later request is the one that opens
+    for (int i = 0; i < 10; ++i) settledFrame();
+    EXPECT_EQ(running(), home);
+    EXPECT_EQ(home->getChildByName("set"), nullptr);
+    EXPECT_EQ(marks, std::vector<bool>{true});
+
+    for (const std::string& f : rest) fs::rename(later / f, res / f);
+    audio->clear();
+    LateFiles::instance().arrived();
+    for (int i = 0; i < 10 && !dynamic_cast<LevelScene*>(running()); ++i) settledFrame();
+    EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
+    EXPECT_EQ(marks, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Stage::instance().spriteFrames().hasFrame("HexColor1.png"));
+    EXPECT_NE(ArmatureDataManager::instance().getArmatureData("xiangzi"), nullptr);
+    bool music = false;
+    for (const auto& c : audio->calls()) music = music || (c.what == "playMusic" && c.path == "Audio/MainBG.mp3");
+    EXPECT_TRUE(music);
+
+    arrival::reset();
+    LateFiles::instance().reset();
+    Files::instance().setRoot(REEF_RES_DIR);
+    fs::remove_all(res);
+    fs::remove_all(later);
 }
 
 }  // namespace

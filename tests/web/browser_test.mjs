@@ -4,23 +4,15 @@
 // reports the layout (the positions of buttons and the solver's drags, and a picture of
 // each screen) for the same window shape; the browser is driven only by touches and the
 // back button, and what it shows is compared with those pictures.
-import { spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { decodePng, difference, layoutFor, settingsLayoutFor, sleep, until } from './phone.mjs';
+import { decodePng, difference, layoutFor, serveSite, settingsLayoutFor, sleep, until } from './phone.mjs';
 
 const [siteDir, program, resDir, outDir] = process.argv.slice(2);
-// A port of our own: a fixed one would let a second run talk to the first run's server.
-const PORT = await new Promise((resolve) => {
-  const probe = net.createServer().listen(0, '127.0.0.1', () => {
-    const { port } = probe.address();
-    probe.close(() => resolve(port));
-  });
-});
-const URL = `http://127.0.0.1:${PORT}/`;
+let URL;  // the test server's, once it listens
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SHAPES = [{ width: 360, height: 640 }, { width: 390, height: 844 }, { width: 412, height: 915 }];
 let failures = 0;
@@ -243,11 +235,128 @@ async function checkBands(page, file, what) {
   console.log(`     screenshot ${file}`);
 }
 
+// --- The files that come later, and updates from one build to the next.
+
+// A new player whose second package is held back: home shows, a tapped screen waits under
+// the page's mark and opens once the package is in.
+async function checkScreenWaitsForTheRest(browser) {
+  const context = await browser.createBrowserContext();
+  const problems = [];
+  site.hold('reefwright-rest.pack');
+  try {
+    const page = await openPage(context, PHONE, problems);
+    await load(page);
+    await showing(page, 'home', ['loading', 'sets0']);
+    await tap(page, layout.shallowReef);
+    await until('the waiting mark', () => read(page, `!document.getElementById('waiting').hidden`), 10);
+    await sleep(500);  // time for a screen that did not wait to show
+    const still = await look(page);
+    check(difference(still, layout.looks.home) < difference(still, layout.looks.sets0),
+      'a screen tapped before the rest of the files arrived waits on home under the mark');
+    site.release('reefwright-rest.pack');
+    await showing(page, 'sets0', ['home', 'grid0']);
+    check(await read(page, `document.getElementById('waiting').hidden`), 'once they are in, the screen opens and the mark goes');
+    check(problems.length === 0, `no console error and no failed request while waiting ${problems.join('; ')}`);
+  } finally {
+    site.release('reefwright-rest.pack');
+    await context.close();
+  }
+}
+
+// Build B: build A with a changed page script and second package, stamped anew.
+function makeBuildB(a) {
+  const b = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-build-b-'));
+  fs.cpSync(a, b, { recursive: true });
+  fs.appendFileSync(path.join(b, 'page.js'), '\n// build B\n');
+  fs.appendFileSync(path.join(b, 'reefwright-rest.pack'), Buffer.from([0]));
+  const root = new globalThis.URL('../..', import.meta.url).pathname;
+  execFileSync('node', [path.join(root, 'tools/web/stamp.mjs'), b, path.join(root, 'web')], { stdio: 'ignore' });
+  return b;
+}
+
+// Which builds a page's files came from: every response whose bytes tell A and B apart.
+async function recordBuilds(page, a, b) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  const seen = new Set(), pending = [];
+  cdp.on('Network.loadingFinished', (e) => pending.push(e.requestId));
+  const urls = new Map();
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+  return async () => {
+    for (const id of pending.splice(0)) {
+      const name = new globalThis.URL(urls.get(id) || URL).pathname.replace(/^\//, '') || 'index.html';
+      if (!fs.existsSync(path.join(a, name))) continue;
+      const r = await cdp.send('Network.getResponseBody', { requestId: id }).catch(() => null);
+      if (!r) continue;
+      const body = Buffer.from(r.body, r.base64Encoded ? 'base64' : 'utf8');
+      const inA = body.equals(fs.readFileSync(path.join(a, name))), inB = body.equals(fs.readFileSync(path.join(b, name)));
+      if (inA !== inB) seen.add(`${inA ? 'A' : 'B'}:${name}`);
+    }
+    return [...seen].sort();
+  };
+}
+
+const settingsBytes = (page) => read(page, `Array.from(FS.readFile('/data/settings.dat')).join(',')`);
+const stampOf = (page) => read(page, `document.documentElement.getAttribute('data-reef-build')`);
+
+// A player on build A; the host switches to build B. The open page goes on with A's files and
+// offers the update; the next launch runs B's files only, with the progress kept.
+async function checkUpdate(browser) {
+  const a = site.dir, b = makeBuildB(a);
+  const context = await browser.createBrowserContext();
+  const problems = [];
+  try {
+    let page = await openPage(context, PHONE, problems);
+    await load(page);
+    await until('the rest of the files', () => read(page, `document.body.hasAttribute('data-reef-rest')`));
+    await read(page, 'navigator.serviceWorker.ready.then(() => true)');
+    await showing(page, 'home', ['loading', 'sets0']);
+    await tap(page, layout.settings);  // a stored change: the music switched off
+    await adGone(page);
+    const dialog = settingsLayoutFor(program, resDir, (await canvasBox(page)).width | 0, (await canvasBox(page)).height | 0);
+    await settled(page, null);
+    await tap(page, dialog.music);
+    await until('silence with the music switched off', () => silent(page), 10);
+    await sleep(300);
+    const progress = await settingsBytes(page);
+    const stampA = await stampOf(page);
+    await page.close();
+
+    page = await openPage(context, PHONE, problems);
+    const buildsOf2 = await recordBuilds(page, a, b);
+    await load(page);
+    await until('the rest of the files', () => read(page, `document.body.hasAttribute('data-reef-rest')`));
+    await read(page, `window.reefTakeovers = 0; navigator.serviceWorker.addEventListener('controllerchange', () => window.reefTakeovers++); true`);
+    site.dir = b;
+    await read(page, 'navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)');
+    await until('"Update ready"', () => read(page, `!document.getElementById('update').hidden`), 60);
+    await tap(page, layout.shallowReef);
+    await showing(page, 'sets0', ['home', 'grid0']);
+    const seen2 = await buildsOf2();
+    check(await stampOf(page) === stampA && (await read(page, 'window.reefTakeovers')) === 0 && seen2.every((s) => s.startsWith('A:')),
+      `with build B waiting, the running page goes on with A's files and shows "Update ready" (${seen2.join(' ')})`);
+    await page.close();
+
+    page = await openPage(context, PHONE, problems);
+    const buildsOf3 = await recordBuilds(page, a, b);
+    await load(page);
+    await until('the rest of the files', () => read(page, `document.body.hasAttribute('data-reef-rest')`));
+    const seen3 = await buildsOf3();
+    check(await stampOf(page) !== stampA && seen3.length > 0 && seen3.every((s) => s.startsWith('B:')),
+      `the next launch runs build B's files only (${seen3.join(' ')})`);
+    check(await settingsBytes(page) === progress, 'the stored progress is the same after the update');
+    check(problems.length === 0, `no console error and no failed request across the update ${problems.join('; ')}`);
+  } finally {
+    site.dir = a;
+    await context.close();
+    fs.rmSync(b, { recursive: true, force: true });
+  }
+}
+
 let layout;
-const server = spawn('python3', ['-m', 'http.server', String(PORT), '--bind', '127.0.0.1', '--directory', siteDir],
-  { stdio: 'ignore' });
+const site = await serveSite(siteDir);
+URL = site.url;
 try {
-  await until('the file server', async () => { try { await fetch(URL); return true; } catch { return false; } });
   fs.mkdirSync(outDir, { recursive: true });
   let browser = await launch();
   let problems = [];
@@ -419,13 +528,16 @@ try {
     }, 10);
     await checkBands(page, path.join(outDir, `resized-${shape.width}x${shape.height}.png`), `resized to ${shape.width} x ${shape.height} without a reload`);
   }
+  await fresh?.close();
+  await checkScreenWaitsForTheRest(browser);
+  await checkUpdate(browser);
   await browser.close();
 } catch (e) {
   console.log(`FAIL ${e.stack || e}`);
   failures++;
   await lastPage?.screenshot({ path: path.join(outDir, 'failure.png') }).catch(() => {});
 } finally {
-  server.kill();
+  await site.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
 console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');

@@ -127,3 +127,38 @@ export function settingsLayoutFor(program, resDir, width, height) {
   return { music: find('btnMusic'), close: find('btnClose') };
 }
 
+
+// --- A static file server as hosts serve a site: a .br or .gz copy beside a file is sent
+// with Content-Encoding when the browser accepts it. It counts the bytes it sends, can hold
+// back a file until released, and can be switched to another folder (a new build deployed).
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.pack': 'application/octet-stream' };
+export async function serveSite(dir, port = 0) {  // port 0: any free one
+  const http = await import('node:http');
+  const held = new Map();  // name -> waiting responses, or a promise's release
+  const site = { dir, sent: 0, requests: [], held: new Set() };
+  const server = http.createServer(async (req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(site.dir, name);
+    site.requests.push(name);
+    if (name.includes('..') || !fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404).end(); return; }
+    if (site.held.has(name)) await new Promise((release) => held.set(name, [...(held.get(name) || []), release]));
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const headers = { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream', 'Last-Modified': fs.statSync(file).mtime.toUTCString(), Vary: 'Accept-Encoding' };
+    let body = file;
+    for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (accepts.includes(enc) && fs.existsSync(file + ext)) { body = file + ext; headers['Content-Encoding'] = enc; break; }
+    }
+    const bytes = fs.readFileSync(body);
+    headers['Content-Length'] = bytes.length;
+    res.writeHead(200, headers);
+    site.sent += bytes.length;
+    res.end(bytes);
+  });
+  await new Promise((ok) => server.listen(port, '127.0.0.1', ok));
+  site.url = `http://127.0.0.1:${server.address().port}/`;
+  site.hold = (name) => site.held.add(name);
+  site.release = (name) => { site.held.delete(name); for (const r of held.get(name) || []) r(); held.delete(name); };
+  site.close = () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); });
+  return site;
+}

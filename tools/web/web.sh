@@ -17,10 +17,10 @@ LIBRARIES=(
   libsdl2-ttf=2.20.1+dfsg-2
   libsdl2-mixer=2.6.2+dfsg-2
 )
-WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin)
+WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin optipng)
 TEST_PACKAGES=(chromium)
 BUILD_DIR=build-web
-RECIPE_VERSION=1  # raise when the way the libraries are built changes
+RECIPE_VERSION=2  # raise when the way the libraries are built changes
 
 jobs() { nproc 2>/dev/null || echo 2; }
 # emcc above -O0 runs Debian's acorn from here.
@@ -109,7 +109,8 @@ build_library() {  # name, source folder, prefix, cmake options...
   local name=$1 src=$2 prefix=$3; shift 3
   local bdir=$prefix/../build/$name
   echo "web: building $name"
-  emcmake cmake -S "$src" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  # Sized for the download rather than for speed: they are a phone's first wait.
+  emcmake cmake -S "$src" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$bdir.log" 2>&1 ||
     { tail -40 "$bdir.log"; exit 1; }
   cmake --build "$bdir" -j "$(jobs)" >>"$bdir.log" 2>&1 || { tail -40 "$bdir.log"; exit 1; }
@@ -125,6 +126,15 @@ build_zlib() {  # source folder, prefix
     >"$bdir.log" 2>&1 || { tail -40 "$bdir.log"; exit 1; }
 }
 
+# FreeType with only what the game's TrueType fonts need: its module list is ours.
+build_freetype() {  # source folder, prefix
+  local copy=$2/../build/freetype-src
+  cp -r "$1" "$copy"
+  cp tools/web/ftmodule.h "$copy/include/freetype/config/ftmodule.h"
+  build_library freetype "$copy" "$2" \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
+}
+
 libraries() {
   local cache prefix src started
   cache=$(cache_dir)
@@ -137,8 +147,7 @@ libraries() {
   rm -rf "$prefix" "$cache/build"
   mkdir -p "$prefix/include" "$cache/build"
   build_zlib "$(source_folder "$src" 'zlib-*')" "$prefix"
-  build_library freetype "$(source_folder "$src" 'freetype-*')" "$prefix" \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
+  build_freetype "$(source_folder "$src" 'freetype-*')" "$prefix"
   build_library tinyxml2 "$(source_folder "$src" 'tinyxml2-*')" "$prefix" -Dtinyxml2_BUILD_TESTING=OFF
   build_library sdl2 "$(source_folder "$src" 'libsdl2-2*')" "$prefix" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
@@ -147,7 +156,7 @@ libraries() {
   build_library sdl2_mixer "$(source_folder "$src" 'libsdl2-mixer-*')" "$prefix" \
     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON \
-    -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OGG=OFF
+    -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_OGG=OFF
   # Header-only libraries come from their Debian packages.
   cp -r /usr/include/stb "$prefix/include/"
   cp -r /usr/include/nlohmann "$prefix/include/"

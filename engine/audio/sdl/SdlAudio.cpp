@@ -53,28 +53,25 @@ class SdlAudio : public AudioBackend {
     }
 
  private:
-    // A file that cannot be loaded is logged once and remembered as null.
+    // A file that cannot be loaded is logged once and remembered as null; a missing one is
+    // looked for again next time, as it may still arrive (the browser's later files).
     Mix_Music* music(const std::string& path) {
         auto it = m_music.find(path);
         if (it != m_music.end()) return it->second;
-        Mix_Music* m = nullptr;
         std::string full = Files::instance().fullPath(path);
-        if (!full.empty()) {
-            m = Mix_LoadMUS_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
-            if (!m) log("cannot load music %s: %s", full.c_str(), Mix_GetError());
-        }
+        if (full.empty()) return nullptr;
+        Mix_Music* m = Mix_LoadMUS_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
+        if (!m) log("cannot load music %s: %s", full.c_str(), Mix_GetError());
         return m_music[path] = m;
     }
 
     Mix_Chunk* effect(const std::string& path) {
         auto it = m_effects.find(path);
         if (it != m_effects.end()) return it->second;
-        Mix_Chunk* c = nullptr;
         std::string full = Files::instance().fullPath(path);
-        if (!full.empty()) {
-            c = Mix_LoadWAV_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
-            if (!c) log("cannot load sound %s: %s", full.c_str(), Mix_GetError());
-        }
+        if (full.empty()) return nullptr;
+        Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
+        if (!c) log("cannot load sound %s: %s", full.c_str(), Mix_GetError());
         return m_effects[path] = c;
     }
 

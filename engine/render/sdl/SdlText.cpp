@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/base/Files.h"
@@ -120,7 +121,7 @@ class SdlText : public TextRasterizer {
 
  private:
     struct Font {
-        std::string bytes;  // SDL_ttf reads from them for as long as the font is open
+        std::shared_ptr<const std::string> bytes;  // SDL_ttf reads from them for as long as the font is open
         TTF_Font* font = nullptr;
     };
 
@@ -129,17 +130,30 @@ class SdlText : public TextRasterizer {
         auto it = m_fonts.find(key);
         if (it != m_fonts.end()) return it->second.font;
         Font& f = m_fonts[key];
-        auto bytes = Files::instance().read(file, readlimit::kTypeface);
-        if (bytes && !bytes->empty()) {
-            f.bytes = std::move(*bytes);
-            f.font = TTF_OpenFontRW(SDL_RWFromConstMem(f.bytes.data(), static_cast<int>(f.bytes.size())), 1, size);
-        }
+        f.bytes = typeface(file);
+        if (f.bytes)
+            f.font = TTF_OpenFontRW(SDL_RWFromConstMem(f.bytes->data(), static_cast<int>(f.bytes->size())), 1, size);
         if (!f.font && m_reported.insert(file).second)
-            log("cannot open font %s: %s", file.c_str(), bytes ? TTF_GetError() : "missing file");
+            log("cannot open font %s: %s", file.c_str(), f.bytes ? TTF_GetError() : "missing file");
         return f.font;
     }
 
+    // A typeface file is read once for all its sizes, and files of the same bytes share them.
+    std::shared_ptr<const std::string> typeface(const std::string& file) {
+        auto known = m_typefaces.find(file);
+        if (known != m_typefaces.end()) return known->second;
+        std::shared_ptr<const std::string> shared;
+        auto bytes = Files::instance().read(file, readlimit::kTypeface);
+        if (bytes && !bytes->empty()) {
+            for (const auto& [name, other] : m_typefaces)
+                if (other && *other == *bytes) shared = other;
+            if (!shared) shared = std::make_shared<const std::string>(std::move(*bytes));
+        }
+        return m_typefaces[file] = shared;
+    }
+
     std::map<std::pair<std::string, int>, Font> m_fonts;  // a failed font is remembered as null
+    std::map<std::string, std::shared_ptr<const std::string>> m_typefaces;
     std::set<std::string> m_reported;
 };
 
