@@ -27,8 +27,8 @@ reef_bitmap_font(xxzt.fnt --chars "0123456789xX/+- " --size 40
   --fill "#ffffff" --outline "#0f3a58" --outline-width 2.5
   --shadow "#02182988" --shadow-offset 0,2 --shadow-blur 2)
 # Counts on the daily puzzle and sign-in boxes ("3/10", "X2").
-reef_bitmap_font(CSBs/CSBResouse/PuzzleProblem/caifengeshu.fnt --chars "0123456789/xX+- " --size 44
-  --fill "#ffffff,#e8f7ff" --outline "#1d5878" --outline-width 3
+reef_bitmap_font(CSBs/CSBResouse/PuzzleProblem/caifengeshu.fnt --chars "0123456789/xX+- " --size 54
+  --fill "#ffffff,#e8f7ff" --outline "#1d5878" --outline-width 6
   --shadow "#02182988" --shadow-offset 0,3 --shadow-blur 2)
 # Hint counts in the shop and the reward dialogs ("X7", "+1").
 reef_bitmap_font(CSBs/CSBResouse/ShopResouce/xinxinhetishi.fnt --chars "0123456789xX+/- " --size 56

@@ -3,6 +3,7 @@
 #include "app/Achievements.h"
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
+#include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippingNode.h"
+#include "engine/ui/Text.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 
@@ -254,6 +256,12 @@ void StartScene::hasURLCallBack(const std::string& path) {
     banner->setAnchorPoint({0, 0.5f});
     banner->setPosition(b.width + 6, b.height * 0.75f);
     m_iconButton->addChild(banner);
+    Text* words = Text::create(MyUtils::getChinese("UI.xml", "maybeLike"), "CSBs/jianti.TTF", 30);
+    words->enableOutline({114, 60, 73, 255}, 3);
+    Size r = banner->getContentSize();
+    words->setPosition(r.width / 2, r.height / 2 + 1);
+    if (words->getContentSize().width > r.width - 36) words->setScale((r.width - 36) / words->getContentSize().width);
+    banner->addChild(words);
     log("maybeLike has already created");
 }
 

@@ -175,8 +175,8 @@ void GameScene::LoadCsdFile(const std::string& setName) {
     std::string title = m_isDaily ? MyUtils::getChinese("UI.xml", setName)
                                   : MyUtils::getChinese("UI.xml", "Level") + number(m_level);
     Text* label = Text::create(title, "CSBs/jianti.TTF", 36);
-    label->enableOutline({40, 205, 247, 255}, 1);
-    label->enableShadow({15, 90, 183, 255}, {2, -2});
+    label->enableOutline({29, 88, 120, 255}, 3);  // sea blue: reads over the bright water near the surface
+    label->enableShadow({11, 42, 68, 255}, {2, -2});
     Size ls = label->getContentSize();
     label->setPosition(ls.width / 2 + 20, v.height - ls.height / 2 - 20);
     label->setOpacity(0);

@@ -39,7 +39,7 @@ constexpr float kTextRoom = 290;
 
 Text* rowText(const std::string& text, float size, Color4B outline, Vec2 at) {
     Text* t = Text::create(text, kFont, size);
-    t->enableOutline(outline, 2);
+    t->enableOutline(outline, 3);
     t->setPosition(at);
     float w = t->getContentSize().width;
     if (w > kTextRoom) t->setScale(kTextRoom / w);
@@ -137,7 +137,7 @@ void AchievementScene::addRow(int i) {
     frame->addChild(bar, 1, kBarTag);
 
     Text* counts = Text::create(countText(count, target), kFont, 36);
-    counts->enableOutline({40, 125, 195, 255}, 2);
+    counts->enableOutline({29, 88, 120, 255}, 3);
     counts->setPosition(fs.width / 2, fs.height / 2);
     frame->addChild(counts, 1);
 
@@ -146,8 +146,8 @@ void AchievementScene::addRow(int i) {
     gift->setPosition(390, 75);
     row->addChild(gift);
 
-    row->addChild(rowText(MyUtils::getChinese(kTexts, id), 48, {40, 125, 195, 255}, {200, 85}));
-    row->addChild(rowText(MyUtils::getChinese(kTexts, achievements::requirementKey(i)), 20, {52, 99, 98, 255}, {200, 35}));
+    row->addChild(rowText(MyUtils::getChinese(kTexts, id), 48, {29, 88, 120, 255}, {200, 88}));
+    row->addChild(rowText(MyUtils::getChinese(kTexts, achievements::requirementKey(i)), 30, {42, 79, 78, 255}, {200, 36}));
 
     if (state == achievements::reached) {
         Sprite* dot = Sprite::create("tishiRed.png");

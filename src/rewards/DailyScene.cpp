@@ -4,6 +4,7 @@
 
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
+#include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
+#include "engine/ui/Text.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 
@@ -37,6 +39,20 @@ void showPicture(Button* button, const std::string& name) {
     button->loadTextureNormal(name);
     button->loadTexturePressed(name);
 }
+
+// The words of a tag or a button are a text over its picture, outlined in the picture's own dark
+// edge; no words (a tick) hide it.
+void showWords(Node* picture, const std::string& words, Color4B outline = {}) {
+    auto* text = kit::child<Text>(picture, "label");
+    if (!text) return;
+    text->setVisible(!words.empty());
+    if (words.empty()) return;
+    text->setString(words);
+    if (outline.a) text->enableOutline(outline, 3);
+}
+
+constexpr Color4B kTagEdge{20, 63, 96, 255}, kTodayEdge{114, 60, 73, 255};
+constexpr Color4B kSignEdge{117, 88, 64, 255}, kLaterEdge{63, 83, 102, 255};
 
 }  // namespace
 
@@ -96,24 +112,32 @@ void DailyScene::layOutDays() {
             }
         }
         if (label) label->loadTexture(picture("Day" + std::to_string(i + 1) + ".png"));
+        showWords(label, MyUtils::getChinese("UI.xml", "Day") + std::to_string(i + 1), kTagEdge);
         box->loadTexture(picture("dailyBlue.png"));
 
         if (i < m_dayIndex) {
             if (sign) sign->setContentSize(kTickSize);
             showPicture(sign, picture("tick.png"));
+            showWords(sign, "");
         } else if (i == m_dayIndex && open) {
             box->loadTexture(picture("dailyyellow.png"));
             if (label) label->loadTexture(picture("Today.png"));
+            showWords(label, MyUtils::getChinese("UI.xml", "Today"), kTodayEdge);
             showPicture(sign, picture("dailyOK.png"));
+            showWords(sign, MyUtils::getChinese("UI.xml", "Sign"), kSignEdge);
             kit::onRelease(sign, [this, i] { signIn(i); });
         } else if (i == m_dayIndex) {
             // Signed today already: the index points at tomorrow, so today is the box before.
             if (i >= 1) {
                 if (Picture* today = dayBox(i - 1)) today->loadTexture(picture("dailyyellow.png"));
-                if (Picture* todayLabel = dayLabel(i - 1)) todayLabel->loadTexture(picture("Today.png"));
+                if (Picture* todayLabel = dayLabel(i - 1)) {
+                    todayLabel->loadTexture(picture("Today.png"));
+                    showWords(todayLabel, MyUtils::getChinese("UI.xml", "Today"), kTodayEdge);
+                }
             }
         } else {
             showPicture(sign, picture("dailyOKG.png"));
+            showWords(sign, MyUtils::getChinese("UI.xml", "Sign"), kLaterEdge);
         }
     }
 }
@@ -140,6 +164,7 @@ void DailyScene::markSigned(int day) {
         sign->loadTextures(picture("tick.png"), picture("tick.png"), picture("tick.png"));
         sign->setContentSize(kTickSize);
         sign->setEnabled(false);
+        showWords(sign, "");
     }
     log("--->%d", dailyRewards[static_cast<size_t>(day)]);
 }

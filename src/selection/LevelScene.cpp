@@ -203,13 +203,15 @@ void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
     outline(rangeLabel, 3);
     button->addChild(rangeLabel);
 
+    // The star stands clear of the piece range above it and of the count's pill below.
     Sprite* star = Sprite::create(locked ? "HomeLock.png" : "starOne.png");
-    star->setPosition(b.width / 2, b.height / 2 - 20);
+    star->setPosition(b.width / 2, b.height / 2 - 30);
+    star->setScale(0.9f);
     button->addChild(star);
 
     int done = saved::getInt(keys::setProgressKey(name), keys::setProgressFallback);
     BitmapText* progress = BitmapText::create(std::to_string(done) + "/" + std::to_string(kLevelsPerSet), "xxzt.fnt");
-    progress->setPosition(b.width / 2, star->getPositionY() - 60);
+    progress->setPosition(b.width / 2, 43);
     progress->setScale(1.1f);
     button->addChild(progress);
 

@@ -50,6 +50,28 @@ TEST(ColourVision, SimulationKeepsGreysAndTheKnownConfusions) {
     EXPECT_GT(dE(red, green, Vision::Tritanopia), 20);
 }
 
+TEST(ColourVision, TheTwoModelsKeepGreysAndAgreeOnRedGreenConfusions) {
+    auto dE = [](Linear a, Linear b) { return deltaE2000(toLab(a), toLab(b)); };
+    for (Vision v : {Vision::Protanopia, Vision::Deuteranopia, Vision::Tritanopia})
+        for (double grey : {0.0, 0.2, 1.0}) {
+            Linear out = simulate({grey, grey, grey}, v, Model::Brettel);
+            for (double c : out) EXPECT_NEAR(c, grey, 2e-3) << nameOf(v);
+        }
+    // Both models fold red onto green for the red-green types and keep blue and yellow apart.
+    Linear red{1, 0, 0}, green{0, 0.25, 0}, blue{0.1, 0.2, 0.9}, yellow{0.9, 0.8, 0.1};
+    for (Vision v : {Vision::Protanopia, Vision::Deuteranopia}) {
+        Linear r = simulate(red, v, Model::Brettel), g = simulate(green, v, Model::Brettel);
+        EXPECT_GT(dE(red, green), 3 * dE(r, g)) << nameOf(v);
+        EXPECT_LT(dE(r, simulate(red, v, Model::Machado)), 12) << nameOf(v);
+        EXPECT_GT(dE(simulate(blue, v, Model::Brettel), simulate(yellow, v, Model::Brettel)), 40) << nameOf(v);
+    }
+    // The tritanope sees blue and green close together, red and green apart.
+    Linear sky{0.2, 0.5, 1}, bright{0, 1, 0};
+    EXPECT_GT(dE(bright, sky), 3 * dE(simulate(bright, Vision::Tritanopia, Model::Brettel),
+                                      simulate(sky, Vision::Tritanopia, Model::Brettel)));
+    EXPECT_GT(dE(simulate(red, Vision::Tritanopia, Model::Brettel), simulate(green, Vision::Tritanopia, Model::Brettel)), 20);
+}
+
 TEST(ColourVision, LabAndContrastOfTheReferenceColours) {
     Lab white = toLab({1, 1, 1});
     EXPECT_NEAR(white.L, 100, 1e-3);

@@ -98,18 +98,21 @@ class PieceLegibility : public ::testing::Test {
     }
 };
 
-TEST_F(PieceLegibility, PieceColoursAndTheRockStayApartInEveryVision) {
-    for (Vision v : kVisions) {
-        std::vector<Lab> labs;
-        for (int c = 1; c <= kRock; ++c) labs.push_back(toLab(simulate(fillOf(*piece(c)), v)));
-        double closest = 1e9;
-        int first = 0, second = 0;
-        for (int i = 0; i < kRock; ++i)
-            for (int j = i + 1; j < kRock; ++j)
-                if (double d = deltaE2000(labs[i], labs[j]); d < closest) closest = d, first = i + 1, second = j + 1;
-        double needed = v == Vision::Normal ? 15 : 10;
-        EXPECT_GE(closest, needed) << nameOf(v) << ": HexColor" << first << " and HexColor" << second;
-    }
+TEST_F(PieceLegibility, PieceColoursAndTheRockStayApartInEveryVisionByBothModels) {
+    for (Model model : kModels)
+        for (Vision v : kVisions) {
+            if (v == Vision::Normal && model != Model::Machado) continue;  // one normal vision
+            std::vector<Lab> labs;
+            for (int c = 1; c <= kRock; ++c) labs.push_back(toLab(simulate(fillOf(*piece(c)), v, model)));
+            double closest = 1e9;
+            int first = 0, second = 0;
+            for (int i = 0; i < kRock; ++i)
+                for (int j = i + 1; j < kRock; ++j)
+                    if (double d = deltaE2000(labs[i], labs[j]); d < closest) closest = d, first = i + 1, second = j + 1;
+            double needed = v == Vision::Normal ? 15 : 10;
+            EXPECT_GE(closest, needed) << nameOf(v) << " (" << nameOf(model) << "): HexColor" << first << " and HexColor"
+                                       << second;
+        }
 }
 
 TEST_F(PieceLegibility, PiecesDifferInLightness) {

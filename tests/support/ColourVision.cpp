@@ -21,6 +21,68 @@ constexpr Matrix kTritanopia{{{1.255528, -0.076749, -0.178779},
                               {-0.078411, 0.930809, 0.147602},
                               {0.004733, 0.691367, 0.303900}}};
 
+// Linear sRGB to cone responses: the sRGB primaries in CIE XYZ, then Smith and Pokorny (1975).
+constexpr Matrix kXyzFromRgb{{{0.4124564, 0.3575761, 0.1804375},
+                              {0.2126729, 0.7151522, 0.0721750},
+                              {0.0193339, 0.1191920, 0.9503041}}};
+constexpr Matrix kLmsFromXyz{{{0.15514, 0.54312, -0.03286}, {-0.15514, 0.45684, 0.03286}, {0.0, 0.0, 0.00801}}};
+
+using Vector = std::array<double, 3>;
+
+Vector apply(const Matrix& m, const Vector& v) {
+    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2], m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
+            m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
+}
+
+Matrix product(const Matrix& a, const Matrix& b) {
+    Matrix m{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int k = 0; k < 3; ++k) m[i][j] += a[i][k] * b[k][j];
+    return m;
+}
+
+Matrix inverse(const Matrix& m) {
+    double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                 m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    Matrix r{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            int a = (j + 1) % 3, b = (j + 2) % 3, c = (i + 1) % 3, d = (i + 2) % 3;
+            r[i][j] = (m[a][c] * m[b][d] - m[a][d] * m[b][c]) / det;
+        }
+    return r;
+}
+
+Vector cross(const Vector& a, const Vector& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// The cone responses of a spectral colour from its CIE 1931 chromaticity (only its direction matters).
+Vector spectral(double x, double y) { return apply(kLmsFromXyz, {x / y, 1.0, (1 - x - y) / y}); }
+
+// Brettel, Viénot and Mollon (1997): the missing cone's response is rebuilt from the other two so
+// that the colour lands on one of two half-planes through the neutral axis (white) and a hue the
+// dichromat sees as a trichromat does: 475 and 575 nm for the red-green types, 485 and 660 nm
+// for tritanopia. The half-plane is the one on the colour's side of the neutral axis.
+Linear brettel(const Linear& colour, Vision vision) {
+    static const Matrix lmsFromRgb = product(kLmsFromXyz, kXyzFromRgb);
+    static const Matrix rgbFromLms = inverse(lmsFromRgb);
+    static const Vector white = apply(lmsFromRgb, {1, 1, 1});
+    const bool tritan = vision == Vision::Tritanopia;
+    const size_t missing = vision == Vision::Protanopia ? 0 : vision == Vision::Deuteranopia ? 1 : 2;
+    const size_t first = missing == 2 ? 0 : 2, second = missing == 1 ? 0 : 1;  // the cones kept
+    const Vector one = tritan ? spectral(0.0687, 0.2007) : spectral(0.1096, 0.0868);   // 485 / 475 nm
+    const Vector other = tritan ? spectral(0.7300, 0.2700) : spectral(0.4788, 0.5202);  // 660 / 575 nm
+    Vector q = apply(lmsFromRgb, colour);
+    auto side = [&](const Vector& v) { return v[second] * white[first] - v[first] * white[second]; };
+    const Vector& anchor = (side(q) >= 0) == (side(one) >= 0) ? one : other;
+    Vector n = cross(white, anchor);
+    q[missing] = -(n[first] * q[first] + n[second] * q[second]) / n[missing];
+    Vector rgb = apply(rgbFromLms, q);
+    return {std::clamp(rgb[0], 0.0, 1.0), std::clamp(rgb[1], 0.0, 1.0), std::clamp(rgb[2], 0.0, 1.0)};
+}
+
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
@@ -43,7 +105,10 @@ double toLinear(std::uint8_t channel) {
 
 Linear toLinear(const std::uint8_t* rgb) { return {toLinear(rgb[0]), toLinear(rgb[1]), toLinear(rgb[2])}; }
 
-Linear simulate(const Linear& colour, Vision vision) {
+const char* nameOf(Model model) { return model == Model::Machado ? "Machado 2009" : "Brettel 1997"; }
+
+Linear simulate(const Linear& colour, Vision vision, Model model) {
+    if (vision != Vision::Normal && model == Model::Brettel) return brettel(colour, vision);
     const Matrix* m = vision == Vision::Protanopia     ? &kProtanopia
                       : vision == Vision::Deuteranopia ? &kDeuteranopia
                       : vision == Vision::Tritanopia   ? &kTritanopia

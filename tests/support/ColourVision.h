@@ -1,5 +1,6 @@
-// Colour measures for legibility checks: colour-blind simulation (Machado, Oliveira and Fernandes
-// 2009, full severity, in linear RGB), CIELAB (D65), CIEDE2000 and the WCAG contrast ratio.
+// Colour measures for legibility checks: colour-blind simulation in linear RGB by two models
+// (Machado, Oliveira and Fernandes 2009 at full severity; Brettel, Viénot and Mollon 1997), CIELAB
+// (D65), CIEDE2000 and the WCAG contrast ratio.
 #pragma once
 
 #include <array>
@@ -18,9 +19,14 @@ inline constexpr std::array<Vision, 4> kVisions{Vision::Normal, Vision::Protanop
                                                 Vision::Tritanopia};
 const char* nameOf(Vision vision);
 
+// The models disagree most for tritanopia, so a palette is checked by both.
+enum class Model { Machado, Brettel };
+inline constexpr std::array<Model, 2> kModels{Model::Machado, Model::Brettel};
+const char* nameOf(Model model);
+
 double toLinear(std::uint8_t channel);
 Linear toLinear(const std::uint8_t* rgb);
-Linear simulate(const Linear& colour, Vision vision);
+Linear simulate(const Linear& colour, Vision vision, Model model = Model::Machado);
 Lab toLab(const Linear& colour);
 double deltaE2000(const Lab& first, const Lab& second);
 double relativeLuminance(const Linear& colour);
