@@ -1,20 +1,12 @@
-// The page around the game: loading progress, lasting storage, the back button, the
-// app's offline files. The game itself is reefwright.js; its platform object is platform.js.
+// The page around the game: loading progress, the back button, the app's offline files. The
+// game itself is reefwright.js; its platform object is platform.js, its lasting storage
+// storage.js and its backups backup.js.
 'use strict';
 
 var Module = {
   canvas: document.getElementById('canvas'),
   reefBackPresses: 0,
-  preRun: [function () {
-    // The stored settings live in IndexedDB; they are loaded before the game starts.
-    FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
-    Module.addRunDependency('reef-storage');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('storage: cannot load the saved settings: ' + err);
-      Module.removeRunDependency('reef-storage');
-    });
-  }],
+  preRun: [],  // storage.js loads the stored settings first
   setStatus: function (text) {
     var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
     if (m) document.getElementById('fill').style.width = (100 * m[1] / m[2]).toFixed(1) + '%';
@@ -27,25 +19,6 @@ var Module = {
     document.body.setAttribute('data-reef-ready', '1');
   },
 };
-
-// Copies /data to IndexedDB after every completed save, one copy at a time.
-(function () {
-  var running = false, again = false;
-  function flush() {
-    if (running) { again = true; return; }
-    running = true;
-    FS.syncfs(false, function (err) {
-      running = false;
-      if (err) console.warn('storage: cannot save the settings: ' + err);
-      if (again) { again = false; flush(); }
-    });
-  }
-  Module.reefFlushStorage = flush;
-  document.addEventListener('visibilitychange', function () {
-    if (document.hidden && typeof FS !== 'undefined' && Module.calledRun) flush();
-  });
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
-})();
 
 // The bands beside the canvas continue the picture's edges: the page behind takes the
 // colours of the canvas's outer rows and columns, so dimmed dialogs dim the bands too.
