@@ -384,6 +384,21 @@ async function storageClearedMidPlay(browser, problems, dialog) {
   await player.close();
 }
 
+// Site data blocked (the database refuses to open): the game still plays, and says at once that
+// nothing will be kept.
+async function storageBlocked(browser, problems) {
+  const player = await browser.createBrowserContext();
+  const page = await openPage(player, PHONE, problems);
+  await page.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = () => { throw new DOMException('site data is blocked', 'SecurityError'); };
+  });
+  await load(page);
+  await showing(page, 'home', ['loading', 'sets0']);
+  check((await noticeText(page, 'reef-storage-notice')).includes('Progress will not be kept'),
+    'with site data blocked the game plays and the page says that progress will not be kept');
+  await player.close();
+}
+
 // The tab is closed in the first moment after the winning drop's save: the page runs no more
 // script after the frame that saved (it is held busy until closed).
 async function closedRightAfterAWin(browser, problems) {
@@ -420,6 +435,7 @@ async function progressCases(browser, problems, dialog) {
   const restored = await backupToAFreshProfile(browser, problems, played, dialog);
   await restored.player.close();
   await storageClearedMidPlay(browser, problems, dialog);
+  await storageBlocked(browser, problems);
   await closedRightAfterAWin(browser, problems);
 }
 
