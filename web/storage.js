@@ -166,20 +166,30 @@
         forget();  // the connection was closed under us: the next copy opens the database again
         return failed(e);
       }
-      var files = tx.objectStore(STORE);
-      Object.keys(entries).forEach(function (path) { files.put(entries[path], path); });
-      var removeStale = function (keys) {
-        keys.forEach(function (path) { if (!(path in entries)) files.delete(path); });
-        if (tx.commit) tx.commit();  // sent now, not when the page next runs
-      };
-      if (stored) removeStale(stored);
-      else files.getAllKeys().onsuccess = function (e) { removeStale(e.target.result); };
-      stored = Object.keys(entries);
       tx.oncomplete = succeeded;
       tx.onabort = function () {
         stored = null;
         failed(tx.error);
       };
+      var files = tx.objectStore(STORE);
+      // All of the folder or none of it: a request that cannot be made undoes the others.
+      var removeStale = function (keys) {
+        try {
+          keys.forEach(function (path) { if (!(path in entries)) files.delete(path); });
+          if (tx.commit) tx.commit();  // sent now, not when the page next runs
+        } catch (e) {
+          tx.abort();
+        }
+      };
+      try {
+        Object.keys(entries).forEach(function (path) { files.put(entries[path], path); });
+      } catch (e) {
+        tx.abort();
+        return;
+      }
+      if (stored) removeStale(stored);
+      else files.getAllKeys().onsuccess = function (e) { removeStale(e.target.result); };
+      stored = Object.keys(entries);
     });
   }
 

@@ -174,10 +174,11 @@ build() {
   echo "web: the game is in $BUILD_DIR/site"
 }
 
-# Tests that need another process or a thread are left out (fork, rlimit, std::thread).
+# Tests that need another process or a thread are left out (fork, rlimit, std::thread), and
+# those of the desktop's backup file (the browser's backup is the page's, tested in Chromium).
 NODE_TEST_FILTER='-SettingsKillTest.*:SettingsStoreTest.AFailedWriteIsReportedAndRetriedByTheNextWrite'\
 ':WinKills.*:MainThreadTasks.RunAtTheNextFrameOnTheMainThreadInOrder'\
-':VideoRewards.AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce'
+':VideoRewards.AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce:BackupButtons.*'
 
 # The engine and game tests on 32-bit WebAssembly under node, then the game in Chromium.
 # Needs the desktop build in build/ (its program reports the layout the browser test taps).
