@@ -17,6 +17,7 @@
   var replacing = false;          // a restored backup is in the database: this tab copies no more
   var failedKind = null, retry = null, told = {};
   var cleared = false;  // the database went away under the game and is not yet written again
+  var unread = false;   // the stored progress could not be loaded: only an empty database is written
 
   var state = Module.reefStorage = { copies: 0, failures: 0 };
 
@@ -139,6 +140,7 @@
   function succeeded() {
     state.copies++;
     cleared = false;
+    unread = false;
     if (!failedKind) return;
     console.log('storage: saving again');
     // "Will not be kept" is no longer true; the word that the data was cleared still is.
@@ -174,6 +176,11 @@
       var files = tx.objectStore(STORE);
       // All of the folder or none of it: a request that cannot be made undoes the others.
       var removeStale = function (keys) {
+        if (unread && keys.length) {
+          console.warn('storage: the stored progress was never loaded; it is not written over');
+          tx.abort();
+          return;
+        }
         try {
           keys.forEach(function (path) { if (!(path in entries)) files.delete(path); });
           if (tx.commit) tx.commit();  // sent now, not when the page next runs
@@ -187,7 +194,7 @@
         tx.abort();
         return;
       }
-      if (stored) removeStale(stored);
+      if (stored && !unread) removeStale(stored);
       else files.getAllKeys().onsuccess = function (e) { removeStale(e.target.result); };
       stored = Object.keys(entries);
     });
@@ -261,21 +268,20 @@
     FS.mount(IDBFS, {}, '/data');
     Module.addRunDependency('reef-storage');
     decideTab(function () {
-      var started = function () {
+      var run = function (err) {
+        if (err) {
+          console.warn('storage: cannot load the saved settings: ' + (err.message || err.name || err));
+          unread = true;
+          tell(err.name === 'QuotaExceededError' ? 'full' : 'blocked');
+        } else {
+          stored = Object.keys(snapshot());
+        }
         loaded = true;
         Module.removeRunDependency('reef-storage');
       };
       openDb(function (err) {
-        if (err) {
-          console.warn('storage: cannot open the saved settings: ' + (err.message || err.name || err));
-          tell(err.name === 'QuotaExceededError' ? 'full' : 'blocked');
-          return started();
-        }
-        FS.syncfs(true, function (err) {
-          if (err) console.warn('storage: cannot load the saved settings: ' + err);
-          else stored = Object.keys(snapshot());
-          started();
-        });
+        if (err) return run(err);
+        FS.syncfs(true, function (e) { run(e && (e instanceof Error ? e : new Error(String(e)))); });
       });
     });
   });
