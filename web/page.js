@@ -1,6 +1,6 @@
-// The page around the game: loading progress, the game's files, lasting storage, the back
-// button, the app's offline files and its updates. The game itself is reefwright.js; its
-// platform object is platform.js.
+// The page around the game: loading progress, the game's files, the back button, the app's
+// offline files and its updates. The game itself is reefwright.js; its platform object is
+// platform.js, its lasting storage storage.js and its backups backup.js.
 'use strict';
 
 // The game's files come in two packages (one line of JSON naming the files, then their
@@ -50,6 +50,7 @@ var Module = {
   canvas: document.getElementById('canvas'),
   reefBackPresses: 0,
   reefRestPending: true,
+  // storage.js adds the loading of the stored settings.
   preRun: [function () {
     Module.addRunDependency('reef-home');
     reefPacks.home.then(function (buffer) {
@@ -57,15 +58,6 @@ var Module = {
       Module.removeRunDependency('reef-home');
     }, function (e) {
       document.getElementById('status').textContent = 'Cannot load the game (' + e.message + '): check the connection and reload.';
-    });
-
-    // The stored settings live in IndexedDB; they are loaded before the game starts.
-    FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
-    Module.addRunDependency('reef-storage');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('storage: cannot load the saved settings: ' + err);
-      Module.removeRunDependency('reef-storage');
     });
   }],
   print: function (text) { console.log(text); },
@@ -81,41 +73,17 @@ var Module = {
   reefWaiting: function (shown) { document.getElementById('waiting').hidden = !shown; },
 };
 
-// The rest of the files, while the player is on home; tried again when the network fails.
-function reefLoadRest() {
-  var text = document.getElementById('waitingText');
-  reefPacks.rest(function (part) { text.textContent = Math.round(100 * part) + '%'; }).then(function (buffer) {
-    reefPacks.unpack(buffer);
-    Module.reefRestPending = false;
-    document.body.setAttribute('data-reef-rest', '1');
-    Module._reef_rest_arrived();
-    reefKeepOffline();
-  }, function (e) {
-    console.log('files: ' + e.message + '; trying again');
-    text.textContent = '…';
-    setTimeout(reefLoadRest, 3000);
-  });
-}
-
-// Copies /data to IndexedDB after every completed save, one copy at a time.
-(function () {
-  var running = false, again = false;
-  function flush() {
-    if (running) { again = true; return; }
-    running = true;
-    FS.syncfs(false, function (err) {
-      running = false;
-      if (err) console.warn('storage: cannot save the settings: ' + err);
-      if (again) { again = false; flush(); }
+  reefRestPending: true,
+  // storage.js adds the loading of the stored settings.
+  preRun: [function () {
+    Module.addRunDependency('reef-home');
+    reefPacks.home.then(function (buffer) {
+      reefPacks.unpack(buffer);
+      Module.removeRunDependency('reef-home');
+    }, function (e) {
+      document.getElementById('status').textContent = 'Cannot load the game (' + e.message + '): check the connection and reload.';
     });
-  }
-  Module.reefFlushStorage = flush;
-  document.addEventListener('visibilitychange', function () {
-    if (document.hidden && typeof FS !== 'undefined' && Module.calledRun) flush();
-  });
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
-})();
-
+  }],
 // The bands beside the canvas continue the picture's edges: the page behind takes the
 // colours of the canvas's outer rows and columns, so dimmed dialogs dim the bands too.
 Module.reefPaintBands = function () {

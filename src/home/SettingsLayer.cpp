@@ -2,11 +2,15 @@
 
 #include "app/AudioPlayer.h"
 #include "app/Navigation.h"
+#include "app/ProgressBackup.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Stage.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "kit/Kit.h"
+#include "platform/BackupChannel.h"
 #include "platform/SDKUtil.h"
 
 using namespace eng;
@@ -71,9 +75,51 @@ void SettingsLayer::initUI() {
         static_cast<Button*>(sender)->loadTextureNormal(musicPicture(m_musicOn));
     });
     if (m_aboutButton) m_aboutButton->setVisible(false);
+    initBackup(bg);
 
     Button* player = Button::create("player.png");
     player->setPosition(m_root->getContentSize().width / 2, -330);
     m_root->addChild(player, 100);
     kit::onRelease(player, [](Widget*) { SDKUtil::getInstance()->showUserCenter(); });
+}
+
+void SettingsLayer::initBackup(Node* bg) {
+    m_backupMessage = kit::find<Text>(bg, "backupMessage");
+    Button* code = kit::find<Button>(bg, "btnBackupCode");
+    if (code) code->setVisible(backupChannel::hasCodeDialog());
+    WeakPtr<SettingsLayer> self(this);
+    auto restoreChecked = [self](const backup::Checked& checked) {
+        if (!self) return;
+        if (!checked.file) {
+            self->tell(checked.whyNot);
+            return;
+        }
+        backupChannel::restore(*checked.file, [self](bool ok, const std::string& line) {
+            if (ok) {
+                // Everything on screen came from the old progress.
+                navigation::forgetPlayScreen();
+                AudioPlayer::instance->setMusicOn(saved::get(keys::musicOn));
+                navigation::goHome();
+                return;
+            }
+            if (self) self->tell(line);
+        });
+    };
+    kit::onRelease(kit::find<Button>(bg, "btnBackupSave"),
+                   [this]() { tell(backupChannel::save(backup::currentFile())); });
+    kit::onRelease(kit::find<Button>(bg, "btnBackupRestore"), [self, restoreChecked]() {
+        backupChannel::pick([restoreChecked](const std::string& bytes) { restoreChecked(backup::checkFile(bytes)); },
+                            [self](const std::string& line) {
+                                if (self) self->tell(line);
+                            });
+    });
+    kit::onRelease(code, [restoreChecked]() {
+        backupChannel::showCode(backup::codeOf(backup::currentFile()),
+                                [restoreChecked](const std::string& text) { restoreChecked(backup::checkCode(text)); });
+    });
+}
+
+void SettingsLayer::tell(const std::string& line) {
+    eng::log("backup: %s", line.c_str());
+    if (m_backupMessage) m_backupMessage->setString(line);
 }

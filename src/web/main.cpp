@@ -50,6 +50,8 @@ EM_JS(void, reef_show_waiting_mark, (int shown), {
 
 // The page, once the rest of the files are under /res.
 extern "C" EMSCRIPTEN_KEEPALIVE void reef_rest_arrived() { eng::LateFiles::instance().arrived(); }
+// The page is going away: a save that failed gets one more try before the page copies /data.
+extern "C" EMSCRIPTEN_KEEPALIVE void reef_save_before_leaving() { eng::SettingsStore::instance().flush(); }
 
 int main() {
     eng::Files::instance().setRoot("/res");

@@ -353,6 +353,208 @@ async function checkUpdate(browser) {
   }
 }
 
+// --- Progress that survives the browser: one tab plays, backups, storage cleared under the
+// game, a tab closed right after a win. Each case has a fresh player (a new browser context).
+
+// The settings file as the page's database holds it, or null.
+const storedSettings = (page) => read(page, `(async () => {
+  if (!(await indexedDB.databases()).some((d) => d.name === '/data')) return null;
+  return new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      try {
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/settings.dat');
+        get.onsuccess = () => { db.close(); resolve(get.result ? new TextDecoder().decode(get.result.contents) : null); };
+        get.onerror = () => { db.close(); resolve(null); };
+      } catch { db.close(); resolve(null); }
+    };
+  });
+})()`).catch(() => undefined);  // undefined while the page reloads
+const storedValue = (text, key) => {
+  const m = new RegExp(`^[bi] ${key.length}:${key} (-?\\d+)$`, 'm').exec(text || '');
+  return m ? +m[1] : undefined;
+};
+const noticeText = (page, id) => read(page, `document.getElementById('${id}')?.textContent || ''`).catch(() => '');
+const ready = (page) => read(page, `document.body.hasAttribute('data-reef-ready')`).catch(() => false);
+
+// From home: Shallow Reef, Prawn, level 1, won by its drags.
+async function winPrawn1(page) {
+  await showing(page, 'home', ['loading', 'sets0']);
+  await tap(page, layout.shallowReef);
+  await showing(page, 'sets0', ['home', 'grid0']);
+  await tap(page, layout.prawn);
+  await showing(page, 'grid0', ['sets0', 'home']);
+  logLines = [];
+  await tap(page, layout.level1);
+  await logged('Start Level:PRAWN-1');
+  let before = await showing(page, 'play1', ['grid0', 'opening1']);
+  for (const d of layout.drags.slice(0, -1)) {
+    await drag(page, d.from, d.to);
+    before = await settled(page, before);
+  }
+  const last = layout.drags[layout.drags.length - 1];
+  await drag(page, last.from, last.to);
+}
+
+async function openSettings(page) {
+  const before = await showing(page, 'home', ['loading', 'sets0']);
+  await tap(page, layout.settings);
+  await adGone(page);
+  await settled(page, before);
+}
+
+async function oneTabPlays(browser, problems) {
+  const player = await browser.createBrowserContext();
+  const first = await openPage(player, PHONE, problems);
+  await load(first);
+  await showing(first, 'home', ['loading', 'sets0']);
+  const second = await openPage(player, PHONE, problems);
+  await second.goto(URL, { waitUntil: 'load' });
+  await until('the other-tab notice', async () => (await noticeText(second, 'reef-tab-notice')).includes('Reefwright is open in another tab'));
+  check(!(await ready(second)), 'a second tab says "Reefwright is open in another tab" and does not start the game');
+  await second.click('#reef-tab-notice button');
+  await until('the second tab playing', () => ready(second));
+  await until('the first tab told', async () => (await noticeText(first, 'reef-tab-notice')).includes('Reefwright is now playing in another tab'));
+  check(true, 'taken over: the second tab reads the stored progress and plays, the first says "Reefwright is now playing in another tab"');
+  await winPrawn1(second);
+  await logged('Finish Level:PRAWN-1');
+  await until('the win stored', async () => storedValue(await storedSettings(second), 'PRAWN') === 1);
+  // The first tab's game still holds its old progress in memory: it must never reach the disk.
+  const copies = await read(first, `(() => { const before = Module.reefStorage.copies;
+    FS.writeFile('/data/settings.dat', 'stale'); Module.reefFlushStorage(); return Module.reefStorage.copies - before; })()`);
+  await first.close();
+  await second.reload({ waitUntil: 'load' });
+  await until('the reloaded tab', () => ready(second));
+  const kept = await storedSettings(second);
+  check(copies === 0 && storedValue(kept, 'PRAWN') === 1,
+    `the first tab copies nothing once taken over, even when closed; the playing tab's win remains (PRAWN ${storedValue(kept, 'PRAWN')})`);
+  return { player, page: second };
+}
+
+async function backupToAFreshProfile(browser, problems, from, dialog) {
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-downloads-'));
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', browserContextId: from.player.id, downloadPath: downloads });
+  await from.page.bringToFront();
+  await openSettings(from.page);
+  logLines = [];
+  await tap(from.page, dialog.backupSave);
+  await logged('backup: Progress saved as reefwright-progress.dat');
+  const file = path.join(downloads, 'reefwright-progress.dat');
+  await until('the downloaded backup', () => fs.existsSync(file));
+  const saved = fs.readFileSync(file, 'latin1');
+  check(storedValue(saved, 'PRAWN') === 1, 'Save progress to a file downloads reefwright-progress.dat with the win');
+  await from.player.close();
+
+  const fresh = await browser.createBrowserContext();
+  const page = await openPage(fresh, PHONE, problems);
+  await load(page);
+  await showing(page, 'home', ['loading', 'sets0']);
+  const before = await storedSettings(page);
+  // Damaged: one byte changed, and a code that was cut short; both refused, nothing stored.
+  const damaged = path.join(downloads, 'damaged.dat');
+  fs.writeFileSync(damaged, saved.replace(/PRAWN 1/, 'PRAWN 2'), 'latin1');
+  await openSettings(page);
+  logLines = [];
+  const [chooser] = await Promise.all([page.waitForFileChooser(), tap(page, dialog.backupRestore)]);
+  await chooser.accept([damaged]);
+  await logged('This backup is damaged (checksum mismatch); nothing was changed.');
+  await tap(page, dialog.backupCode);
+  await until('the code dialog', () => read(page, `!!document.getElementById('reef-code')?.open`));
+  const code = await read(page, `document.getElementById('reef-code-mine').value`);
+  await page.type('#reef-code-theirs', code.slice(0, -8));
+  await page.click('#reef-code-restore');
+  await logged('This backup is damaged (incomplete code); nothing was changed.');
+  check(code.startsWith('RW1-') && (await ready(page)) && (await storedSettings(page)) === before,
+    'a damaged backup file and a damaged code are refused with the message; nothing is stored');
+
+  const [good] = await Promise.all([page.waitForFileChooser(), tap(page, dialog.backupRestore)]);
+  await good.accept([file]);
+  await until('the restored progress', async () => (await storedSettings(page)) === saved);
+  await until('the page started again', () => ready(page));
+  await checkProgress(page, 'restored from the file into a fresh profile');
+  fs.rmSync(downloads, { recursive: true, force: true });
+  await cdp.detach();
+  return { player: fresh, page };
+}
+
+async function storageClearedMidPlay(browser, problems, dialog) {
+  const player = await browser.createBrowserContext();
+  const page = await openPage(player, PHONE, problems);
+  await load(page);
+  await showing(page, 'home', ['loading', 'sets0']);
+  await until('the first copy', async () => (await storedSettings(page)) !== null);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Storage.clearDataForOrigin', { origin: new globalThis.URL(URL).origin, storageTypes: 'indexeddb' });
+  await until('the cleared notice', async () => (await noticeText(page, 'reef-storage-notice')).includes('was cleared'));
+  check(true, 'site data cleared mid-play: the page says so, and how to keep the progress');
+  await page.click('#reef-storage-notice button');
+  await openSettings(page);
+  await tap(page, dialog.music);
+  await until('the next save stored', async () => storedValue(await storedSettings(page), 'musicOn') === 0);
+  const inMemory = await read(page, `FS.readFile('/data/settings.dat', { encoding: 'utf8' })`);
+  check((await storedSettings(page)) === inMemory, 'the next save writes again: the database holds the whole progress');
+  await cdp.detach();
+  await player.close();
+}
+
+// Site data blocked (the database refuses to open): the game still plays, and says at once that
+// nothing will be kept.
+async function storageBlocked(browser, problems) {
+  const player = await browser.createBrowserContext();
+  const page = await openPage(player, PHONE, problems);
+  await page.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = () => { throw new DOMException('site data is blocked', 'SecurityError'); };
+  });
+  await load(page);
+  await showing(page, 'home', ['loading', 'sets0']);
+  check((await noticeText(page, 'reef-storage-notice')).includes('Progress will not be kept'),
+    'with site data blocked the game plays and the page says that progress will not be kept');
+  await player.close();
+}
+
+// The tab is closed in the first moment after the winning drop's save: the page runs no more
+// script after the frame that saved (it is held busy until closed).
+async function closedRightAfterAWin(browser, problems) {
+  const player = await browser.createBrowserContext();
+  let page = await openPage(player, PHONE, problems);
+  let won;
+  const closing = new Promise((resolve) => { won = resolve; });
+  await page.exposeFunction('reefTestWon', () => won());
+  await page.evaluateOnNewDocument(() => {
+    const log = console.log;
+    console.log = (...args) => {
+      log(...args);
+      if (String(args[0]).includes('Finish Level:PRAWN-1')) {
+        queueMicrotask(() => {
+          window.reefTestWon();
+          const end = Date.now() + 5000;
+          while (Date.now() < end) { /* held until the tab is gone */ }
+        });
+      }
+    };
+  });
+  await load(page);
+  await winPrawn1(page);
+  await closing;
+  await page.close();
+  page = await openPage(player, PHONE, problems);
+  await load(page);
+  await checkProgress(page, 'a tab closed right after the winning drop');
+  await player.close();
+}
+
+async function progressCases(browser, problems, dialog) {
+  const played = await oneTabPlays(browser, problems);
+  const restored = await backupToAFreshProfile(browser, problems, played, dialog);
+  await restored.player.close();
+  await storageClearedMidPlay(browser, problems, dialog);
+  await storageBlocked(browser, problems);
+  await closedRightAfterAWin(browser, problems);
+}
+
 let layout;
 const site = await serveSite(siteDir);
 URL = site.url;
@@ -531,6 +733,7 @@ try {
   await fresh?.close();
   await checkScreenWaitsForTheRest(browser);
   await checkUpdate(browser);
+  await progressCases(browser, problems, dialog);
   await browser.close();
 } catch (e) {
   console.log(`FAIL ${e.stack || e}`);

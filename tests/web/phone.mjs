@@ -124,7 +124,10 @@ export function settingsLayoutFor(program, resDir, width, height) {
     if (!m) throw new Error(`layout: no ${name} in the settings dialog`);
     return { x: +m[1], y: +m[2] };
   };
-  return { music: find('btnMusic'), close: find('btnClose') };
+  return {
+    music: find('btnMusic'), close: find('btnClose'),
+    backupSave: find('btnBackupSave'), backupRestore: find('btnBackupRestore'), backupCode: find('btnBackupCode'),
+  };
 }
 
 

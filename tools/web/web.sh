@@ -184,13 +184,14 @@ build() {
 }
 
 # Tests that need another process or a thread are left out (fork, rlimit, std::thread), and those
-# of the data folder's lock: file locks do nothing here (the page keeps two tabs apart).
+# of the data folder's lock (file locks do nothing here; the page keeps two tabs apart) and of the
+# desktop's backup file (the browser's backup is the page's, tested in Chromium).
 NODE_TEST_FILTER='-SettingsKillTest.*:SettingsStoreTest.AFailedWriteIsReportedAndRetriedByTheNextWrite'\
 ':WinKills.*:MainThreadTasks.RunAtTheNextFrameOnTheMainThreadInOrder'\
 ':VideoRewards.AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce'\
 ':PosixFiles.TheStoreInAFolderItCannotWriteKeepsTheFilesAndPlaysOnInMemory'\
 ':SettingsFaultTest.ASecondCopyOfTheGameReadsTheFolderButNeverSavesIntoIt'\
-':StartUp.ALaunchThatCannotSaveSafelyKeepsTheStoredProgressAndSaysSo'
+':StartUp.ALaunchThatCannotSaveSafelyKeepsTheStoredProgressAndSaysSo:BackupButtons.*'
 
 # The engine and game tests on 32-bit WebAssembly under node, then the game in Chromium.
 # Needs the desktop build in build/ (its program reports the layout the browser test taps).
