@@ -50,7 +50,6 @@ var Module = {
   canvas: document.getElementById('canvas'),
   reefBackPresses: 0,
   reefRestPending: true,
-  // storage.js adds the loading of the stored settings.
   preRun: [function () {
     Module.addRunDependency('reef-home');
     reefPacks.home.then(function (buffer) {
@@ -59,7 +58,7 @@ var Module = {
     }, function (e) {
       document.getElementById('status').textContent = 'Cannot load the game (' + e.message + '): check the connection and reload.';
     });
-  }],
+  }],  // storage.js adds the loading of the stored settings
   print: function (text) { console.log(text); },
   printErr: function (text) { console.log(text); },
   reefFirstFrame: function () {
@@ -73,17 +72,23 @@ var Module = {
   reefWaiting: function (shown) { document.getElementById('waiting').hidden = !shown; },
 };
 
-  reefRestPending: true,
-  // storage.js adds the loading of the stored settings.
-  preRun: [function () {
-    Module.addRunDependency('reef-home');
-    reefPacks.home.then(function (buffer) {
-      reefPacks.unpack(buffer);
-      Module.removeRunDependency('reef-home');
-    }, function (e) {
-      document.getElementById('status').textContent = 'Cannot load the game (' + e.message + '): check the connection and reload.';
-    });
-  }],
+// The rest of the files, while the player is on home; tried again when the network fails.
+function reefLoadRest() {
+  var text = document.getElementById('waitingText');
+  reefPacks.rest(function (part) { text.textContent = Math.round(100 * part) + '%'; }).then(function (buffer) {
+    reefPacks.unpack(buffer);
+    Module.reefRestPending = false;
+    document.body.setAttribute('data-reef-rest', '1');
+    Module._reef_rest_arrived();
+    reefKeepOffline();
+  }, function (e) {
+    console.log('files: ' + e.message + '; trying again');
+    text.textContent = '…';
+    setTimeout(reefLoadRest, 3000);
+  });
+}
+
+
 // The bands beside the canvas continue the picture's edges: the page behind takes the
 // colours of the canvas's outer rows and columns, so dimmed dialogs dim the bands too.
 Module.reefPaintBands = function () {
