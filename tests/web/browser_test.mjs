@@ -330,6 +330,7 @@ async function checkUpdate(browser) {
     site.dir = b;
     await read(page, 'navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)');
     await until('"Update ready"', () => read(page, `!document.getElementById('update').hidden`), 60);
+    await showing(page, 'home', ['loading', 'sets0']);  // this tab may have waited for the closing one's lock
     await tap(page, layout.shallowReef);
     await showing(page, 'sets0', ['home', 'grid0']);
     const seen2 = await buildsOf2();
