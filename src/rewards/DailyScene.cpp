@@ -115,6 +115,8 @@ void DailyScene::layOutDays() {
         } else {
             showPicture(sign, picture("dailyOKG.png"));
         }
+        // Only today's sign acts; the others are pictures that must not take a finger meant for it.
+        if (sign && !(i == m_dayIndex && open)) sign->setTouchEnabled(false);
     }
 }
 
