@@ -68,6 +68,11 @@
     isIncludeAd: function () { return true; },
     isOppoChannel: function () { return true; },
 
+    // "on,off,on..." in milliseconds; a browser without vibration (a desktop, iOS) ignores it.
+    vibrate: function (pattern) {
+      if (navigator.vibrate) navigator.vibrate(String(pattern).split(',').map(Number));
+    },
+
     moveGame: function () { say('another game opened'); },
     GameOut: function () { say('leaving the game'); },
     showUserCenter: function () { say('user centre opened'); },

@@ -1,4 +1,4 @@
-// The settings popup: music and sound switches, leaving the game, the platform's
+// The settings popup: sound, music and vibration switches, leaving the game, the platform's
 // user centre. Added by its opener at z-order 10000 under the name "set".
 #pragma once
 
