@@ -78,7 +78,6 @@ class Widget : public Node {
     // The touch box: the widget's box, grown about its centre to at least `world` (in
     // world points, whatever the scales on the way) where the picture is smaller.
     void setMinimumTouchSize(Size world) { m_minimumTouch = world; }
-    Size getMinimumTouchSize() const { return m_minimumTouch; }
     bool isVisibleInTree() const;
 
     // --- Size.
