@@ -10,8 +10,8 @@
 #include "app/Navigation.h"
 #include "engine/ui/Button.h"
 #include "home/StartScene.h"
-#include "rewards/DailyScene.h"
 #include "kit/Kit.h"
+#include "rewards/DailyScene.h"
 
 using namespace eng;
 
