@@ -89,6 +89,20 @@ function reefLoadRest() {
 }
 
 
+// Sound starts with the first touch. A browser lets a page's audio run from the end of a tap
+// (touchend, pointerup, click) or a key, not from touchstart, where the generated code asks once,
+// and the game's touch handling leaves no mouse events to ask again: every one of these asks,
+// until the audio runs.
+(function () {
+  function resume() {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state !== 'running' && !document.hidden) audio.resume().catch(function () {});
+  }
+  ['touchend', 'pointerup', 'mouseup', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resume, { capture: true, passive: true });
+  });
+})();
+
 // The bands beside the canvas continue the picture's edges: the page behind takes the
 // colours of the canvas's outer rows and columns, so dimmed dialogs dim the bands too.
 Module.reefPaintBands = function () {
@@ -117,14 +131,21 @@ Module.reefPaintBands = function () {
   document.body.style.background = 'linear-gradient(' + top + ' 0%, ' + stops.join(', ') + ', ' + bottom + ' 100%)';
 };
 
-// The browser's back button and back gesture are the phone's back key: one history entry
-// stays above the page, and each time it is taken the game gets a back press.
+// The browser's back button and back gesture are the phone's back key. A few history entries
+// stay above the page and are topped up after each press: presses that come faster than the
+// page answers them still land on the game's own entries and never leave the page.
 (function () {
-  history.replaceState({ reef: 'base' }, '');
-  history.pushState({ reef: 'game' }, '');
-  window.addEventListener('popstate', function () {
+  var DEPTH = 4;
+  var depthOf = function (state) { return state && state.reef ? state.reefDepth | 0 : -1; };
+  var topUp = function (from) {
+    for (var d = from + 1; d <= DEPTH; d++) history.pushState({ reef: 'game', reefDepth: d }, '');
+  };
+  history.replaceState({ reef: 'base', reefDepth: 0 }, '');
+  topUp(0);
+  window.addEventListener('popstate', function (e) {
+    // One event a press, even when the entries were topped up after the press was made.
     Module.reefBackPresses++;
-    history.pushState({ reef: 'game' }, '');
+    topUp(Math.max(0, depthOf(e.state)));
   });
 })();
 

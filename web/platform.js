@@ -50,6 +50,12 @@
       placeholder('Advertisement', INTERSTITIAL_SECONDS, false, function () {});
     },
     showExcitation: function (placement) {
+      // Offline no video can load: the request fails at once, as a phone's ad network does.
+      if (!navigator.onLine) {
+        say('rewarded video ' + placement + ': failed to load');
+        answer(function () { Module._reef_VideoCallBack(0, 0); });
+        return;
+      }
       say('rewarded video ' + placement + ': playing');
       placeholder('Video', VIDEO_SECONDS, true, function (watched) {
         say('rewarded video ' + (watched ? 'watched: reward earned' : 'skipped'));
@@ -67,6 +73,11 @@
     isOpen: function () { return true; },
     isIncludeAd: function () { return true; },
     isOppoChannel: function () { return true; },
+
+    // "on,off,on..." in milliseconds; a browser without vibration (a desktop, iOS) ignores it.
+    vibrate: function (pattern) {
+      if (navigator.vibrate) navigator.vibrate(String(pattern).split(',').map(Number));
+    },
 
     moveGame: function () { say('another game opened'); },
     GameOut: function () { say('leaving the game'); },

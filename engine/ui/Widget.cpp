@@ -1,6 +1,7 @@
 #include "engine/ui/Widget.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Stage.h"
@@ -135,7 +136,19 @@ bool Widget::hitTest(Vec2 world) const {
         if (auto* clip = dynamic_cast<const ClipArea*>(p); clip && !clip->clipContains(world)) return false;
     Vec2 local = convertToNodeSpace(world);
     Size s = getContentSize();
-    return Rect(0, 0, s.width, s.height).containsPoint(local);
+    Rect box(0, 0, s.width, s.height);
+    if (m_minimumTouch.width > 0 || m_minimumTouch.height > 0) {
+        Affine t = nodeToWorldTransform();
+        auto grow = [](float& origin, float& length, float wanted) {
+            if (wanted <= length) return;
+            origin -= (wanted - length) / 2;
+            length = wanted;
+        };
+        float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+        if (sx > 0) grow(box.origin.x, box.size.width, m_minimumTouch.width / sx);
+        if (sy > 0) grow(box.origin.y, box.size.height, m_minimumTouch.height / sy);
+    }
+    return box.containsPoint(local);
 }
 
 void Widget::setContentSize(Size size) {

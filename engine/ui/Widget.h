@@ -72,9 +72,12 @@ class Widget : public Node {
     bool isHighlighted() const { return m_highlighted; }
     // Drops the press of the touch in progress: its release reports cancelled.
     void cancelPress();
-    // World point inside the box, with this widget and all its ancestors visible and
-    // the point inside every clipping ancestor's clip.
+    // World point inside the touch box, with this widget and all its ancestors visible
+    // and the point inside every clipping ancestor's clip.
     virtual bool hitTest(Vec2 world) const;
+    // The touch box: the widget's box, grown about its centre to at least `world` (in
+    // world points, whatever the scales on the way) where the picture is smaller.
+    void setMinimumTouchSize(Size world) { m_minimumTouch = world; }
     bool isVisibleInTree() const;
 
     // --- Size.
@@ -104,6 +107,7 @@ class Widget : public Node {
 
     RefPtr<TouchListener> m_listener;
     TouchCallback m_callback;
+    Size m_minimumTouch;
     bool m_touchEnabled = false;
     bool m_listening = false;
     bool m_enabled = true;

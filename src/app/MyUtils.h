@@ -20,8 +20,9 @@ class MyUtils {
     // Each table is read once and kept; forgetTextTables() drops them (tests that rewrite a table).
     static std::string getChinese(const std::string& file, const std::string& key);
     static void forgetTextTables();
-    // Starts the pop-in of a dialog panel; it ends at the short-window scale.
+    // Starts the pop-in of a dialog panel, kPopSeconds long; it ends at the short-window scale.
     static void popLayer(eng::Node* panel);
+    static constexpr float kPopSeconds = 0.25f;
     // The pop-out action (not run): grow, shrink and fade, wait `delay`, remove the panel.
     static eng::Action* hideLayer(float delay);
     // H / 1280 on windows shorter than 1280 points, else 1.

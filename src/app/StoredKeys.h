@@ -28,6 +28,7 @@ inline constexpr IntKey lastDailyDay{"LastDailyDay", 0};      // day value of th
 inline constexpr IntKey continueDay{"continueDay", 0};        // sign-in streak
 inline constexpr BoolKey musicOn{"musicOn", true};
 inline constexpr BoolKey soundOn{"soundOn", true};
+inline constexpr BoolKey vibrationOn{"vibrationOn", true};  // drops felt where the platform vibrates
 
 // Highest completed level of a set (0 … 80); the key is the set name itself.
 std::string setProgressKey(const std::string& setName);

@@ -22,6 +22,9 @@ const char* soundPicture(bool on) {
 const char* musicPicture(bool on) {
     return on ? "CSBs/CSBResouse/SettingsLayer/musicOn.png" : "CSBs/CSBResouse/SettingsLayer/musicOff.png";
 }
+const char* vibrationPicture(bool on) {
+    return on ? "CSBs/CSBResouse/SettingsLayer/vibrateOn.png" : "CSBs/CSBResouse/SettingsLayer/vibrateOff.png";
+}
 }  // namespace
 
 SettingsLayer* SettingsLayer::create() { return createNode<SettingsLayer>(); }
@@ -44,12 +47,14 @@ void SettingsLayer::initUI() {
     Button* quit = button("btnQuit");
     Button* sound = button("btnSound");
     Button* music = button("btnMusic");
+    Button* vibration = button("btnVibrate");
     m_aboutButton = button("btnAboutUs");
 
     m_soundOn = AudioPlayer::instance->getSoundOn();
     m_musicOn = saved::get(keys::musicOn);
     if (sound) sound->loadTextureNormal(soundPicture(m_soundOn));
     if (music) music->loadTextureNormal(musicPicture(m_musicOn));
+    if (vibration) vibration->loadTextureNormal(vibrationPicture(saved::get(keys::vibrationOn)));
 
     kit::onRelease(close, [this](Widget* sender) {
         sender->setTouchEnabled(false);  // a second tap must not close twice
@@ -73,6 +78,11 @@ void SettingsLayer::initUI() {
         m_musicOn = !m_musicOn;
         AudioPlayer::instance->setMusicOn(m_musicOn);
         static_cast<Button*>(sender)->loadTextureNormal(musicPicture(m_musicOn));
+    });
+    kit::onRelease(vibration, [](Widget* sender) {
+        bool on = !saved::get(keys::vibrationOn);
+        saved::set(keys::vibrationOn, on);
+        static_cast<Button*>(sender)->loadTextureNormal(vibrationPicture(on));
     });
     if (m_aboutButton) m_aboutButton->setVisible(false);
     initBackup(bg);

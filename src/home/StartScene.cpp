@@ -98,6 +98,7 @@ void StartScene::dropIn() {
     m_root->runAction(sequence({spawn({fadeIn(1.0f), moveBy(1.0f, {0, -150})}), delay(0.1f), callFunc([this] {
                                     if (m_timeline) m_timeline->gotoFrameAndPlay(0, kTimelineEnd, true);
                                 })}));
+    kit::holdTouches(m_root, 1.0f);
 }
 
 // A glint that crosses the big play button every 2.5 s, clipped to its shape, and a flash over it.

@@ -1,10 +1,13 @@
 #include "kit/Kit.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/MyUtils.h"
 #include "app/TopDialog.h"
 #include "engine/action/Actions.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/Listeners.h"
 #include "engine/io/SceneFile.h"
 #include "engine/io/Timeline.h"
 #include "engine/scene/Stage.h"
@@ -20,6 +23,7 @@ constexpr float kDesignWidth = 800;
 constexpr float kDesignAspect = 0.625f;
 constexpr float kRaise = 60;
 constexpr float kSlide = 150;
+constexpr float kSlideSeconds = 1.0f;
 
 void logFit(Node* root, float height) {
     log("visibleSize.height:%f,rootNodeX:%f", height, root->getPositionX());
@@ -96,6 +100,7 @@ void onBackKey(Node* screen, std::function<void()> ownBack) {
 
 void onRelease(Widget* button, std::function<void()> action, float scale) {
     if (!button) return;
+    button->setMinimumTouchSize({kFingerPoints, kFingerPoints});
     button->addTouchEventListener([action = std::move(action), scale](Widget* sender, TouchPhase phase) {
         MyUtils::TouchCallBack(sender, phase, scale);
         if (phase == TouchPhase::ended && action) action();
@@ -104,16 +109,30 @@ void onRelease(Widget* button, std::function<void()> action, float scale) {
 
 void onRelease(Widget* button, std::function<void(Widget*)> action, float scale) {
     if (!button) return;
+    button->setMinimumTouchSize({kFingerPoints, kFingerPoints});
     button->addTouchEventListener([action = std::move(action), scale](Widget* sender, TouchPhase phase) {
         MyUtils::TouchCallBack(sender, phase, scale);
         if (phase == TouchPhase::ended && action) action(sender);
     });
 }
 
+void holdTouches(Node* panel, float seconds) {
+    if (!panel) return;
+    // In front of everything the panel holds: the front-most listener sees a touch first.
+    Node* guard = Node::create();
+    panel->addChild(guard, std::numeric_limits<int>::max());
+    auto* taker = TouchListener::create();
+    taker->setSwallowTouches(true);
+    taker->onTouchBegan = [](Touch*, Event*) { return true; };
+    Stage::instance().events().addListener(taker, guard);
+    guard->runAction(sequence({delay(seconds), removeSelf()}));
+}
+
 void slideIn(Node* panel) {
     if (!panel) return;
     panel->setOpacity(0);
-    panel->runAction(spawn({fadeIn(1.0f), moveBy(1.0f, {0, -kSlide})}));
+    panel->runAction(spawn({fadeIn(kSlideSeconds), moveBy(kSlideSeconds, {0, -kSlide})}));
+    holdTouches(panel, kSlideSeconds);
 }
 
 void slideOut(Node* panel, std::function<void()> then) {
@@ -122,7 +141,10 @@ void slideOut(Node* panel, std::function<void()> then) {
                                callFunc(std::move(then))}));
 }
 
-void popIn(Node* panel) { MyUtils::popLayer(panel); }
+void popIn(Node* panel) {
+    MyUtils::popLayer(panel);
+    holdTouches(panel, MyUtils::kPopSeconds);
+}
 
 void popOut(Node* dialog, Node* panel) {
     if (!dialog || !panel) return;

@@ -62,16 +62,26 @@ T* child(const eng::Node* parent, const std::string& name) {
 // is none, `ownBack` runs (may be empty: the screen has no back of its own).
 void onBackKey(eng::Node* screen, std::function<void()> ownBack);
 
-// The press feedback on every phase, and `action` when a touch ends on the button.
-// `scale` is the button's standing scale. A null button is left alone.
+// A fingertip on the smallest phone: 44 CSS pixels of a 360-wide screen, which shows 800
+// points. Every button takes touches on at least this square, whatever its picture's size.
+inline constexpr float kFingerPoints = 98;
+
+// The press feedback on every phase, and `action` when a touch ends on the button, which
+// takes touches on at least kFingerPoints square. `scale` is the button's standing scale.
+// A null button is left alone.
 void onRelease(eng::Widget* button, std::function<void()> action, float scale = 1.0f);
 void onRelease(eng::Widget* button, std::function<void(eng::Widget*)> action, float scale = 1.0f);
 
-// A dialog panel fades in while sliding down 150 into place, over a second.
+// For `seconds`, every touch that begins on `panel` or behind it is taken and dropped: while a
+// screen moves into place its buttons are not where they come to rest, and a tap aimed at one
+// would land on another passing under the finger.
+void holdTouches(eng::Node* panel, float seconds);
+
+// A dialog panel fades in while sliding down 150 into place, over a second; touches wait for it.
 void slideIn(eng::Node* panel);
 // The way back: fades out sliding up 150, waits a second, then `then`.
 void slideOut(eng::Node* panel, std::function<void()> then);
-// A modal dialog's panel pops in, scaled to the window; popOut pops it out and
+// A modal dialog's panel pops in, scaled to the window (touches wait for it); popOut pops it out and
 // removes `dialog` (the layer that holds it) when the panel has gone.
 void popIn(eng::Node* panel);
 void popOut(eng::Node* dialog, eng::Node* panel);

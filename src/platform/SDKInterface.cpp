@@ -67,6 +67,8 @@ bool SDKInterface::isOppoChannel() {
     return call.callBool(true);
 }
 
+// The SDK class has no vibration: on the desktop a drop is not felt.
+void SDKInterface::vibrate(const std::string&) {}
 void SDKInterface::moveGame() { send("moveGame"); }
 void SDKInterface::gameOut() { send("GameOut"); }
 void SDKInterface::showUserCenter() { send("showUserCenter"); }

@@ -26,6 +26,8 @@ class SDKInterface {
     static bool isOppoChannel();
 
     // --- Services.
+    // Vibrates for the pattern "on,off,on..." in milliseconds, where the platform can.
+    static void vibrate(const std::string& pattern);
     static void moveGame();
     static void gameOut();
     static void showUserCenter();

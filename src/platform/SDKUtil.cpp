@@ -107,6 +107,11 @@ void SDKUtil::showExcitationInterstitial(InterstitialType type) {
 bool SDKUtil::isOpen(SwitchType type) { return SDKInterface::isOpen(switchText(type)); }
 bool SDKUtil::isIncludeAd() { return SDKInterface::isIncludeAd(); }
 bool SDKUtil::isOppoChannel() { return SDKInterface::isOppoChannel(); }
+void SDKUtil::vibrate(Vibration kind) {
+    const char* pattern = kind == Vibration::dropAccepted ? "15" : "40,60,40";
+    eng::log("vibrate %s", pattern);
+    SDKInterface::vibrate(pattern);
+}
 void SDKUtil::moveGame() { SDKInterface::moveGame(); }
 void SDKUtil::gameOut() { SDKInterface::gameOut(); }
 void SDKUtil::showUserCenter() { SDKInterface::showUserCenter(); }

@@ -51,6 +51,8 @@ class SDKUtil : public eng::Ref {
     bool isOpen(SwitchType type);
     bool isIncludeAd();
     bool isOppoChannel();
+    // A short buzz for an accepted drop, two for a refused one; logged as "vibrate <pattern>".
+    void vibrate(Vibration kind);
     void moveGame();
     void gameOut();
     void showUserCenter();

@@ -15,6 +15,9 @@ enum class InterstitialType {
     rewardedSetting = 8,
 };
 
+// What a vibration tells the hand.
+enum class Vibration { dropAccepted, dropRefused };
+
 enum class SwitchType { mainAd = 0, kefu = 1, wechat = 2, showMarket = 3 };
 
 // "hint", "RAOver1", "RAOver2", "RAShop", "RANone".

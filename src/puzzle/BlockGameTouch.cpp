@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AudioPlayer.h"
+#include "app/Haptics.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
@@ -175,6 +176,7 @@ void BlockGame::onTouchesEnded(eng::Touch*, eng::Event*) {
     removeShadows(box);
     if (!m_canPlace) {
         m_holdBox = nullptr;
+        vibrateIfOn(Vibration::dropRefused);
         flyHome(box, true);
         return;
     }
@@ -187,6 +189,7 @@ void BlockGame::onTouchesEnded(eng::Touch*, eng::Event*) {
         c->m_fillColor = box->m_color;
         playIfSoundOn(&AudioPlayer::playPutDownRightSound);
     });
+    vibrateIfOn(Vibration::dropAccepted);
     m_canPlace = false;
     box->setVisible(false);
     m_holdBox = nullptr;

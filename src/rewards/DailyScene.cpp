@@ -139,6 +139,8 @@ void DailyScene::layOutDays() {
             showPicture(sign, picture("dailyOKG.png"));
             showWords(sign, MyUtils::getChinese("UI.xml", "Sign"), kLaterEdge);
         }
+        // Only today's sign acts; the others are pictures that must not take a finger meant for it.
+        if (sign && !(i == m_dayIndex && open)) sign->setTouchEnabled(false);
     }
 }
 

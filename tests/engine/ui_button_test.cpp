@@ -128,6 +128,26 @@ TEST_F(Buttons, HitTestingHonoursTheVisibilityOfAncestorsAndTheTransform) {
     EXPECT_FALSE(inner->hitTest({200, 200}));
 }
 
+TEST_F(Buttons, AMinimumTouchSizeGrowsOnlyTheShortSideAboutTheCentreInWorldPoints) {
+    Node* holder = Node::create();
+    scene->addChild(holder, 2);
+    Button* inner = Button::create("up.png");  // 100 x 40
+    inner->setPosition(200, 200);
+    holder->addChild(inner);
+    holder->setScale(0.5f);  // drawn 50 x 20 about (100, 100)
+    inner->setMinimumTouchSize({40, 60});
+    struct Case {
+        Vec2 at;
+        bool hit;
+    } cases[] = {{{100, 129}, true}, {{100, 71}, true}, {{100, 131}, false}, {{100, 69}, false},
+                 {{124, 100}, true}, {{76, 100}, true}, {{126, 100}, false}, {{74, 100}, false}};
+    for (const Case& c : cases) EXPECT_EQ(inner->hitTest(c.at), c.hit) << c.at.x << "," << c.at.y;
+    inner->setScale(2);  // drawn 100 x 40: its own width, the height still grown to 60
+    EXPECT_TRUE(inner->hitTest({100, 129}));
+    EXPECT_FALSE(inner->hitTest({100, 131}));
+    EXPECT_TRUE(inner->hitTest({149, 100}));
+}
+
 TEST_F(Buttons, ACustomSizeStretchesThePictureAndOutlivesNewPictures) {
     button->setContentSize({97, 88});
     button->loadTextures("down.png", "down.png", "down.png");

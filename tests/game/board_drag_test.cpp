@@ -359,4 +359,33 @@ TEST_F(Dragging, SoundSwitchedOffPlaysNoEffect) {
     EXPECT_TRUE(cell(0, 0)->m_isFilled);
 }
 
+// An accepted drop asks the platform for one short buzz (one for the piece, not one a cell), a
+// refused one for the double buzz at once; switched off in the settings, neither.
+TEST_F(Dragging, DropsVibrateOnceEachUnlessSwitchedOff) {
+    auto asked = [] {
+        std::vector<std::string> out;
+        for (const std::string& line : eng::logsink::lines())
+            if (line.rfind("vibrate ", 0) == 0) out.push_back(line);
+        return out;
+    };
+    ASSERT_TRUE(open("LINE", 1));
+    eng::logsink::clear();
+    press(boxInWorld(2));
+    release(boxInWorld(2));  // not moved: refused
+    EXPECT_EQ(asked(), std::vector<std::string>{"vibrate 40,60,40"});
+    frames(20);
+    eng::logsink::clear();
+    placeOnSolution(2);  // three cells
+    EXPECT_EQ(asked(), std::vector<std::string>{"vibrate 15"});
+
+    saved::set(keys::vibrationOn, false);
+    eng::logsink::clear();
+    placeOnSolution(1);
+    press(boxInWorld(3));
+    release(boxInWorld(3));
+    frames(20);
+    EXPECT_TRUE(cell(0, 0)->m_isFilled);
+    EXPECT_TRUE(asked().empty());
+}
+
 }  // namespace

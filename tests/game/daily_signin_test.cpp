@@ -44,10 +44,12 @@ class DailySignIn : public PlayScreenTest {
         std::mktime(&t);
         ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
     }
-    DailyScene* open() {
+    // The track, slid into place unless told (its buttons take touches from then on).
+    DailyScene* open(bool settle = true) {
         Stage::instance().replaceScene(DailyScene::createScene());
         auto* screen = dynamic_cast<DailyScene*>(running());
         EXPECT_NE(screen, nullptr);
+        if (settle) frames(61);
         return screen;
     }
     // Opens the track on day `n`, taps the box it offers and returns the hints gained.
@@ -132,6 +134,7 @@ TEST_F(DailySignIn, SigningInTwiceTheSameDayRewardsOnce) {
     DailyScene* first = open();
     DailyScene* second = DailyScene::create();
     Stage::instance().getRunningScene()->addChild(second);
+    frames(61);
     tap(second->dayButton(0));
     ASSERT_EQ(saved::get(keys::pointOut), 1);
     second->removeFromParent();
@@ -313,7 +316,7 @@ TEST_F(DailySignIn, TheTrackFitsTheWindowAndGlidesIn) {
     } cases[] = {{1422, 1.0f, 0, 71}, {1067, 1 - (800.0f / 1067 - 0.625f), 50, 0}, {1280, 1.0f, 0, 0}};
     for (const Case& c : cases) {
         window(c.height);
-        DailyScene* screen = open();
+        DailyScene* screen = open(false);
         EXPECT_NEAR(screen->m_root->getScale(), c.scale, 1e-4) << c.height;
         EXPECT_NEAR(screen->m_root->getPositionX(), c.x, 0.5) << c.height;
         EXPECT_NEAR(screen->m_root->getPositionY(), c.y, 0.5) << c.height;

@@ -101,7 +101,7 @@ TEST_F(Dialogs, TheStarsPromptInModeZeroHasOneCloseButton) {
     EXPECT_FALSE(weak);
 }
 
-TEST_F(Dialogs, SettingsSwitchSoundAndMusicAndQuitThePlayScreen) {
+TEST_F(Dialogs, SettingsSwitchSoundMusicAndVibrationAndQuitThePlayScreen) {
     GameScene* game = play("PRAWN", 3);
     SettingsLayer* settings = SettingsLayer::create();
     game->addChild(settings, 10000, "set");
@@ -120,6 +120,15 @@ TEST_F(Dialogs, SettingsSwitchSoundAndMusicAndQuitThePlayScreen) {
     EXPECT_FALSE(audio->isMusicPlaying());
     tap(music);
     EXPECT_EQ(audio->currentMusic(), "Audio/deepsea.mp3");  // over the play screen
+
+    auto* vibration = static_cast<Button*>(settings->findByName("btnVibrate"));
+    ASSERT_NE(vibration, nullptr);
+    EXPECT_EQ(vibration->getNormalPicture(), "CSBs/CSBResouse/SettingsLayer/vibrateOn.png");  // on by default
+    tap(vibration);
+    EXPECT_FALSE(saved::get(keys::vibrationOn));
+    EXPECT_EQ(vibration->getNormalPicture(), "CSBs/CSBResouse/SettingsLayer/vibrateOff.png");
+    tap(vibration);
+    EXPECT_TRUE(saved::get(keys::vibrationOn));
 
     tap(settings->findByName("btnQuit"));
     EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);

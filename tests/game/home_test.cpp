@@ -27,10 +27,12 @@ class Home : public DatedPlayScreenTest {
         CommonTool::getInstance()->m_isHard = false;
         DatedPlayScreenTest::TearDown();
     }
-    StartScene* open() {
+    // Home, dropped into place unless told (its buttons take touches from then on).
+    StartScene* open(bool settle = true) {
         Stage::instance().replaceScene(StartScene::createScene());
         auto* home = dynamic_cast<StartScene*>(running());
         EXPECT_NE(home, nullptr);
+        if (settle) frames(61);
         return home;
     }
     static Button* button(StartScene* home, const char* name) {
@@ -202,6 +204,7 @@ TEST_F(Home, AScreenWhoseSceneFileIsMissingOrDamagedIsPassedOverWithALogLine) {
             auto* home = dynamic_cast<StartScene*>(running());
             ASSERT_NE(home, nullptr);
             EXPECT_TRUE(logsink::contains("CSBs/" + std::string(s.file) + " is missing or damaged: the screen is passed over"));
+            frames(61);
             tap(button(home, "Button_2_0_1"));  // a home that takes touches
             EXPECT_NE(home->getChildByName("set"), nullptr);
         }
@@ -236,7 +239,7 @@ TEST_F(Home, TheScreenFitsTheWindowAndDropsIntoPlace) {
     } cases[] = {{1136, 1136.0f / 1280}, {1067, 1067.0f / 1280}, {1280, 1}, {1422, 1}};
     for (const Case& c : cases) {
         window(c.height);
-        StartScene* home = open();
+        StartScene* home = open(false);
         Node* root = home->m_root;
         EXPECT_NEAR(root->getScale(), c.scale, 1e-5) << c.height;
         EXPECT_EQ(root->getAnchorPoint(), Vec2(0.5f, 0.5f));

@@ -84,6 +84,30 @@ TEST_F(VideoRewards, AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce) {
     EXPECT_EQ(game->m_pointNum->getString(), "3");
 }
 
+// A skipped video (0) or a failed one (any other value but 1) takes the loading overlay away and
+// pays nothing, not even when a late "watched" follows; a watched one pays once.
+TEST_F(VideoRewards, OnlyAWatchedVideoPays) {
+    videosReady(true);
+    saved::set(keys::pointOut, 2);
+    struct Case {
+        int result;
+        bool pays;
+    } cases[] = {{0, false}, {2, false}, {-1, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        GameScene* game = play("PRAWN", 3);  // its video button offers one video
+        int before = saved::get(keys::pointOut);
+        tap(game->m_videoButton);
+        ASSERT_NE(SDKUtil::getInstance()->getLoadingLayer(), nullptr);
+        answerVideo(c.result);
+        answerVideo(1);  // late: the request is settled
+        frames(1);
+        EXPECT_EQ(SDKUtil::getInstance()->getLoadingLayer(), nullptr);
+        EXPECT_EQ(saved::get(keys::pointOut), before + (c.pays ? 1 : 0));
+        EXPECT_EQ(rewardDialogs(game), c.pays ? 1 : 0);
+    }
+}
+
 TEST_F(VideoRewards, AnswersNobodyAskedForGrantNothing) {
     videosReady(true);
     GameScene* game = play("PRAWN", 3);

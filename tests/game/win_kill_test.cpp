@@ -125,6 +125,7 @@ class WinKills : public PlayScreenTest {
         Stage::instance().replaceScene(DailyScene::createScene());
         auto* screen = dynamic_cast<DailyScene*>(running());
         if (!screen) ::_exit(4);
+        frames(61);  // slid into place
         tap(screen->dayButton(screen->m_dayIndex));
     }
 

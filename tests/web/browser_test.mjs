@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { decodePng, difference, layoutFor, serveSite, settingsLayoutFor, sleep, until } from './phone.mjs';
+import { decodePng, difference, layoutFor, serveSite, settingsLayoutFor, shopLayoutFor, sleep, until } from './phone.mjs';
 
 const [siteDir, program, resDir, outDir] = process.argv.slice(2);
 let URL;  // the test server's, once it listens
@@ -24,9 +24,9 @@ function check(ok, what) {
 // --- The browser.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-chromium-'));
 async function launch() {
-  // Audio as on a phone, locked until the first touch, where headless Chromium obeys it.
+  // The browser's own autoplay rules: audio may start only from the end of a tap.
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required', `--user-data-dir=${profile}`];
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args, userDataDir: profile });
 }
@@ -51,6 +51,15 @@ function meterAudio() {
   });
 }
 
+// Every vibration the page asks for, as the pattern it passed.
+function recordVibrations() {
+  window.reefTestVibrations = [];
+  Object.defineProperty(Navigator.prototype, 'vibrate', {
+    configurable: true,
+    value: (pattern) => { window.reefTestVibrations.push(JSON.stringify(pattern)); return true; },
+  });
+}
+
 // Reads the page without acting as a user: puppeteer's own evaluate counts as a gesture,
 // which would unlock the audio before any touch.
 const sessions = new WeakMap();
@@ -66,6 +75,7 @@ async function openPage(browser, viewport, problems) {
   const page = await browser.newPage();
   lastPage = page;
   await page.evaluateOnNewDocument(meterAudio);
+  await page.evaluateOnNewDocument(recordVibrations);
   await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) AppleWebKit/537.36 Mobile Safari/537.36' });
   page.on('console', (m) => { logLines.push(m.text()); if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -259,6 +269,30 @@ async function checkScreenWaitsForTheRest(browser) {
     check(problems.length === 0, `no console error and no failed request while waiting ${problems.join('; ')}`);
   } finally {
     site.release('reefwright-rest.pack');
+    await context.close();
+  }
+}
+
+// --- Touch as on a phone: sound from the first tap, quick back presses, rewarded videos, drops
+// felt in the hand. Each but the first on a new player (a fresh browser context).
+const BESIDE_THE_BUTTONS = { x: 100, y: 100 };  // a spot of the home screen that is no button
+
+// Under the browser's own autoplay rules the audio waits for a touch; one tap on the canvas,
+// on no button, starts it and the menu music plays.
+async function checkMusicAfterOneTap(page) {
+  const before = await audio(page);
+  check(before.length > 0 && before.every((c) => c.state !== 'running'),
+    `before any touch the audio waits (${before.map((c) => c.state).join(', ') || 'no context'})`);
+  await tap(page, BESIDE_THE_BUTTONS);
+  const playing = await until('the music after one tap', () => sounding(page), 10).then(() => true, () => false);
+  check(playing, 'one tap on the canvas starts the audio: the music plays');
+}
+
+async function asNewPlayer(browser, play) {
+  const context = await browser.createBrowserContext();
+  try {
+    await play(await openPage(context, PHONE, []));
+  } finally {
     await context.close();
   }
 }
@@ -556,6 +590,130 @@ async function progressCases(browser, problems, dialog) {
   await closedRightAfterAWin(browser, problems);
 }
 
+// Back presses that come faster than the page answers: the page's script is kept busy while the
+// browser takes them, each from the entry the one before went to, as its back button does.
+async function pressBackQuickly(page, times) {
+  const cdp = await page.createCDPSession();
+  const busy = cdp.send('Runtime.evaluate', { expression: 'for (const end = Date.now() + 1500; Date.now() < end;);' });
+  for (let i = 0; i < times; i++) {
+    const { currentIndex, entries } = await cdp.send('Page.getNavigationHistory');
+    if (currentIndex < 1) break;
+    await cdp.send('Page.navigateToHistoryEntry', { entryId: entries[currentIndex - 1].id });
+  }
+  await busy;
+  await cdp.detach();
+}
+
+// Three quick presses of the back button on the level grid: the first goes home, the next two
+// are home's back key (the platform is asked to leave, twice), and the page stays.
+async function checkQuickBackPresses(browser) {
+  await asNewPlayer(browser, async (page) => {
+    await page.goto(`${URL}manifest.webmanifest`);  // a page before the game's, for a press too many to reach
+    await load(page);
+    await showing(page, 'home', ['loading', 'sets0']);
+    await tap(page, layout.shallowReef);
+    await showing(page, 'sets0', ['home', 'grid0']);
+    await tap(page, layout.prawn);
+    await showing(page, 'grid0', ['sets0', 'home']);
+    logLines = [];
+    await pressBackQuickly(page, 3);
+    const leaving = () => logLines.filter((l) => l.includes('[platform] leaving the game')).length;
+    await until('home and two back keys on it', () => page.url() !== URL || leaving() >= 2, 20);
+    const stayed = page.url() === URL;
+    if (stayed) await showing(page, 'home', ['grid0', 'sets0']);
+    await until('the last back keys', () => !stayed || leaving() >= 2, 5).catch(() => {});
+    check(stayed && leaving() === 2,
+      `three quick back presses stay in the game (${page.url()}), each one a back key: the grid to home, then home's back ${leaving()} times`);
+  });
+}
+
+// The shop's rewarded video, watched, skipped and failed (offline no video loads): only the
+// watched one pays its hint.
+async function checkVideos(browser) {
+  await asNewPlayer(browser, async (page) => {
+    await load(page);
+    const box = await canvasBox(page);
+    const shop = shopLayoutFor(program, resDir, Math.round(box.width), Math.round(box.height));
+    const lines = (text) => logLines.filter((l) => l.includes(text)).length;
+    const paid = () => logLines.filter((l) => l.includes('analytics props') && l.includes("reward"));
+    const cases = [
+      { how: 'watched', settle: 'reward earned' },
+      { how: 'skipped', settle: 'skipped' },
+      { how: 'failed', settle: 'failed to load' },
+    ];
+    logLines = [];
+    for (const c of cases) {
+      await load(page, 'reload');
+      await showing(page, 'home', ['loading', 'sets0']);
+      let before = await look(page);
+      await tap(page, shop.open);
+      before = await settled(page, before);
+      if (c.how === 'failed') await page.setOfflineMode(true);
+      const fails = lines('fail'), earned = lines('send RewardADCallBack');
+      await tap(page, shop.video);
+      if (c.how === 'skipped') {
+        await until('the video playing', () => read(page, `!!document.querySelector('.overlay button')`), 10);
+        const skip = await read(page, `(() => { const b = document.querySelector('.overlay button').getBoundingClientRect();
+          return { x: b.left + b.width / 2, y: b.top + b.height / 2 }; })()`);
+        await page.touchscreen.tap(skip.x, skip.y);
+      }
+      await logged(c.settle);
+      await until(`the game told the video was ${c.how}`, () => lines('fail') > fails || lines('send RewardADCallBack') > earned, 10);
+      if (c.how === 'failed') await page.setOfflineMode(false);
+      const gained = lines('send RewardADCallBack') - earned;
+      check(gained === (c.how === 'watched' ? 1 : 0), `a ${c.how} video ${gained ? 'pays' : 'pays nothing'}`);
+    }
+    const payments = paid();
+    check(payments.length === 1 && payments[0].includes('"propsLeft":3'),
+      `of the three videos only the watched one paid a hint: ${payments.join('; ') || 'none'}`);
+  });
+}
+
+// Level 1 on a new player: an accepted drop vibrates once, briefly; a refused one twice. Switched
+// off in the settings, a drop vibrates no more.
+async function checkDropVibration(browser) {
+  await asNewPlayer(browser, async (page) => {
+    const vibrations = () => read(page, 'window.reefTestVibrations');
+    const openLevel1 = async () => {
+      await showing(page, 'home', ['loading', 'sets0']);
+      await tap(page, layout.shallowReef);
+      await showing(page, 'sets0', ['home', 'grid0']);
+      await tap(page, layout.prawn);
+      await showing(page, 'grid0', ['sets0', 'home']);
+      logLines = [];
+      await tap(page, layout.level1);
+      await logged('Start Level:PRAWN-1');
+      return showing(page, 'play1', ['grid0', 'opening1']);
+    };
+    await load(page);
+    let before = await openLevel1();
+    const [accepted, refused] = layout.drags;
+    await drag(page, accepted.from, accepted.to);
+    before = await settled(page, before);
+    await drag(page, refused.from, refused.from);  // lifted where it was picked up: refused
+    await until('the refused drop felt', async () => (await vibrations()).length >= 2, 10);
+    const felt = await vibrations();
+    check(felt.length === 2 && felt[0] === '[15]' && felt[1] === '[40,60,40]',
+      `an accepted drop vibrates briefly, a refused one twice (${felt.join(' then ')})`);
+
+    await load(page, 'reload');
+    await showing(page, 'home', ['loading', 'sets0']);
+    const box = await canvasBox(page);
+    const dialog = settingsLayoutFor(program, resDir, Math.round(box.width), Math.round(box.height));
+    before = await look(page);
+    await tap(page, layout.settings);
+    await adGone(page);
+    before = await settled(page, before);
+    await tap(page, dialog.vibrate);
+    await tap(page, dialog.close);
+    before = await openLevel1();
+    await drag(page, accepted.from, accepted.to);
+    await settled(page, before);
+    const after = await vibrations();
+    check(after.length === 0, `switched off in the settings, a drop vibrates no more (${after.join(', ') || 'none'})`);
+  });
+}
+
 let layout;
 const site = await serveSite(siteDir);
 URL = site.url;
@@ -575,16 +733,11 @@ try {
   check(problems.length === 0, `loads to home with no console error and no failed request ${problems.join('; ')}`);
   console.log(`     (home after ${Date.now() - started} ms)`);
 
-  // Sound: locked until the first touch, then the menu music plays.
-  const locked = await audio(page);
-  // Headless Chromium lets every page play, so the lock itself cannot be shown here.
-  console.log(`     (audio before any touch: ${locked.map((c) => c.state).join(', ') || 'no context'})`);
+  await checkMusicAfterOneTap(page);
 
   // Back button: from the level grid to home.
   await tap(page, layout.shallowReef);
   await showing(page, 'sets0', ['home', 'grid0']);
-  await until('the music after the first touch', () => sounding(page));
-  check(true, 'the first touch unlocks the audio: it runs and the music plays');
   await tap(page, layout.prawn);
   await showing(page, 'grid0', ['sets0', 'home']);
   await page.goBack();
@@ -681,6 +834,10 @@ try {
   await showing(page, 'home', ['loading', 'sets1']);
   check(true, 'offline, the page opens from the service worker to home');
   await page.setOfflineMode(false);
+
+  for (const touchCheck of [checkQuickBackPresses, checkVideos, checkDropVibration]) {
+    await touchCheck(browser).catch((e) => check(false, `${touchCheck.name}: ${e.message}`));
+  }
 
   // Phone shapes, each launched at its size, then turned and the address bar's resizing: the
   // view is fitted again and the bands beside it continue the backdrop.

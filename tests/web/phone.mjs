@@ -125,9 +125,25 @@ export function settingsLayoutFor(program, resDir, width, height) {
     return { x: +m[1], y: +m[2] };
   };
   return {
-    music: find('btnMusic'), close: find('btnClose'),
+    music: find('btnMusic'), vibrate: find('btnVibrate'), close: find('btnClose'),
     backupSave: find('btnBackupSave'), backupRestore: find('btnBackupRestore'), backupCode: find('btnBackupCode'),
   };
+}
+// Where the shop opens on the home screen, and its video button once it has slid in.
+export function shopLayoutFor(program, resDir, width, height) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-shop-'));
+  fs.writeFileSync(`${dir}/script.txt`, ['wait 3', `dump ${dir}/home.txt`, 'tap-node Button_2_0_3', 'wait 1.5',
+    `dump ${dir}/shop.txt`, ''].join('\n'));
+  execFileSync(program, ['--headless', '--size', `${width}x${height}`, '--res', resDir,
+    '--data-dir', path.join(dir, 'data'), '--script', `${dir}/script.txt`], { stdio: 'ignore' });
+  const home = fs.readFileSync(`${dir}/home.txt`, 'utf8'), shop = fs.readFileSync(`${dir}/shop.txt`, 'utf8');
+  fs.rmSync(dir, { recursive: true, force: true });
+  const find = (text, name) => {
+    const m = new RegExp(`name="${name}" tag=-?\\d+ pos=\\(([-\\d.]+),([-\\d.]+)\\)`).exec(text);
+    if (!m) throw new Error(`layout: no ${name} in the shop or on home`);
+    return { x: +m[1], y: +m[2] };
+  };
+  return { open: find(home, 'Button_2_0_3'), video: find(shop, 'Button_1') };
 }
 
 

@@ -64,6 +64,7 @@ bool SDKInterface::isOpen(const std::string& switchName) { return call("isOpen",
 bool SDKInterface::isIncludeAd() { return call("isIncludeAd", 1) != 0; }
 bool SDKInterface::isOppoChannel() { return call("isOppoChannel", 1) != 0; }
 
+void SDKInterface::vibrate(const std::string& pattern) { call("vibrate", pattern); }
 void SDKInterface::moveGame() { call("moveGame"); }
 void SDKInterface::gameOut() { call("GameOut"); }
 void SDKInterface::showUserCenter() { call("showUserCenter"); }
