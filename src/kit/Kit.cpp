@@ -28,6 +28,7 @@ constexpr float kBottomPart = kDesignHeight * 2 / 5;
 void logFit(Node* root, float height) {
     log("visibleSize.height:%f,rootNodeX:%f", height, root->getPositionX());
 }
+// Each child of the file moves by its part's shift, its timeline tracks with it.
 void spreadToEdges(const LoadedScene& scene) {
     for (Node* child : scene.root->getChildren()) {
         float shift = edgeShift(scene.root, child->getPositionY());
