@@ -438,9 +438,10 @@ try {
   await adGone(page);
 
   // A turn in the middle of a level: one piece placed, a second one held; sideways the game
-  // stays upright in the middle with the note to turn the phone, the finger lifts; upright
-  // again (another phone's shape), the placed piece is still placed and the held one is back
-  // in the tray: the rest of the pieces, dragged as laid out for the new shape, win the level.
+  // stays upright in the middle (laid out for a 3:4 column) with the note to turn the phone,
+  // the finger lifts and the held piece is back in the tray, where it is dragged from; upright
+  // again (another phone's shape), the last piece wins the level: each drag as the desktop
+  // lays the board out for that shape, so each lands only where the board was laid out again.
   await fresh.close();
   fresh = await browser.createBrowserContext();
   page = await openPage(fresh, PHONE, problems);
@@ -470,17 +471,23 @@ try {
   await page.screenshot({ path: sidewaysShot });
   console.log(`     screenshot ${sidewaysShot}`);
   await page.touchscreen.touchEnd();
+  // The held piece is back in the tray: sideways it is placed as laid out for the column.
+  const column = await canvasBox(page);
+  const narrow = layoutFor(program, resDir, Math.round(column.width), Math.round(column.height));
+  before = await settled(page, null);
+  await drag(page, narrow.drags[1].from, narrow.drags[1].to);
+  before = await settled(page, before);
   const upright = shapedLayouts['412x915'];
   await page.setViewport({ ...PHONE, width: 412, height: 915 });
   await until('the canvas covering the page upright again', () => coversPage(page), 10);
   check(!(await turnNoteShown(page)), 'upright again, the note is gone');
   before = await settled(page, null);
-  for (const d of upright.drags.slice(1)) {
+  for (const d of upright.drags.slice(2)) {
     await drag(page, d.from, d.to);
     before = await settled(page, before);
   }
   await logged('Finish Level:PRAWN-1');
-  check(true, 'after the turn the placed piece stayed placed and the held one went home: the rest of the pieces win the level');
+  check(true, 'through the turns the placed pieces stayed placed and the held one went home: placed as laid out for each shape, the pieces win the level');
 
   // The address bar hiding (a one-sided resize) lays the screen out again too: the canvas
   // covers the taller page.
