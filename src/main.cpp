@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
         if (headless && !ErrorScene::failure().empty()) eng::Stage::instance().requestQuit();
         else if (runner) runner->afterFrame(c);
     };
+    eng::Stage::instance().setSafeInsets({cl.safeArea.width, cl.safeArea.height});
     int status = cl.headless ? eng::runHeadless(app, options) : eng::runWindowed(app, options);
     if (runner && runner->hasFailed()) status = 1;
     // A save that failed during play gets one more try on the way out.

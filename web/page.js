@@ -1,6 +1,6 @@
-// The page around the game: loading progress, the game's files, the back button, the app's
-// offline files and its updates. The game itself is reefwright.js; its platform object is
-// platform.js, its lasting storage storage.js and its backups backup.js.
+// The page around the game: loading progress, the game's files, the safe-area insets, the back
+// button, the app's offline files and its updates. The game itself is reefwright.js; its
+// platform object is platform.js, its lasting storage storage.js and its backups backup.js.
 'use strict';
 
 // The game's files come in two packages (one line of JSON naming the files, then their
@@ -103,33 +103,20 @@ function reefLoadRest() {
   });
 })();
 
-// The bands beside the canvas continue the picture's edges: the page behind takes the
-// colours of the canvas's outer rows and columns, so dimmed dialogs dim the bands too.
-Module.reefPaintBands = function () {
-  var gl = Module.ctx, c = Module.canvas;
-  if (!gl || !c.width || !c.height) return;
-  var w = c.width, h = c.height, column = new Uint8Array(4 * h), middle = new Uint8Array(4 * h);
-  gl.readPixels(0, 0, 1, h, gl.RGBA, gl.UNSIGNED_BYTE, column);
-  gl.readPixels(w >> 1, 0, 1, h, gl.RGBA, gl.UNSIGNED_BYTE, middle);
-  // After some resizes the drawing reads back empty or black at its edges (the backdrop never
-  // is, even dimmed): keep the bands as they are.
-  var empty = function (px, i) { return px[i + 3] === 0 || px[i] + px[i + 1] + px[i + 2] < 12; };
-  if (empty(middle, 0) || empty(middle, 4 * (h - 1)) || empty(column, 0) || empty(column, 4 * (h - 1))) return;
-  var colour = function (px, row) {  // row 0 is the top; the drawing's rows start at the bottom
-    var i = 4 * (h - 1 - row);
-    return 'rgb(' + px[i] + ',' + px[i + 1] + ',' + px[i + 2] + ')';
-  };
-  var box = c.getBoundingClientRect(), page = window.innerHeight || 1, stops = [];
-  var at = function (y) { return (100 * y / page).toFixed(2) + '%'; };
-  stops.push(colour(middle, 0) + ' ' + at(box.top));
-  for (var k = 0; k <= 16; k++) {
-    var row = Math.min(h - 1, Math.round(k * (h - 1) / 16));
-    stops.push(colour(column, row) + ' ' + at(box.top + box.height * row / (h - 1)));
+// The safe-area insets in CSS pixels, as #safe resolves env(safe-area-inset-*). A test page
+// emulates a notch with ?safe-area=TOP,BOTTOM (CSS pixels) in place of the browser's insets.
+(function () {
+  var asked = /[?&]safe-area=(\d+(?:\.\d+)?),(\d+(?:\.\d+)?)/.exec(location.search);
+  if (asked) {
+    document.documentElement.style.setProperty('--reef-safe-top', asked[1] + 'px');
+    document.documentElement.style.setProperty('--reef-safe-bottom', asked[2] + 'px');
   }
-  stops.push(colour(middle, h - 1) + ' ' + at(box.bottom));
-  var top = colour(middle, 0), bottom = colour(middle, h - 1);
-  document.body.style.background = 'linear-gradient(' + top + ' 0%, ' + stops.join(', ') + ', ' + bottom + ' 100%)';
-};
+  var probe = document.getElementById('safe');
+  Module.reefSafeArea = function () {
+    var style = getComputedStyle(probe);
+    return { top: parseFloat(style.paddingTop) || 0, bottom: parseFloat(style.paddingBottom) || 0 };
+  };
+})();
 
 // The browser's back button and back gesture are the phone's back key. A few history entries
 // stay above the page and are topped up after each press: presses that come faster than the

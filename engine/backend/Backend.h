@@ -50,10 +50,11 @@ int runHeadless(Application& app, const RunOptions& options);
 // `offscreen` is then used for pictures, as headless.
 int runWindowed(Application& app, const RunOptions& options);
 // A browser page (the web build only): the canvas "#canvas" fills the page at the device's
-// pixel ratio within the phone shapes the game lays out (outside them the page shows bands),
-// and the browser owns the frames, in real time. Returns once the game has launched; the
-// page then runs it. Scenes keep the shape of the page at launch; when the page changes, the
-// canvas keeps that shape inside it. The page counts presses of its back button in Module.reefBackPresses.
+// pixel ratio within the shapes the game lays out, 3:4 to 9:21 (outside them the page shows
+// bands), and the browser owns the frames, in real time. Returns once the game has launched;
+// the page then runs it. When the page changes size the canvas follows it at once (the stage's
+// view-changed handler lays the screen out again). The page counts presses of its back button
+// in Module.reefBackPresses and gives its safe-area insets by Module.reefSafeArea().
 int runInBrowser(Application& app, const RunOptions& options);
 
 }  // namespace eng

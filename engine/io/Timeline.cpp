@@ -40,7 +40,22 @@ Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
     return makeAction<Timeline>(data ? std::move(data) : std::make_shared<TimelineData>());
 }
 
-Action* Timeline::clone() const { return create(m_data); }
+Action* Timeline::clone() const {
+    Timeline* copy = create(m_data);
+    copy->m_shifts = m_shifts;
+    return copy;
+}
+
+void Timeline::shiftPositions(const std::string& node, Vec2 by) {
+    for (auto& [name, shift] : m_shifts)
+        if (name == node) {
+            shift = by;
+            if (m_placed) apply();
+            return;
+        }
+    m_shifts.emplace_back(node, by);
+    if (m_placed) apply();
+}
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -112,7 +127,13 @@ void Timeline::apply() {
         using P = TimelineTrack::Property;
         Value v = evaluate(track.keys, frame, track.property == P::visible);
         switch (track.property) {
-            case P::position: node->setPosition(v.a, v.b); break;
+            case P::position: {
+                Vec2 by;
+                for (const auto& [name, shift] : m_shifts)
+                    if (name == track.node) by = shift;
+                node->setPosition(v.a + by.x, v.b + by.y);
+                break;
+            }
             case P::scale: node->setScale(v.a, v.b); break;
             case P::rotation: node->setRotation(v.a); break;
             case P::opacity: node->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(v.a), 0L, 255L))); break;

@@ -10,10 +10,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/action/Action.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 
@@ -51,6 +53,9 @@ class Timeline : public Action {
     int getCurrentFrame() const;
     // The length the file gives, in frames.
     int getFrameCount() const { return m_data ? m_data->frames : 0; }
+    // A node the game moved after loading keeps its track's motion about its new place:
+    // the position keys of the tracks of `node` are read shifted by `by`.
+    void shiftPositions(const std::string& node, Vec2 by);
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -66,6 +71,7 @@ class Timeline : public Action {
 
     std::shared_ptr<const TimelineData> m_data;
     std::vector<WeakPtr<Node>> m_nodes;  // one per track
+    std::vector<std::pair<std::string, Vec2>> m_shifts;
     double m_position = 0;               // in frames
     int m_start = 0, m_end = 0;
     bool m_loop = false, m_playing = false, m_placed = false;

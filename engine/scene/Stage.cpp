@@ -1,5 +1,7 @@
 #include "engine/scene/Stage.h"
 
+#include <algorithm>
+
 #include "engine/render/Renderer.h"
 #include "engine/scene/TextureCache.h"
 
@@ -16,11 +18,29 @@ Stage::~Stage() = default;
 
 void Stage::setView(const std::string& name, Size frameSize) {
     m_viewName = name;
-    setFrameSize(frameSize);
+    if (frameSize.width > 0 && frameSize.height > 0) m_frameSize = frameSize;
 }
 
-void Stage::setFrameSize(Size frameSize) {
-    if (frameSize.width > 0 && frameSize.height > 0) m_frameSize = frameSize;
+void Stage::setFrameSize(Size frameSize) { setFrameSize(frameSize, m_safe); }
+
+void Stage::setSafeInsets(Insets framePixels) { setFrameSize(m_frameSize, framePixels); }
+
+void Stage::setFrameSize(Size frameSize, Insets safe) {
+    if (frameSize.width <= 0 || frameSize.height <= 0) return;
+    Size seen = getWinSize();
+    Insets before = getSafeInsets();
+    m_frameSize = frameSize;
+    m_safe = {std::max(0.0f, safe.top), std::max(0.0f, safe.bottom)};
+    Size now = getWinSize();
+    Insets after = getSafeInsets();
+    bool changed = now.width != seen.width || now.height != seen.height || after.top != before.top ||
+                   after.bottom != before.bottom;
+    if (changed && m_viewChanged) m_viewChanged();
+}
+
+Stage::Insets Stage::getSafeInsets() const {
+    float s = getFrameScale();
+    return {m_safe.top / s, m_safe.bottom / s};
 }
 
 void Stage::setDesignResolutionSize(Size design) {
@@ -114,6 +134,8 @@ void Stage::reset() {
     m_animating = true;
     m_quit = false;
     m_settledLoads = false;
+    m_safe = {};
+    m_viewChanged = nullptr;
 }
 
 StagePart* Stage::findPart(std::type_index kind) const {

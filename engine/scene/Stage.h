@@ -8,6 +8,7 @@
 // the visible height follows the window's aspect.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -46,6 +47,18 @@ class Stage {
     Vec2 getVisibleOrigin() const { return {}; }
     // Window pixels per design point.
     float getFrameScale() const;
+    // The window's edges a notch or a home bar covers, given in window pixels; read in
+    // design points, so the game keeps its top and bottom elements clear of them.
+    struct Insets {
+        float top = 0, bottom = 0;
+    };
+    void setSafeInsets(Insets framePixels);
+    Insets getSafeInsets() const;
+    // The window's size and its insets at once, so the view-changed handler runs once.
+    void setFrameSize(Size frameSize, Insets safeFramePixels);
+    // Runs whenever the design size seen (getWinSize) or the safe insets change, so the
+    // running screen can lay itself out again. Not run by setView.
+    void setViewChangedHandler(std::function<void()> handler) { m_viewChanged = std::move(handler); }
     // Window pixel (origin top-left) to design point (origin bottom-left).
     Vec2 frameToDesign(Vec2 pixel) const;
 
@@ -78,7 +91,7 @@ class Stage {
     bool isQuitRequested() const { return m_quit; }
 
     // Releases the scene, the listeners, every cache (caches() included) and the waiting tasks, and loads stop settling;
-    // the view stays (tests, exit).
+    // the safe insets and the view-changed handler go; the view stays (tests, exit).
     void reset();
 
     Scheduler& scheduler() { return m_scheduler; }
@@ -115,6 +128,8 @@ class Stage {
     std::string m_viewName;
     Size m_frameSize{800, 1280};
     Size m_design{800, 1280};
+    Insets m_safe;  // window pixels
+    std::function<void()> m_viewChanged;
     RefPtr<Scene> m_running;
     RefPtr<Node> m_notice;
     std::vector<RefPtr<Scene>> m_retired;

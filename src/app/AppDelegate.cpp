@@ -39,6 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     stage.setDisplayStats(false);
     stage.setAnimationInterval(1.0 / 60);
     stage.setDesignResolutionSize({800, 1280});
+    stage.setViewChangedHandler(navigation::layOutAgain);
 
     saved::correctStoredValues();
     if (saved::get(keys::firstTime)) {

@@ -26,6 +26,18 @@ bool parseSize(const char* text, eng::Size& out) {
     return true;
 }
 
+// TOP,BOTTOM in window points.
+bool parseSafeArea(const char* text, eng::Size& out) {
+    const char* comma = std::strchr(text, ',');
+    if (!comma) return false;
+    long long top = 0, bottom = 0;
+    std::string first(text, comma);
+    if (!parseLong(first.c_str(), top) || !parseLong(comma + 1, bottom)) return false;
+    if (top < 0 || bottom < 0 || top > 1000 || bottom > 1000) return false;
+    out = {static_cast<float>(top), static_cast<float>(bottom)};
+    return true;
+}
+
 // YYYY-MM-DD with numbers in range; whether the day exists is checked by the calendar.
 bool parseDate(const char* text, CommandLine::Date& out) {
     if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-') return false;
@@ -66,6 +78,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         } else if (arg == "--size") {
             const char* v = value();
             if (!v || !parseSize(v, c.windowSize)) c.error = "--size needs WxH, for example 800x1067";
+        } else if (arg == "--safe-area") {
+            const char* v = value();
+            if (!v || !parseSafeArea(v, c.safeArea)) c.error = "--safe-area needs TOP,BOTTOM in points, for example 47,34";
         } else if (arg == "--data-dir") {
             text(c.dataDir, "a folder");
         } else if (arg == "--res") {
@@ -118,7 +133,8 @@ const char* CommandLine::usage() {
     return "usage: reefwright [options]\n"
            "  --headless           run without a window (fixed 1/60 s frames); without --frames\n"
            "                       or --script it stops after one frame\n"
-           "  --size WxH           window size in points (default 800x1280; try 800x1067, 800x1422)\n"
+           "  --size WxH           window size in points (default 800x1280; try 800x1067, 800x1422, 800x1867)\n"
+           "  --safe-area T,B      the window's top and bottom edges a notch and a home bar cover, in points\n"
            "  --data-dir DIR       folder of the stored settings (default $XDG_DATA_HOME/reefwright\n"
            "                       or ~/.local/share/reefwright)\n"
            "  --res DIR            resource tree (default: res/ beside the program); a folder\n"

@@ -17,6 +17,7 @@ struct CommandLine {
 
     bool headless = false;
     eng::Size windowSize{800, 1280};
+    eng::Size safeArea{0, 0};         // top and bottom edges a notch and a home bar cover, in window points
     std::string dataDir;              // empty: the user's data folder
     std::string resDir;               // empty: the resource tree beside the program
     std::string sdkClasspath;         // empty: no Java machine, platform defaults

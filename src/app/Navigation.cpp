@@ -17,6 +17,7 @@
 #include "rewards/DailyScene.h"
 #include "rewards/GetRewardLayer.h"
 #include "rewards/ProblemScene.h"
+#include "selection/DifficultyLevel.h"
 #include "selection/LevelScene.h"
 #include "selection/LoadingScene.h"
 #include "selection/OverScene.h"
@@ -176,6 +177,27 @@ void showResults(Node* playScreen, int z, const std::string& set, int level, con
 
 void showRescue(Node* playScreen, int z, const std::string& set, int hints, const std::vector<std::string>& reached) {
     if (auto* reward = GetRewardLayer::creatWithPointNum(2, set, {hints, reached})) playScreen->addChild(reward, z);
+}
+
+void layOutAgain() {
+    Scene* scene = Stage::instance().getRunningScene();
+    Node* screen = scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+    if (auto* game = dynamic_cast<GameScene*>(screen)) {
+        game->relayout();
+    } else if (dynamic_cast<StartScene*>(screen)) {
+        goHome();
+    } else if (auto* levels = dynamic_cast<LevelScene*>(screen)) {
+        goLevelChoice(levels->m_isHard, levels->m_openGrid ? levels->m_openGrid->m_setName : "");
+    } else if (auto* trophies = dynamic_cast<AchievementScene*>(screen)) {
+        auto back = static_cast<Back>(trophies->m_backScene);
+        goAchievements(back, trophies->m_hasDifficulty ? std::optional(trophies->m_difficultyName) : std::nullopt);
+    } else if (dynamic_cast<DailyScene*>(screen)) {
+        goSignIn();
+    } else if (dynamic_cast<ProblemScene*>(screen)) {
+        goDailyPuzzles();
+    } else if (dynamic_cast<ShopScene*>(screen)) {
+        goShop();
+    }
 }
 
 bool playScreenShown() { return GameScene::_gameScene != nullptr; }

@@ -58,6 +58,11 @@ void showResults(eng::Node* playScreen, int z, const std::string& set, int level
 void showRescue(eng::Node* playScreen, int z, const std::string& set, int hints,
                 const std::vector<std::string>& reached);
 
+// The window changed shape: the screen shown is laid out again for it. The play screen
+// lays itself out in place, keeping its board; any other screen is made again as it was
+// reached (its dialogs close); the loading and the error screens stay as they are.
+void layOutAgain();
+
 // Whether the play screen is the one shown (the music follows it); forgetPlayScreen
 // is for leaving it before the scene is replaced.
 bool playScreenShown();

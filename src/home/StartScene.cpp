@@ -69,7 +69,7 @@ void StartScene::initUi() {
     if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playLevelBackgroundMusic();
 
     kit::LoadedScene scene =
-        kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.gotoFrameAndPause(0); });
+        kit::loadScene(this, kSceneFile, 100, kit::Fit::toEdges, [](Timeline& t) { t.gotoFrameAndPause(0); });
     m_root = scene.root;
     m_timeline = scene.timeline;
     if (!m_root) return;
@@ -205,7 +205,7 @@ void StartScene::doTishi() {
 
 void StartScene::addMoveGameButton() {
     m_moveGameButton = Button::create("movegame.png");
-    m_moveGameButton->setPosition(680, 380);
+    m_moveGameButton->setPosition(680, 380 + kit::edgeShift(m_root, 380));
     m_root->addChild(m_moveGameButton);
     m_moveGameButton->runAction(repeatForever(sequence({delay(10), scaleTo(0.2f, 1.0f), rotateTo(0.2f, 10),
                                                         rotateTo(0.2f, -10), rotateTo(0.2f, 20), rotateTo(0.2f, -10),

@@ -1,5 +1,6 @@
 #include "kit/Kit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,9 +25,21 @@ constexpr float kDesignAspect = 0.625f;
 constexpr float kRaise = 60;
 constexpr float kSlide = 150;
 constexpr float kSlideSeconds = 1.0f;
+// Fit::toEdges: what of a file's 1280 keeps to the top edge, and what to the bottom one.
+constexpr float kTopPart = kDesignHeight * 2 / 3;
+constexpr float kBottomPart = kDesignHeight * 2 / 5;
 
 void logFit(Node* root, float height) {
     log("visibleSize.height:%f,rootNodeX:%f", height, root->getPositionX());
+}
+// Each child of the file moves by its part's shift, its timeline tracks with it.
+void spreadToEdges(const LoadedScene& scene) {
+    for (Node* child : scene.root->getChildren()) {
+        float shift = edgeShift(scene.root, child->getPositionY());
+        if (shift == 0) continue;
+        child->setPositionY(child->getPositionY() + shift);
+        if (scene.timeline) scene.timeline->shiftPositions(child->getName(), {0, shift});
+    }
 }
 void runTimeline(LoadedScene& scene, const std::string& file, const std::function<void(Timeline&)>& start) {
     if (!start) return;
@@ -43,21 +56,15 @@ LoadedScene loadScene(Node* screen, const std::string& file, int z, Fit fit,
     scene.root = SceneFile::load(file);
     if (!scene.root) return scene;
     Node* root = scene.root;
-    Size v = Stage::instance().getVisibleSize();
-    float f = v.height / kDesignHeight;
     if (fit == Fit::byHeightRaised) {
         // The play screen's timeline starts before its root is scaled.
-        root->setPosition(0, kRaise);
         screen->addChild(root, z);
         runTimeline(scene, file, start);
-        if (v.height < kDesignHeight) {
-            root->setScale(f);
-            root->setPositionX(std::fabs(1 - f) * kDesignWidth * 0.5f);
-            logFit(root, v.height);
-        }
+        refit(root, fit);
         return scene;
     }
     screen->addChild(root, z);
+    Size v = Stage::instance().getVisibleSize();
     if (fit == Fit::byAspect) {
         root->setPosition((v.width - kDesignWidth) / 2, (v.height - kDesignHeight) / 2);
         float aspect = v.width / v.height;
@@ -67,16 +74,49 @@ LoadedScene loadScene(Node* screen, const std::string& file, int z, Fit fit,
             root->setPosition(std::fabs((v.width * s - kDesignWidth) / 2), 0);
         }
     } else {
-        if (fit == Fit::byHeight && v.height < kDesignHeight) {
-            root->setScale(f);
+        if ((fit == Fit::byHeight || fit == Fit::toEdges) && v.height < kDesignHeight) {
+            root->setScale(v.height / kDesignHeight);
             logFit(root, v.height);
         }
         root->setAnchorPoint({0.5f, 0.5f});
         root->setPosition(v.width / 2, v.height / 2);
     }
     runTimeline(scene, file, start);
+    if (fit == Fit::toEdges) spreadToEdges(scene);
     return scene;
 }
+
+void refit(Node* root, Fit fit) {
+    if (!root || fit != Fit::byHeightRaised) return;
+    Size v = Stage::instance().getVisibleSize();
+    root->setScale(1);
+    root->setPosition(0, kRaise + bottomEdge());
+    if (v.height < kDesignHeight) {
+        float f = v.height / kDesignHeight;
+        root->setScale(f);
+        root->setPositionX(std::fabs(1 - f) * kDesignWidth * 0.5f);
+        logFit(root, v.height);
+    }
+}
+
+float edgeShift(const Node* root, float y) {
+    // The root is centred and scaled as byHeight places it; in its space the window shows
+    // `spare` more than 1280, half above and half below.
+    float s = root->getScaleY();
+    Stage::Insets safe = Stage::instance().getSafeInsets();
+    float spare = std::max(0.0f, Stage::instance().getVisibleSize().height / s - kDesignHeight);
+    float top = safe.top / s, bottom = safe.bottom / s;
+    if (y > kTopPart) return spare / 2 - top;
+    if (y < kBottomPart) return bottom - spare / 2;
+    return (bottom - top) / 2;
+}
+
+float topEdge() {
+    Stage& stage = Stage::instance();
+    return stage.getVisibleSize().height - stage.getSafeInsets().top;
+}
+
+float bottomEdge() { return Stage::instance().getSafeInsets().bottom; }
 
 void logMissing(const Node* root, const std::string& name) {
     if (!root)

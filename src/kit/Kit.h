@@ -17,12 +17,16 @@ class Widget;
 
 namespace kit {
 
-// How a scene file designed for 800x1280 meets a shorter window.
+// How a scene file designed for 800x1280 meets a shorter or a taller window.
 enum class Fit {
     byHeight,        // scaled by height / 1280 on shorter windows, centred on the window
-    byHeightRaised,  // raised 60, then scaled by height / 1280 and moved right by half the width it lost
+    byHeightRaised,  // raised 60 over the bottom safe inset, then scaled by height / 1280 and moved
+                     // right by half the width it lost (refit: placed again for the window now)
     byAspect,        // offset by half the difference to 800x1280, scaled down when wider than 0.625
     centred,         // centred, its scale left to the caller (a dialog that pops in)
+    toEdges,         // as byHeight, then the file's top third keeps to the window's top edge and its
+                     // lowest two fifths to the bottom edge, both clear of the safe insets, the rest
+                     // centred between them (a full screen with a top bar and bottom rows)
 };
 
 struct LoadedScene {
@@ -34,6 +38,17 @@ struct LoadedScene {
 // timeline runs on the root and `start` sets it going (play, pause, hold a frame).
 LoadedScene loadScene(eng::Node* screen, const std::string& file, int z, Fit fit,
                       const std::function<void(eng::Timeline&)>& start = {});
+
+// Places a loaded root again for the window as it is now (Fit::byHeightRaised).
+void refit(eng::Node* root, Fit fit);
+// How far Fit::toEdges moves a child of `root` standing at `y` in the file (for what a screen
+// adds to the root itself).
+float edgeShift(const eng::Node* root, float y);
+
+// The window's top and bottom edges a screen keeps its elements inside, in design points:
+// the visible height less the top safe inset, and the bottom safe inset.
+float topEdge();
+float bottomEdge();
 
 void logMissing(const eng::Node* root, const std::string& name);
 

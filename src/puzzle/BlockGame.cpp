@@ -229,6 +229,40 @@ void BlockGame::initTouchBar() {
     }
 }
 
+void BlockGame::relayout() {
+    autoVec();
+    if (m_finger) {
+        m_finger->removeFromParent();
+        m_finger = makeFinger();
+    }
+    eng::Size win = eng::Stage::instance().getWinSize();
+    float trayHeight = win.height / tray::kHeightDivisor;
+    Vec2 rise{0, trayHeight - m_touchBar->getContentSize().height};  // the tray's rows hang from its top
+    m_touchBar->setPosition(0, win.height / 2 - tray::kBelowMiddle);
+    m_touchBar->setContentSize({800, trayHeight});
+    for (eng::Node* child : m_touchBar->getChildren()) child->setPosition(child->getPosition() + rise);
+    if (m_holdBox) {
+        removeShadows(m_holdBox);
+        m_holdBox = nullptr;
+        m_canPlace = false;
+        forEachCell([](BlockCell* c) {
+            c->m_isMarked = false;
+            if (!c->m_isFilled) c->hideAlphaSprite();
+        });
+    }
+    for (int n = 1; n <= m_colorCount; ++n) {
+        BlockBox* box = boxOfColor(m_barColors[n]);
+        if (!box) continue;
+        box->m_homePos = box->m_homePos + rise;
+        if (!box->isVisible()) continue;
+        box->stopAllActions();
+        box->setPosition(box->m_homePos);
+        box->setScale(1.0f);
+        m_touchBar->reorderChild(box, kTrayZ);
+    }
+    m_isBusy = false;
+}
+
 BlockBox* BlockGame::boxOfColor(int color) const {
     return m_touchBar ? static_cast<BlockBox*>(m_touchBar->getChildByTag(kBoxTagBase + color)) : nullptr;
 }

@@ -43,6 +43,10 @@ class BlockGame : public eng::Layer {
     void onTouchesEnded(eng::Touch* touch, eng::Event* event);
     void onTouchesCancelled(eng::Touch* touch, eng::Event* event);
 
+    // The window changed shape: the board is centred again and the tray placed for it, the
+    // placed pieces stay placed, a held or flying piece is put back in the tray at once.
+    void relayout();
+
     // Hint, win, restart.
     void doPodintOut();
     void winAction();

@@ -91,17 +91,21 @@ void GameScene::onExit() {
 }
 
 void GameScene::preloadInit() {
-    Size v = Stage::instance().getVisibleSize();
     m_loadLeft = Sprite::create("LoadLeft.png");
-    m_loadLeft->setScaleY(v.height / 1280);
     m_loadLeft->setAnchorPoint({1, 1});
-    m_loadLeft->setPosition(0, v.height - 100);
     addChild(m_loadLeft, kCurtainZ);
     m_loadRight = Sprite::create("LoadRight.png");
-    m_loadRight->setScaleY(v.height / 1280);
     m_loadRight->setAnchorPoint({0, 1});
-    m_loadRight->setPosition(v.width, v.height - 50);
     addChild(m_loadRight, kCurtainZ);
+    placeCurtains();
+}
+
+void GameScene::placeCurtains() {
+    Size v = Stage::instance().getVisibleSize();
+    m_loadLeft->setScaleY(v.height / 1280);
+    m_loadLeft->setPosition(0, v.height - 100);
+    m_loadRight->setScaleY(v.height / 1280);
+    m_loadRight->setPosition(v.width, v.height - 50);
 }
 
 void GameScene::ImagePrestrain(bool open) {
@@ -144,7 +148,6 @@ void GameScene::refreshPointNum() {
 }
 
 void GameScene::LoadCsdFile(const std::string& setName) {
-    Size v = Stage::instance().getVisibleSize();
     m_rootNode = kit::loadScene(this, "CSBs/GameScene.csb", kRootZ, kit::Fit::byHeightRaised, [](Timeline& t) {
                      t.gotoFrameAndPlay(0, 480, true);
                  }).root;
@@ -177,8 +180,8 @@ void GameScene::LoadCsdFile(const std::string& setName) {
     Text* label = Text::create(title, "CSBs/jianti.TTF", 36);
     label->enableOutline({29, 88, 120, 255}, 3);  // sea blue: reads over the bright water near the surface
     label->enableShadow({11, 42, 68, 255}, {2, -2});
-    Size ls = label->getContentSize();
-    label->setPosition(ls.width / 2 + 20, v.height - ls.height / 2 - 20);
+    m_title = label;
+    placeTitle();
     label->setOpacity(0);
     addChild(label, kTitleZ);
     label->runAction(fadeIn(1.0f));
@@ -198,17 +201,38 @@ bool GameScene::addBoard(int z) {
     m_blockGame = BlockGame::creatWithLevel(m_level, m_mapElement, m_barElement, m_setName);
     if (!m_blockGame) return false;
     addChild(m_blockGame, z, kBoardTag);
+    placeBoard();
+    return true;
+}
+
+void GameScene::placeBoard() {
     // Scaled about its corner: the shift below then centres the scaled board across the
     // width and lifts it over the controls (about its centre the shift would push it off-centre).
     m_blockGame->setAnchorPoint({0, 0});
     m_blockGame->setPosition(0, 0);
+    m_blockGame->setScale(1);
     Size win = Stage::instance().getWinSize();
     if (win.height < 1280) {
         float f = win.height / 1280;
         m_blockGame->setPosition(std::fabs(1 - f) * 800 * 0.5f, std::fabs(1 - f) * 1280 * 0.5f);
         m_blockGame->setScale(f);
     }
-    return true;
+}
+
+void GameScene::placeTitle() {
+    Size ls = m_title->getContentSize();
+    m_title->setPosition(ls.width / 2 + 20, kit::topEdge() - ls.height / 2 - 20);
+}
+
+void GameScene::relayout() {
+    layOutBackdrop();
+    placeCurtains();
+    kit::refit(m_rootNode, kit::Fit::byHeightRaised);
+    if (m_title) placeTitle();
+    if (m_blockGame) {
+        m_blockGame->relayout();
+        placeBoard();
+    }
 }
 
 void GameScene::ShowMap() { addBoard(kBoardZ); }

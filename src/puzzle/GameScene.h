@@ -45,6 +45,9 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     void LoadCsdFile(const std::string& setName);
     void ShowMap();
     void rePlay() override;
+    // The window changed shape: the backdrop, the controls, the title and the board are laid
+    // out again for it; the board keeps its placed pieces, a held piece goes back to the tray.
+    void relayout();
     // The reward of a video this screen asked for (`sender`); any other is ignored.
     void videoSuccess(eng::Ref* sender);
 
@@ -76,6 +79,7 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     bool m_isWin = false;
     BlockGame* m_blockGame = nullptr;
     eng::Node* m_rootNode = nullptr;
+    eng::Text* m_title = nullptr;
     eng::Picture* m_pointImage = nullptr;
     eng::Text* m_pointNum = nullptr;
     float m_pointPlateWidth = 0;  // "Image_1" as the scene file draws it
@@ -100,6 +104,10 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
  private:
     // A new board layer of this level at `z`, placed for the window; false when it cannot be built.
     bool addBoard(int z);
+    // Where the board layer lies on this window: scaled and lifted on windows shorter than 1280.
+    void placeBoard();
+    void placeTitle();
+    void placeCurtains();
     void attachButton(const std::string& name, void (GameScene::*action)(eng::Widget*));
     void onHint(eng::Widget*);
     void onBack(eng::Widget*);

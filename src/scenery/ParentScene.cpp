@@ -9,6 +9,10 @@
 
 using namespace eng;
 
+namespace {
+constexpr float kDesignHeight = 1280;
+}
+
 bool ParentScene::init() {
     if (!Layer::init()) return false;
     initScene();
@@ -16,22 +20,38 @@ bool ParentScene::init() {
 }
 
 void ParentScene::initScene() {
-    Size win = Stage::instance().getWinSize();
-    Sprite* background = Sprite::create("CSBs/CSBResouse/GameBG.png");
-    background->setPosition(win.width / 2, win.height / 2);
-    background->setScale(win.width / 800, win.height / 1280);
-    addChild(background);
     setCascadeOpacityEnabled(true);
+    layOutBackdrop();
+    schedule([this](float dt) { createFish(dt); }, 5.0f, "createFish");
+}
+
+void ParentScene::layOutBackdrop() {
+    if (m_background) m_background->removeFromParent();
+    Size win = Stage::instance().getWinSize();
+    bool tall = win.height > kDesignHeight;
+    Sprite* background = Sprite::create(tall ? "CSBs/CSBResouse/GameWater.png" : "CSBs/CSBResouse/GameBG.png");
+    background->setPosition(win.width / 2, win.height / 2);
+    background->setScale(win.width / 800, win.height / kDesignHeight);
+    addChild(background);
+    m_background = background;
+    // Undoes the stretch of the water for what stands on the sea floor.
+    float upright = kDesignHeight / win.height;
+    if (tall) {
+        Sprite* sand = Sprite::create("CSBs/CSBResouse/GameSand.png");
+        sand->setAnchorPoint({0.5f, 0});
+        sand->setPosition(400, 0);
+        sand->setScaleY(upright);
+        background->addChild(sand, 10);
+    }
 
     if (Node* scenery = SceneFile::load("CSBs/ParentScene.csb")) {
+        if (tall) scenery->setScaleY(upright);
         background->addChild(scenery, 20);
         if (Timeline* timeline = SceneFile::loadTimeline("CSBs/ParentScene.csb")) {
             scenery->runAction(timeline);
             timeline->gotoFrameAndPlay(0, kSceneryLoopEnd, true);
         }
     }
-
-    schedule([this](float dt) { createFish(dt); }, 5.0f, "createFish");
 }
 
 void ParentScene::createFish(float) {

@@ -83,7 +83,7 @@ void DifficultyLevel::initUi() {
     m_title = Text::create(MyUtils::getChinese("UI.xml", m_setName), "CSBs/jianti.TTF", 72);
     m_title->enableOutline({29, 88, 120, 255}, 4);  // dark enough for white to read over the bright water
     m_title->enableShadow({11, 42, 68, 255}, {2, -2});
-    m_title->setPosition(v.width / 2, v.height - 100);
+    m_title->setPosition(v.width / 2, kit::topEdge() - 100);
     addChild(m_title);
 
     m_pageView = PageView::create();
@@ -95,14 +95,14 @@ void DifficultyLevel::initUi() {
     m_backButton = Button::create("CSBs/CSBResouse/GameResouce/BackButton.png",
                                   "CSBs/CSBResouse/GameResouce/BackButton.png");
     m_backButton->setName("gridBackButton");
-    m_backButton->setPosition(100, 200);
+    m_backButton->setPosition(100, kit::bottomEdge() + 200);
     kit::onRelease(m_backButton, [this] { onBack(); });
     addChild(m_backButton, 200);
 
     m_pageControl = PageControl::create();
     m_pageControl->setNumberOfPage(m_pageCount);
     m_pageControl->setAnchorPoint({0.5f, 0.5f});
-    m_pageControl->setPosition(v.width / 2, 200);
+    m_pageControl->setPosition(v.width / 2, kit::bottomEdge() + 200);
     addChild(m_pageControl, 101);
     m_pageControl->setPage(0);
 
@@ -121,7 +121,7 @@ void DifficultyLevel::initUi() {
             button->setName("level" + std::to_string(level));
             if (v.height < 1280) button->setScale(k);
             button->setPosition(v.width * static_cast<float>(i % kColumns + 1) / 5,
-                                v.height - k * (300 + 150 * static_cast<float>(i / kColumns)));
+                                kit::topEdge() - k * (300 + 150 * static_cast<float>(i / kColumns)));
             page->addChild(button);
             m_levelButtons[static_cast<size_t>(level)] = button;
             if (stateOf(level) != LevelState::locked) {

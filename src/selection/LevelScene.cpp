@@ -110,13 +110,13 @@ void LevelScene::initUi() {
     m_pageControl = PageControl::create();
     m_pageControl->setNumberOfPage(m_pageCount);
     m_pageControl->setAnchorPoint({0.5f, 0.5f});
-    m_pageControl->setPosition(v.width / 2, 200);
+    m_pageControl->setPosition(v.width / 2, kit::bottomEdge() + 200);
     addChild(m_pageControl, 101);
 
     m_backButton = Button::create("CSBs/CSBResouse/GameResouce/BackButton.png",
                                   "CSBs/CSBResouse/GameResouce/BackButton.png");
     m_backButton->setName("backButton");
-    m_backButton->setPosition(100, 200);
+    m_backButton->setPosition(100, kit::bottomEdge() + 200);
     addChild(m_backButton, 200);
 
     m_pageControl->setPage(m_currentPage);
@@ -141,7 +141,7 @@ void LevelScene::initUi() {
 
 void LevelScene::addTopBar(Size v) {
     m_starIcon = Sprite::create("TopStar.png");
-    m_starIcon->setPosition(100, v.height - 100);
+    m_starIcon->setPosition(100, kit::topEdge() - 100);
     addChild(m_starIcon);
 
     int stars = saved::get(keys::starNumber);
@@ -151,13 +151,13 @@ void LevelScene::addTopBar(Size v) {
 
     m_titleLabel = Text::create(m_title, "CSBs/jianti.TTF", 72);
     outline(m_titleLabel, 4);
-    m_titleLabel->setPosition(v.width / 2, v.height - 100);
+    m_titleLabel->setPosition(v.width / 2, kit::topEdge() - 100);
     addChild(m_titleLabel);
 
     const char* trophy = "CSBs/CSBResouse/HomeResouse/homeChengjiu.png";
     m_achievementButton = Button::create(trophy, trophy);
     m_achievementButton->setName("achievementButton");
-    m_achievementButton->setPosition(v.width - 100, v.height - 100);
+    m_achievementButton->setPosition(v.width - 100, kit::topEdge() - 100);
     addChild(m_achievementButton, 1000);
     if (achievements::hasPendingClaim()) {
         Size b = m_achievementButton->getContentSize();
@@ -189,7 +189,7 @@ void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
     Size b = button->getContentSize();
     float k = v.height / 1280;
     button->setPosition(slot % 2 == 0 ? 0.31f * v.width : 0.69f * v.width,
-                        v.height - k * (325 + 300 * static_cast<float>(slot / 2)));
+                        kit::topEdge() - k * (325 + 300 * static_cast<float>(slot / 2)));
     if (v.height < 1280) button->setScale(k);
 
     Text* title = Text::create(MyUtils::getChinese("UI.xml", name), "CSBs/jianti.TTF", 36);

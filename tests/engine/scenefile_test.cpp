@@ -176,6 +176,23 @@ TEST_F(Timelines, KeysEaseHoldAndStep) {
     EXPECT_EQ(shine->getOpacity(), 128);
 }
 
+TEST_F(Timelines, AShiftedNodeMovesAboutItsNewPlaceInCopiesToo) {
+    timeline->gotoFrameAndPause(60);
+    timeline->shiftPositions("Bg", {5, 300});
+    EXPECT_EQ(bg->getPosition(), Vec2(125, 400)) << "applied at once to the frame shown";
+    timeline->gotoFrameAndPlay(0, 480, true);
+    frames(60);
+    EXPECT_NEAR(bg->getPositionX(), 125, 0.01f);
+    EXPECT_NEAR(bg->getPositionY(), 400, 0.01f);
+    timeline->shiftPositions("Bg", {0, -100});  // a second shift replaces the first
+    EXPECT_NEAR(bg->getPositionY(), 0, 0.01f);
+    Node* other = SceneFile::load("scene.csb");
+    Action* copy = timeline->clone();
+    other->runAction(copy);
+    static_cast<Timeline*>(copy)->gotoFrameAndPause(0);
+    EXPECT_EQ(other->findByName("Bg")->getPosition(), Vec2(0, 0));
+}
+
 TEST_F(Timelines, ASinglePlayHoldsAtItsEndAndRemovedNodesAreSkipped) {
     timeline->gotoFrameAndPlay(0, 120, false);
     root->findByName("shine")->removeFromParent();

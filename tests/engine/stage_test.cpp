@@ -54,6 +54,30 @@ TEST_F(StageFlow, FixedWidthPolicy) {
     EXPECT_NEAR(p.y, 1422, 1);
 }
 
+TEST_F(StageFlow, ANewShapeOrNewSafeInsetsAskForALayoutAndInsetsReadInDesignPoints) {
+    Stage& stage = Stage::instance();
+    stage.setFrameSize({400, 640});
+    int asked = 0;
+    stage.setViewChangedHandler([&] { ++asked; });
+    stage.setFrameSize({800, 1280});  // the same shape, more pixels: the same design size
+    EXPECT_EQ(asked, 0);
+    stage.setFrameSize({390, 844});
+    EXPECT_EQ(asked, 1);
+    EXPECT_NEAR(stage.getWinSize().height, 1731.3, 0.1);
+    stage.setSafeInsets({39, 19.5f});  // window pixels: 2.05 design points each
+    EXPECT_EQ(asked, 2);
+    EXPECT_NEAR(stage.getSafeInsets().top, 80, 1e-3);
+    EXPECT_NEAR(stage.getSafeInsets().bottom, 40, 1e-3);
+    stage.setFrameSize({844, 390}, {0, 0});  // turned: one layout for both
+    EXPECT_EQ(asked, 3);
+    stage.setFrameSize({844, 390}, {-5, 0});  // nothing covers less than nothing
+    EXPECT_EQ(asked, 3);
+    stage.reset();
+    EXPECT_EQ(stage.getSafeInsets().top, 0);
+    stage.setFrameSize({800, 1280});
+    EXPECT_EQ(asked, 3) << "reset lets the handler go";
+}
+
 class Scheduling : public StageTest {};
 
 TEST_F(Scheduling, EveryFrameIntervalOnceAndStopWithTheirNode) {

@@ -46,7 +46,7 @@ class Backdrop : public ::testing::Test {
 };
 
 TEST_F(Backdrop, BackgroundFillsTheWindowAndCarriesTheScenery) {
-    for (float h : {1280.0f, 1560.0f}) {
+    for (float h : {1067.0f, 1280.0f}) {
         open(h);
         auto* bg = static_cast<Sprite*>(backdrop->getChildren().front());
         EXPECT_FLOAT_EQ(bg->getScaleX(), 1.0f);
@@ -56,6 +56,29 @@ TEST_F(Backdrop, BackgroundFillsTheWindowAndCarriesTheScenery) {
         EXPECT_EQ(bg->getChildren().front()->getLocalZOrder(), 20);
         EXPECT_EQ(bg->getChildren().front()->getNumberOfRunningActions(), 1);
     }
+}
+
+// Taller than 1280, the water stretches to the window and the sand and the scenery keep
+// their own size at the bottom (stretched, the fronds would grow with the window).
+TEST_F(Backdrop, OnTallWindowsTheWaterStretchesAndTheSeaFloorKeepsItsSize) {
+    for (float h : {1422.0f, 1867.0f}) {
+        SCOPED_TRACE(h);
+        open(h);
+        auto* water = static_cast<Sprite*>(backdrop->getChildren().front());
+        EXPECT_FLOAT_EQ(water->getScaleY(), h / 1280);
+        EXPECT_NEAR(water->convertToWorldSpace({0, 1280}).y, h, 0.01);
+        ASSERT_EQ(water->getChildrenCount(), 2u);
+        for (Node* floor : water->getChildren()) {
+            EXPECT_NEAR(floor->convertToWorldSpace({0, 0}).y, 0, 0.01) << "on the bottom edge";
+            EXPECT_NEAR(floor->convertToWorldSpace({0, 100}).y, 100, 0.01) << "at its own size";
+        }
+        EXPECT_EQ(water->getChildren().back()->getNumberOfRunningActions(), 1);  // the scenery's loop
+    }
+    // Turned back to a short window, the backdrop is made again as it is there.
+    Stage::instance().setFrameSize({800, 1067});
+    backdrop->layOutBackdrop();
+    ASSERT_EQ(backdrop->getChildren().size(), 1u + fish().size());
+    EXPECT_EQ(static_cast<Sprite*>(backdrop->getChildren().back())->getChildrenCount(), 1u);
 }
 
 TEST_F(Backdrop, TheGeneratorMakesAFishAboutHalfTheTimeMostlyFar) {

@@ -36,6 +36,9 @@ TEST(CommandLineNumbers, FramesAndSizesStayInRange) {
     EXPECT_FALSE(parse({"--frames", "4294967297"}).error.empty());  // would wrap to 1 in 32 bits
     EXPECT_FALSE(parse({"--size", "4294967396x800"}).error.empty());
     EXPECT_EQ(parse({"--size", "390x844"}).windowSize.height, 844);
+    EXPECT_EQ(parse({"--safe-area", "47,34"}).safeArea, eng::Size(47, 34));
+    for (const char* bad : {"47", "-1,34", "47,x", "47,34,1", "4294967343,34"})
+        EXPECT_FALSE(parse({"--safe-area", bad}).error.empty()) << bad;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "PlayScreenFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/Navigation.h"
 #include "engine/ui/Button.h"
@@ -121,6 +123,110 @@ TEST_F(PlayScreen, AReplayPutsTheBoardAndTheTrayWhereTheFirstShowDid) {
         ASSERT_FALSE(game->m_isWin);
         EXPECT_EQ(layout(game->m_blockGame), first);
     }
+}
+
+// Where the board's cells and the pieces in its tray sit on the window, and its scale.
+struct BoardLayout {
+    float scale = 0;
+    std::vector<Vec2> cells;
+    std::map<int, Vec2> shownPieces;  // by tag
+};
+BoardLayout boardLayout(BlockGame* board) {
+    BoardLayout at{board->getScale(), {}, {}};
+    auto world = [](Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+    BlockGame::forEachCell([&](BlockCell* c) { at.cells.push_back(world(c)); });
+    for (Node* box : board->m_touchBar->getChildren())
+        if (box->getTag() >= BlockGame::kBoxTagBase && box->isVisible()) at.shownPieces[box->getTag()] = world(box);
+    return at;
+}
+
+// Every cell where `fresh` has it, and every piece shown in the tray where `fresh` shows it.
+void expectLaidOutAs(const BoardLayout& now, const BoardLayout& fresh) {
+    EXPECT_NEAR(now.scale, fresh.scale, 1e-5);
+    ASSERT_EQ(now.cells.size(), fresh.cells.size());
+    for (size_t i = 0; i < now.cells.size(); ++i) {
+        EXPECT_NEAR(now.cells[i].x, fresh.cells[i].x, 0.01) << i;
+        EXPECT_NEAR(now.cells[i].y, fresh.cells[i].y, 0.01) << i;
+    }
+    for (const auto& [tag, at] : now.shownPieces) {
+        ASSERT_TRUE(fresh.shownPieces.count(tag)) << tag;
+        EXPECT_NEAR(at.x, fresh.shownPieces.at(tag).x, 0.01) << tag;
+        EXPECT_NEAR(at.y, fresh.shownPieces.at(tag).y, 0.01) << tag;
+    }
+}
+
+TEST_F(PlayScreen, TheBoardLiesBetweenTheTitleAtTheTopAndTheControlsAtTheBottom) {
+    struct Case {
+        float height, top, bottom;
+    } cases[] = {{1067, 0, 0}, {1280, 0, 0}, {1867, 0, 0}, {1867, 96, 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " " << c.top << " " << c.bottom);
+        window(c.height);
+        Stage::instance().setSafeInsets({c.top, c.bottom});
+        GameScene* game = play("SEAL", 80);  // a big board and a full tray
+        BlockGame* board = game->m_blockGame;
+        float title = game->m_title->getPositionY() - game->m_title->getContentSize().height / 2;
+        EXPECT_NEAR(game->m_title->getPositionY() + game->m_title->getContentSize().height / 2, c.height - c.top - 20, 0.01);
+        float cellsTop = 0, trayBottom = 1e9f, controlsTop = 0, controlsBottom = 1e9f;
+        BlockGame::forEachCell([&](BlockCell* cell) {
+            cellsTop = std::max(cellsTop, cell->convertToWorldSpace({0, cell->getContentSize().height}).y);
+        });
+        for (Node* box : board->m_touchBar->getChildren())
+            trayBottom = std::min(trayBottom, box->convertToWorldSpace({}).y);
+        for (Node* button : game->m_rootNode->getChildren()) {
+            controlsTop = std::max(controlsTop, button->convertToWorldSpace({0, button->getContentSize().height}).y);
+            controlsBottom = std::min(controlsBottom, button->convertToWorldSpace({}).y);
+        }
+        EXPECT_LT(cellsTop, title);
+        EXPECT_GT(trayBottom, controlsTop);
+        EXPECT_GE(controlsBottom, c.bottom);
+        EXPECT_LT(controlsBottom, c.bottom + 80);  // the controls keep to the bottom edge
+    }
+}
+
+TEST_F(PlayScreen, ATurnLaysTheBoardOutForTheNewShapeKeepingItsPlacedPiecesAndSendingTheHeldOneHome) {
+    // The layout a fresh play screen has on each shape.
+    std::map<float, BoardLayout> fresh;
+    for (float h : {1067.0f, 1867.0f}) {
+        window(h);
+        fresh[h] = boardLayout(play("CORAL", 44)->m_blockGame);
+    }
+    window(1280);
+    saved::setInt(keys::setProgressKey("CORAL"), 43);
+    GameScene* game = play("CORAL", 44);
+    Stage::instance().setViewChangedHandler(navigation::layOutAgain);
+    BlockGame* board = game->m_blockGame;
+    std::string error;
+    auto first = automation::nextMove(*board, error);
+    ASSERT_TRUE(first);
+    drag(first->from, first->to);
+    frames(30);
+    ASSERT_TRUE(automation::isPlaced(*board, first->color));
+    auto held = automation::nextMove(*board, error);
+    ASSERT_TRUE(held);
+    auto& touches = Stage::instance().events();
+    touches.dispatchTouch(TouchPhase::began, held->from);
+    touches.dispatchTouch(TouchPhase::moved, held->to);
+    ASSERT_NE(board->m_holdBox, nullptr);
+
+    for (float h : {1067.0f, 1867.0f}) {
+        SCOPED_TRACE(h);
+        Stage::instance().setFrameSize({400, h / 2});  // a page of that shape, half the pixels
+        ASSERT_EQ(GameScene::_gameScene, game);
+        ASSERT_EQ(game->m_blockGame, board);  // the same board, laid out again
+        EXPECT_EQ(board->m_holdBox, nullptr);
+        EXPECT_TRUE(automation::isPlaced(*board, first->color));
+        expectLaidOutAs(boardLayout(board), fresh[h]);
+        EXPECT_EQ(boardLayout(board).shownPieces.size() + 1, fresh[h].shownPieces.size()) << "all but the placed one";
+
+        EXPECT_NEAR(game->m_rootNode->getScale(), std::min(1.0f, h / 1280), 1e-5);  // the controls, fitted again
+        EXPECT_NEAR(game->m_title->getPositionY(), h - 20 - game->m_title->getContentSize().height / 2, 0.01);
+    }
+    touches.dispatchTouch(TouchPhase::ended, held->to);  // the finger that held a piece lifts: nothing lands
+    frames(30);
+    EXPECT_FALSE(automation::isPlaced(*board, held->color));
+    solveByTouch(game);
+    EXPECT_TRUE(game->m_isWin);
 }
 
 TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {

@@ -255,6 +255,32 @@ TEST_F(Home, TheScreenFitsTheWindowAndDropsIntoPlace) {
     }
 }
 
+TEST_F(Home, OnTallWindowsTheTopKeepsToTheTopEdgeAndTheBottomRowsToTheBottomClearOfTheSafeInsets) {
+    struct Case {
+        float height, top, bottom;
+    } cases[] = {{1280, 0, 0}, {1867, 0, 0}, {1867, 96, 70}, {1422, 40, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " " << c.top << " " << c.bottom);
+        window(c.height);
+        Stage::instance().setSafeInsets({c.top, c.bottom});
+        StartScene* home = open();
+        frames(70);  // dropped in, the loop running
+        auto y = [&](const char* name) {
+            Node* n = home->m_root->getChildByName(name);
+            return home->m_root->convertToWorldSpace(n->getPosition()).y;
+        };
+        float spare = c.height - 1280;
+        EXPECT_NEAR(y("Button_2_0_1"), c.height - c.top - (1280 - 1170), 0.01);  // settings, top right
+        EXPECT_NEAR(y("Button_3"), c.height - c.top - (1280 - 1165), 0.01);
+        EXPECT_NEAR(y("Button_1"), 225 + c.bottom, 0.01);  // the lowest row
+        EXPECT_NEAR(y("Button_2_0"), 440 + c.bottom, 0.01);
+        EXPECT_NEAR(y("Button_2"), 800 + spare / 2 + (c.bottom - c.top) / 2, 0.01);  // centred between
+        // The title's timeline sways it about its new place.
+        EXPECT_GE(y("title"), c.height - c.top - 250 - 0.01);
+        EXPECT_LE(y("title"), c.height - c.top - 236 + 0.01);
+    }
+}
+
 TEST_F(Home, TheIconArrivesAsAPictureBesideItsBannerAndOnlyARealPictureCounts) {
     namespace fs = std::filesystem;
     fs::path dir = settings.dir() / "icons";

@@ -8,6 +8,7 @@
 #include "PlayScreenFixture.h"
 #include "app/Achievements.h"
 #include "app/AssetTables.h"
+#include "app/Navigation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
@@ -263,6 +264,35 @@ TEST_F(LevelChoice, TheAchievementsRememberTheGroupAndTheOpenGrid) {
     EXPECT_EQ(deep->m_backScene, 2);
     EXPECT_TRUE(deep->m_hasDifficulty);
     EXPECT_EQ(deep->m_difficultyName, "WALRUS");
+}
+
+}  // namespace
+
+namespace {
+
+// A new window shape makes the screen shown again for it, as it was reached: the group, the
+// open grid, its top bar clear of the safe inset and its back button over the bottom one.
+TEST_F(LevelChoice, ANewShapeMakesTheScreenAgainWithItsGridOpen) {
+    LevelScene* levels = open(true);
+    levels->difficultButtonShow("SEAL");
+    Stage& stage = Stage::instance();
+    stage.setViewChangedHandler(navigation::layOutAgain);
+    stage.setFrameSize({800, 1867}, {96, 70});
+    frames(1);
+    auto* again = dynamic_cast<LevelScene*>(running());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, levels);
+    EXPECT_TRUE(again->m_isHard);
+    ASSERT_NE(again->m_openGrid, nullptr);
+    EXPECT_EQ(again->m_openGrid->m_setName, "SEAL");
+    EXPECT_NEAR(again->m_titleLabel->getPositionY(), 1867 - 96 - 100, 0.01);
+    EXPECT_NEAR(again->m_backButton->getPositionY(), 70 + 200, 0.01);
+    // The home screen is made again too.
+    navigation::goHome();
+    Node* home = running();
+    stage.setFrameSize({800, 1280}, {});
+    EXPECT_NE(running(), home);
+    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ import { decodePng, difference, layoutFor, serveSite, settingsLayoutFor, shopLay
 const [siteDir, program, resDir, outDir] = process.argv.slice(2);
 let URL;  // the test server's, once it listens
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const SHAPES = [{ width: 360, height: 640 }, { width: 390, height: 844 }, { width: 412, height: 915 }];
+// Upright phones from 9:16 to 9:21 and a 3:4 tablet: the canvas covers each page.
+const SHAPES = [{ width: 360, height: 780, deviceScaleFactor: 3 }, { width: 390, height: 844, deviceScaleFactor: 3 },
+  { width: 412, height: 915, deviceScaleFactor: 3 }, { width: 768, height: 1024, deviceScaleFactor: 2 }];
 let failures = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -116,15 +118,18 @@ async function showing(page, screen, others, shown = layout) {
   }, 60);
 }
 
-// Waits until the picture changed from `before` and holds still again.
+// Waits until the picture changed from `before` and holds still again, or, where a big fish
+// crossing close by or a blinking hint never lets it hold still, until five more looks have
+// passed since it changed.
 async function settled(page, before) {
-  let last = null, changed = !before;
+  let last = null, changed = !before, since = 0;
   return until('the screen to settle', async () => {
     const now = await look(page);
     changed ||= difference(now, before) > 3;
     const still = last && difference(now, last) < 1.5;
     last = now;
-    return changed && still && now;
+    since = changed ? since + 1 : 0;
+    return changed && (still || since > 5) && now;
   });
 }
 
@@ -227,21 +232,13 @@ function bandFaults(picture, box, dpr) {
   return faults;
 }
 
-// Waits until the bands follow the picture (they are painted a few times a second), then
-// keeps the screenshot.
+// The bands beside the canvas of a wide page are plain CSS in the backdrop's colours.
 async function checkBands(page, file, what) {
-  let faults = [];
-  try {
-    await until(`bands in the backdrop's colours (${what})`, async () => {
-      const box = await canvasBox(page);
-      const bytes = await page.screenshot({ type: 'png' });
-      faults = bandFaults(decodePng(bytes), box, page.viewport().deviceScaleFactor);
-      fs.writeFileSync(file, bytes);
-      return faults.length === 0;
-    }, 10);
-  } catch { /* reported below */ }
-  const painted = faults.length ? await read(page, 'document.body.style.background.slice(0, 60)') : '';
-  check(faults.length === 0, `${what}: no black band, the page beside the canvas continues the backdrop${faults.length ? ` ${faults.slice(0, 3).join('; ')} ${painted}` : ''}`);
+  const box = await canvasBox(page);
+  const bytes = await page.screenshot({ type: 'png' });
+  fs.writeFileSync(file, bytes);
+  const faults = bandFaults(decodePng(bytes), box, page.viewport().deviceScaleFactor);
+  check(faults.length === 0, `${what}: no black band, the page beside the canvas continues the backdrop${faults.length ? ` ${faults.slice(0, 3).join('; ')}` : ''}`);
   console.log(`     screenshot ${file}`);
 }
 
@@ -714,6 +711,14 @@ async function checkDropVibration(browser) {
   });
 }
 
+// Whether the canvas covers the page, to a pixel.
+async function coversPage(page) {
+  const b = await canvasBox(page), v = page.viewport();
+  return Math.abs(b.x) < 1 && Math.abs(b.y) < 1 && Math.abs(b.width - v.width) < 1 && Math.abs(b.height - v.height) < 1;
+}
+
+const turnNoteShown = (page) => read(page, `getComputedStyle(document.getElementById('turn')).display !== 'none'`);
+
 let layout;
 const site = await serveSite(siteDir);
 URL = site.url;
@@ -839,55 +844,137 @@ try {
     await touchCheck(browser).catch((e) => check(false, `${touchCheck.name}: ${e.message}`));
   }
 
-  // Phone shapes, each launched at its size, then turned and the address bar's resizing: the
-  // view is fitted again and the bands beside it continue the backdrop.
-  // Each shape, launched at its size by a new player (a fresh browser context), toured:
-  // home, the sets, the level grid, level 1 played and won; every screen's bands continue
-  // the backdrop.
+  // Each shape, launched at its size by a new player (a fresh browser context): the canvas
+  // covers the page, and the tour (home, the sets, the level grid, level 1 played and won)
+  // shows every screen as the desktop program lays it out for that shape.
   let fresh = null;
+  const shapedLayouts = {};
   for (const shape of SHAPES) {
     await fresh?.close();  // the last player's game stops drawing: a small machine runs one at a time
     fresh = await browser.createBrowserContext();
-    page = await openPage(fresh, { ...shape, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, problems);
+    page = await openPage(fresh, { ...shape, isMobile: true, hasTouch: true }, problems);
     await load(page);
-    const box = await canvasBox(page);
-    const shaped = layoutFor(program, resDir, Math.round(box.width), Math.round(box.height));
-    const name = (screen) => path.join(outDir, `${screen}-${shape.width}x${shape.height}.png`);
     const size = `${shape.width} x ${shape.height}`;
+    check(await coversPage(page), `the canvas covers the page at ${size} (${JSON.stringify(await canvasBox(page))})`);
+    const shaped = layoutFor(program, resDir, shape.width, shape.height);
+    shapedLayouts[`${shape.width}x${shape.height}`] = shaped;
+    const name = (screen) => path.join(outDir, `${screen}-${shape.width}x${shape.height}.png`);
+    const shot = async (screen) => { await page.screenshot({ path: name(screen) }); console.log(`     screenshot ${name(screen)}`); };
     await showing(page, 'home', ['loading', 'sets0'], shaped);
-    await checkBands(page, name('home'), `home at ${size}`);
+    await shot('home');
     await tap(page, shaped.shallowReef);
     await showing(page, 'sets0', ['home', 'grid0'], shaped);
-    await checkBands(page, name('sets'), `the sets at ${size}`);
+    await shot('sets');
     await tap(page, shaped.prawn);
     await showing(page, 'grid0', ['sets0', 'home'], shaped);
-    await checkBands(page, name('grid'), `the level grid at ${size}`);
+    await shot('grid');
     logLines = [];
     await tap(page, shaped.level1);
     await logged('Start Level:PRAWN-1');
     let before = await showing(page, 'play1', ['grid0', 'opening1'], shaped);
-    await checkBands(page, name('play'), `the play screen at ${size}`);
+    await shot('play');
     for (const d of shaped.drags) {
       await drag(page, d.from, d.to);
       before = await settled(page, before);
     }
     await logged('Finish Level:PRAWN-1');
     await showing(page, 'won', ['play1'], shaped);
-    await checkBands(page, name('results'), `the results at ${size}`);
+    await shot('results');
+    check(true, `at ${size} the tour shows every screen as laid out for that shape and level 1 is won`);
   }
-  // Turned and resized on the home screen, without a reload.
-  await load(page, 'reload');
+
+  // A notch and a home bar (emulated by the page's test parameter): home's top buttons keep
+  // clear of the notch, as the desktop program lays them out below the same insets; its
+  // settings button is there: a tap opens the settings (and with them the platform's stand-in ad).
+  await fresh?.close();
+  fresh = await browser.createBrowserContext();
+  page = await openPage(fresh, PHONE, problems);
+  const notch = { top: 47, bottom: 34 };
+  const notched = layoutFor(program, resDir, PHONE.width, PHONE.height, notch);
+  await page.goto(`${URL}?safe-area=${notch.top},${notch.bottom}`, { waitUntil: 'load' });
+  await until('the first frame', () => read(page, `document.body.hasAttribute('data-reef-ready')`));
+  await showing(page, 'home', ['loading', 'sets0'], notched);
+  check(difference(await look(page), notched.looks.home) < difference(await look(page), layout.looks.home),
+    'the notched home looks as laid out below the insets, not as without them');
+  const notchShot = path.join(outDir, `home-notch-${PHONE.width}x${PHONE.height}.png`);
+  await page.screenshot({ path: notchShot });
+  console.log(`     screenshot ${notchShot}`);
+  const settingsTop = await pagePoint(page, { x: notched.settings.x, y: notched.settings.y + 58 });
+  check(settingsTop.y >= notch.top, `the settings button's top (${settingsTop.y.toFixed(1)} px) is below the notch (${notch.top} px)`);
+  await tap(page, notched.settings);
+  await until('the settings opened below the notch', () => read(page, `!!document.querySelector('.overlay')`), 10);
+  check(true, 'a tap on the settings button below the notch opens the settings');
+  await adGone(page);
+
+  // A turn in the middle of a level: one piece placed, a second one held; sideways the game
+  // stays upright in the middle (laid out for a 3:4 column) with the note to turn the phone,
+  // the finger lifts and the held piece is back in the tray, where it is dragged from; upright
+  // again (another phone's shape), the last piece wins the level: each drag as the desktop
+  // lays the board out for that shape, so each lands only where the board was laid out again.
+  await fresh.close();
+  fresh = await browser.createBrowserContext();
+  page = await openPage(fresh, PHONE, problems);
+  await load(page);
+  await showing(page, 'home', ['loading', 'sets0']);
+  await tap(page, layout.shallowReef);
+  await showing(page, 'sets0', ['home', 'grid0']);
+  await tap(page, layout.prawn);
+  await showing(page, 'grid0', ['sets0', 'home']);
+  logLines = [];
+  await tap(page, layout.level1);
+  await logged('Start Level:PRAWN-1');
+  before = await showing(page, 'play1', ['grid0', 'opening1']);
+  await drag(page, layout.drags[0].from, layout.drags[0].to);
+  await settled(page, before);
+  const held = await pagePoint(page, layout.drags[1].from), toward = await pagePoint(page, layout.drags[1].to);
+  await page.touchscreen.touchStart(held.x, held.y);
+  await page.touchscreen.touchMove((held.x + toward.x) / 2, (held.y + toward.y) / 2);
+  const sideways = { width: PHONE.height, height: PHONE.width };
+  await page.setViewport({ ...PHONE, ...sideways });
+  await until('the game upright in the middle', async () => {
+    const b = await canvasBox(page);
+    return Math.abs(b.height - sideways.height) < 1 && b.width < b.height && Math.abs(b.x + b.width / 2 - sideways.width / 2) < 1;
+  }, 10);
+  check(await turnNoteShown(page), 'sideways, the game stays upright in the middle with the note to turn the phone');
+  const sidewaysShot = path.join(outDir, `turned-${sideways.width}x${sideways.height}.png`);
+  await page.screenshot({ path: sidewaysShot });
+  console.log(`     screenshot ${sidewaysShot}`);
+  await page.touchscreen.touchEnd();
+  // The held piece is back in the tray: sideways it is placed as laid out for the column.
+  const column = await canvasBox(page);
+  const narrow = layoutFor(program, resDir, Math.round(column.width), Math.round(column.height));
+  before = await settled(page, null);
+  await drag(page, narrow.drags[1].from, narrow.drags[1].to);
+  before = await settled(page, before);
+  const upright = shapedLayouts['412x915'];
+  await page.setViewport({ ...PHONE, width: 412, height: 915 });
+  await until('the canvas covering the page upright again', () => coversPage(page), 10);
+  check(!(await turnNoteShown(page)), 'upright again, the note is gone');
+  before = await settled(page, null);
+  for (const d of upright.drags.slice(2)) {
+    await drag(page, d.from, d.to);
+    before = await settled(page, before);
+  }
+  await logged('Finish Level:PRAWN-1');
+  check(true, 'through the turns the placed pieces stayed placed and the held one went home: placed as laid out for each shape, the pieces win the level');
+
+  // The address bar hiding (a one-sided resize) lays the screen out again too: the canvas
+  // covers the taller page.
+  await page.setViewport({ ...PHONE, width: 412, height: 860 });
+  await until('the canvas covering the shorter page', () => coversPage(page), 10);
+  await page.setViewport({ ...PHONE, width: 412, height: 915 });
+  await until('the canvas covering the taller page', () => coversPage(page), 10);
+  check(true, 'the address bar coming and going: the canvas follows the page');
+
+  // A desktop browser's wide window keeps bands beside the game, painted by the page's CSS
+  // in the backdrop's colours, and no note to turn anything.
+  await fresh.close();
+  fresh = await browser.createBrowserContext();
+  page = await openPage(fresh, { width: 1280, height: 720, deviceScaleFactor: 1 }, problems);
+  await load(page);
   await settled(page, null);
-  const turns = [{ width: 915, height: 412 }, { width: 412, height: 860 }, { width: 412, height: 915 }];
-  for (const shape of turns) {
-    await page.setViewport({ ...shape, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    await until('the canvas fitted again', async () => {
-      const b = await canvasBox(page);
-      const inside = b.x > -1 && b.y > -1 && b.x + b.width < shape.width + 1 && b.y + b.height < shape.height + 1;
-      return inside && (Math.abs(b.width - shape.width) < 3 || Math.abs(b.height - shape.height) < 3);
-    }, 10);
-    await checkBands(page, path.join(outDir, `resized-${shape.width}x${shape.height}.png`), `resized to ${shape.width} x ${shape.height} without a reload`);
-  }
+  check(!(await turnNoteShown(page)), 'a desktop window shows no note to turn');
+  await checkBands(page, path.join(outDir, 'desktop-1280x720.png'), 'a desktop window 1280 x 720');
   await fresh?.close();
   await checkScreenWaitsForTheRest(browser);
   await checkUpdate(browser);

@@ -70,7 +70,8 @@ export function difference(a, b, part = { x0: 0, y0: 0, x1: 1, y1: 1 }) {
 
 // --- The layout and the look of each screen, as the desktop program reports them for a
 // window of the canvas's size: positions from its dumps, pictures from its screenshots.
-export function layoutFor(program, resDir, width, height) {
+// `safe` ({ top, bottom } in CSS pixels) is a notch and a home bar the window keeps clear of.
+export function layoutFor(program, resDir, width, height, safe = null) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'reef-layout-'));
   const script = path.join(dir, 'script.txt');
   const shot = (name) => `screenshot ${dir}/${name}.png`;
@@ -81,7 +82,8 @@ export function layoutFor(program, resDir, width, height) {
     'tap-node level1', 'wait 1', shot('opening1'), 'wait 1.5', shot('play1'), `dump ${dir}/play.txt`, 'echo level 1', 'solve', 'wait 4', shot('won'),
     'key back', 'wait 1.5', 'key back', 'wait 1.5', 'tap-node Button_2', 'wait 1.5', shot('sets1'),
     'tap-node PRAWN', 'wait 1.5', shot('grid1'), 'tap-node level2', 'wait 1', shot('opening2'), 'wait 1.5', shot('play2'), 'echo level 2', 'solve', ''].join('\n'));
-  const out = execFileSync(program, ['--headless', '--size', `${width}x${height}`, '--res', resDir,
+  const insets = safe ? ['--safe-area', `${safe.top},${safe.bottom}`] : [];
+  const out = execFileSync(program, ['--headless', '--size', `${width}x${height}`, ...insets, '--res', resDir,
     '--data-dir', path.join(dir, 'data'), '--script', script], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
   const dump = (file) => fs.readFileSync(`${dir}/${file}`, 'utf8');
   const find = (file, name) => {

@@ -22,30 +22,22 @@ EM_JS(int, reef_take_back_presses, (), {
     Module.reefBackPresses = 0;
     return n;
 });
-// The page colours the bands beside the canvas from the frame just drawn.
-EM_JS(void, reef_paint_bands, (), {
-    if (Module.reefPaintBands) Module.reefPaintBands();
-});
+// The page's safe-area insets (notch, home bar) in CSS pixels, as the page reads them.
+EM_JS(double, reef_safe_top, (), { return Module.reefSafeArea ? Module.reefSafeArea().top : 0; });
+EM_JS(double, reef_safe_bottom, (), { return Module.reefSafeArea ? Module.reefSafeArea().bottom : 0; });
 
 namespace eng {
 namespace {
 
-// The phone shapes the game lays out: 800 wide, 1067 to 1422 high.
+// The shapes the game lays out, from a 3:4 tablet to a 9:21 phone: 800 wide, 1067 to 1867 high.
 constexpr float kWidest = 1067.0f / 800.0f;
-constexpr float kTallest = 1422.0f / 800.0f;
-// Reading the frame back stalls the GPU, so the bands follow the picture a few times a second.
-constexpr long kFramesPerBandPaint = 15;
+constexpr float kTallest = 1867.0f / 800.0f;
 
+// The page itself when its shape is one of those, else the largest of them inside it.
 Size fitToShapes(float width, float height) {
-    if (height < width * kWidest) width = std::floor(height / kWidest);
+    if (height < std::floor(width * kWidest)) width = std::floor(height / kWidest);
     else if (height > std::ceil(width * kTallest)) height = std::floor(width * kTallest);
     return {std::max(1.0f, width), std::max(1.0f, height)};
-}
-
-// The largest size of the given shape (height / width) inside the page.
-Size fitToShape(float width, float height, float shape) {
-    float w = std::min(width, std::floor(height / shape));
-    return {std::max(1.0f, w), std::max(1.0f, std::round(w * shape))};
 }
 
 struct Page {
@@ -55,25 +47,33 @@ struct Page {
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlInput> input;
     int pageWidth = 0, pageHeight = 0;
-    float shape = 0;  // height / width the scenes are laid out for, fixed at launch
     double start = 0, last = 0;
     RunContext context;
 };
 
 Page* thePage = nullptr;
 
+// The safe insets that fall on the canvas: it is centred in the page, so a band beside it
+// takes its share of each inset.
+Stage::Insets safeInsetsOn(Size canvas, int pageHeight) {
+    float band = (static_cast<float>(pageHeight) - canvas.height) / 2;
+    return {std::max(0.0f, static_cast<float>(reef_safe_top()) - band),
+            std::max(0.0f, static_cast<float>(reef_safe_bottom()) - band)};
+}
+
+// When the page turns or the address bar comes and goes, the canvas takes the page's new
+// shape and the screen is laid out again for it (Stage's view-changed handler).
 void followPageSize(Page& p) {
     int w = reef_page_width(), h = reef_page_height();
     if (w == p.pageWidth && h == p.pageHeight) return;
     p.pageWidth = w;
     p.pageHeight = h;
-    // Scenes are laid out once, for the page's shape at launch: when the page turns or the
-    // address bar comes and goes, the view keeps that shape, fitted again into the page.
-    Size fitted = fitToShape(static_cast<float>(w), static_cast<float>(h), p.shape);
+    Size fitted = fitToShapes(static_cast<float>(w), static_cast<float>(h));
     SDL_SetWindowSize(p.window, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
     // SDL leaves the CSS size alone once the page has set it; the canvas keeps its pixels.
     emscripten_set_element_css_size("#canvas", fitted.width, fitted.height);
-    Stage::instance().setFrameSize(fitted);
+    Stage& stage = Stage::instance();
+    stage.setFrameSize(fitted, safeInsetsOn(fitted, h));
 }
 
 void sendWindowEvent(SdlInput& input, Uint8 event) {
@@ -111,10 +111,7 @@ void frame(void* arg) {
     ++p.context.frame;
     p.context.time = now - p.start;
     if (p.options.afterFrame) p.options.afterFrame(p.context);
-    if (stage.isAnimating()) {
-        p.renderer->present();
-        if (p.context.frame % kFramesPerBandPaint == 1) reef_paint_bands();
-    }
+    if (stage.isAnimating()) p.renderer->present();
 }
 
 }  // namespace
@@ -136,12 +133,12 @@ int runInBrowser(Application& app, const RunOptions& options) {
         log("cannot draw on the canvas (%s)", SDL_GetError());
         return 1;
     }
-    p->shape = size.height / size.width;
     Size output = p->renderer->outputSize();
     log("canvas %.0f x %.0f points (%.0f x %.0f pixels), renderer %s", size.width, size.height, output.width,
         output.height, p->renderer->driverName());
     Stage& stage = Stage::instance();
     stage.setView(options.title, size);
+    stage.setSafeInsets(safeInsetsOn(size, reef_page_height()));
     stage.setRenderer(p->renderer.get());
     p->pageWidth = reef_page_width();
     p->pageHeight = reef_page_height();
