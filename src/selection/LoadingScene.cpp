@@ -34,7 +34,8 @@ bool LoadingScene::init() {
     if (!Layer::init()) return false;
     m_requested = m_loaded = m_animationsStarted = 0;
     m_restLater = LateFiles::instance().pending();
-    initUi();
+    // Then it gives way to home before its first frame: its own pictures would never be drawn.
+    if (!m_restLater) initUi();
     schedule([this](float dt) { loadImage(dt); }, 0, "loadImage");
     return true;
 }
@@ -93,7 +94,7 @@ void LoadingScene::loadingCallBack(Texture* texture) {
     log("--------loading image ----- %d ------ name: %s --------", m_loaded,
         imageNames[static_cast<size_t>(m_loaded)].c_str());
     ++m_loaded;
-    m_progress->setPercentage(m_loaded * 100.0f / kSteps);
+    if (m_progress) m_progress->setPercentage(m_loaded * 100.0f / kSteps);
     if (m_loaded == static_cast<int>(imageNames.size())) loadAnimature(0);
 }
 
@@ -113,7 +114,7 @@ void LoadingScene::loadAnimature(float) {
                                                              [self](bool) {
                                                                  if (LoadingScene* s = self.get()) s->loadAnimature(0);
                                                              });
-    m_progress->setPercentage((m_animationsStarted + m_loaded + 1) * 100.0f / kSteps);
+    if (m_progress) m_progress->setPercentage((m_animationsStarted + m_loaded + 1) * 100.0f / kSteps);
     ++m_animationsStarted;
 }
 

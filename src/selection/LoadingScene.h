@@ -1,7 +1,7 @@
 // The first screen: a turning dolphin and a progress bar while the pictures,
 // the sheet's frames, the armature and the sounds load; then the home screen.
 // While files are on their way (the browser's later download) the screen loads none of the
-// tables and goes home at once; preloadRest loads them once they are in.
+// tables and goes home at once, before it draws; preloadRest loads them once they are in.
 #pragma once
 
 #include <functional>

@@ -156,7 +156,8 @@ TEST_F(Loading, AScreenAskedForBeforeTheRestArrivesOpensOnceItIsIn) {
 }
 
 // A repeat visit has the rest in while the loading screen is still up: home still comes at
-// the next frame, and the tables are loaded on home.
+// the next frame, and the tables are loaded on home. The screen's own pictures, which it
+// would not draw, are not loaded at all.
 TEST_F(Loading, TheRestArrivingDuringTheLoadingScreenIsLoadedOnHome) {
     LateRest files;
     Stage::instance().replaceScene(navigation::firstScene());
@@ -166,6 +167,8 @@ TEST_F(Loading, TheRestArrivingDuringTheLoadingScreenIsLoadedOnHome) {
     settledFrame();
     settledFrame();
     ASSERT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    for (const char* own : {"LoadingPop.png", "dolphin.png", "loading_top.png", "loading_under.png"})
+        EXPECT_EQ(Stage::instance().textures().getTextureForKey(own), nullptr) << own << ": never drawn";
     for (int i = 0; i < 10 && !arrival::isReady(); ++i) settledFrame();
     EXPECT_TRUE(arrival::isReady());
     EXPECT_TRUE(Stage::instance().spriteFrames().hasFrame("HexColor1.png"));
