@@ -20,7 +20,7 @@ LIBRARIES=(
 WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin optipng fonttools)
 TEST_PACKAGES=(chromium)
 BUILD_DIR=build-web
-RECIPE_VERSION=3  # raise when the way the libraries are built changes
+RECIPE_VERSION=5  # raise when the way the libraries are built changes
 
 jobs() { nproc 2>/dev/null || echo 2; }
 # emcc above -O0 runs Debian's acorn from here.
@@ -126,13 +126,15 @@ build_zlib() {  # source folder, prefix
     >"$bdir.log" 2>&1 || { tail -40 "$bdir.log"; exit 1; }
 }
 
-# FreeType with only what the game's TrueType fonts need: its module list is ours.
+# FreeType with only what the game's TrueType fonts need: its module list is ours, and no
+# compressed fonts (WOFF, gzip).
 build_freetype() {  # source folder, prefix
   local copy=$2/../build/freetype-src
   cp -r "$1" "$copy"
   cp tools/web/ftmodule.h "$copy/include/freetype/config/ftmodule.h"
+  sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* no compressed fonts */|' "$copy/include/freetype/config/ftoption.h"
   build_library freetype "$copy" "$2" \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
 }
 
 libraries() {
