@@ -46,8 +46,25 @@ var reefPacks = (function () {
   };
 })();
 
+// The program is asked for with the page's first files, not once reefwright.js has run, and
+// compiled as it streams in.
+var reefProgram = fetch('reefwright.wasm', { credentials: 'same-origin' });
+
 var Module = {
   canvas: document.getElementById('canvas'),
+  instantiateWasm: function (imports, done) {
+    reefProgram.then(function (response) {
+      if (!response.ok) throw new Error('reefwright.wasm: HTTP ' + response.status);
+      return WebAssembly.instantiateStreaming(response, imports).catch(function () {
+        // A host that sends it under another type: compiled from its bytes instead.
+        return fetch('reefwright.wasm', { credentials: 'same-origin' }).then(function (again) { return again.arrayBuffer(); })
+          .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+      });
+    }).then(function (made) { done(made.instance, made.module); }, function (e) {
+      document.getElementById('status').textContent = 'Cannot load the game (' + e.message + '): check the connection and reload.';
+    });
+    return {};
+  },
   reefBackPresses: 0,
   reefRestPending: true,
   preRun: [function () {

@@ -8,6 +8,7 @@
 #include "app/Navigation.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Files.h"
+#include "engine/base/LateFiles.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Armature.h"
 #include "engine/scene/Sprite.h"
@@ -32,7 +33,9 @@ Scene* LoadingScene::createScene() {
 bool LoadingScene::init() {
     if (!Layer::init()) return false;
     m_requested = m_loaded = m_animationsStarted = 0;
-    initUi();
+    m_restLater = LateFiles::instance().pending();
+    // Then it gives way to home before its first frame: its own pictures would never be drawn.
+    if (!m_restLater) initUi();
     schedule([this](float dt) { loadImage(dt); }, 0, "loadImage");
     return true;
 }
@@ -65,16 +68,21 @@ void LoadingScene::initUi() {
     addChild(m_progress);
 }
 
+// With the rest on its way, home comes first: preloadRest loads every table once the rest is
+// in (it may come in while this screen is up), and the skipped steps pass in one frame.
+bool LoadingScene::skipped(const std::string& file) const { return m_restLater || !present(file); }
+
 void LoadingScene::loadImage(float) {
+    while (m_requested < static_cast<int>(imageNames.size()) &&
+           skipped(imageNames[static_cast<size_t>(m_requested)])) {
+        ++m_requested;
+        loadingCallBack(nullptr);
+    }
     if (m_requested >= static_cast<int>(imageNames.size())) {
         unschedule("loadImage");
         return;
     }
     const std::string& name = imageNames[static_cast<size_t>(m_requested++)];
-    if (!present(name)) {  // on its way: preloaded by preloadRest
-        loadingCallBack(nullptr);
-        return;
-    }
     WeakPtr<LoadingScene> self(this);
     Stage::instance().textures().addImageAsync(name, [self](Texture* t) {
         if (LoadingScene* scene = self.get()) scene->loadingCallBack(t);
@@ -86,7 +94,7 @@ void LoadingScene::loadingCallBack(Texture* texture) {
     log("--------loading image ----- %d ------ name: %s --------", m_loaded,
         imageNames[static_cast<size_t>(m_loaded)].c_str());
     ++m_loaded;
-    m_progress->setPercentage(m_loaded * 100.0f / kSteps);
+    if (m_progress) m_progress->setPercentage(m_loaded * 100.0f / kSteps);
     if (m_loaded == static_cast<int>(imageNames.size())) loadAnimature(0);
 }
 
@@ -96,7 +104,7 @@ void LoadingScene::loadAnimature(float) {
         return;
     }
     const std::string& name = aniNames[0];
-    if (!present(name + ".ExportJson")) {
+    if (skipped(name + ".ExportJson")) {
         loadComplete();
         return;
     }
@@ -106,12 +114,12 @@ void LoadingScene::loadAnimature(float) {
                                                              [self](bool) {
                                                                  if (LoadingScene* s = self.get()) s->loadAnimature(0);
                                                              });
-    m_progress->setPercentage((m_animationsStarted + m_loaded + 1) * 100.0f / kSteps);
+    if (m_progress) m_progress->setPercentage((m_animationsStarted + m_loaded + 1) * 100.0f / kSteps);
     ++m_animationsStarted;
 }
 
 void LoadingScene::loadComplete() {
-    AudioPlayer::instance->loadResources();
+    if (!m_restLater) AudioPlayer::instance->loadResources();
     log("------- loadComplete ------");
     navigation::goHome();
 }

@@ -1,10 +1,11 @@
 // The first screen: a turning dolphin and a progress bar while the pictures,
 // the sheet's frames, the armature and the sounds load; then the home screen.
-// Files still on their way (the browser's later download) are skipped and preloaded
-// by preloadRest once they are in.
+// While files are on their way (the browser's later download) the screen loads none of the
+// tables and goes home at once, before it draws; preloadRest loads them once they are in.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/scene/Layer.h"
 
@@ -28,6 +29,9 @@ class LoadingScene : public eng::Layer {
     // Loads what the loading screen skipped, then calls `done`.
     static void preloadRest(std::function<void()> done);
 
+    bool skipped(const std::string& file) const;
+
+    bool m_restLater = false;
     int m_requested = 0;
     int m_loaded = 0;
     int m_animationsStarted = 0;

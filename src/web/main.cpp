@@ -13,6 +13,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/LateFiles.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/render/Text.h"
 #include "engine/render/sdl/SdlText.h"
@@ -28,15 +29,14 @@ void flushStorage() {
     EM_ASM({ if (Module.reefFlushStorage) Module.reefFlushStorage(); });
 }
 
+// The loading screen, which may give way to home before its first frame.
+eng::WeakPtr<eng::Scene> launchScene;
+
 // The first frame, and the first one past the loading screen (home, ready for a tap).
 void announceFrames(const eng::RunContext& context) {
-    static eng::Scene* first = nullptr;
     static bool past = false;
-    eng::Scene* running = eng::Stage::instance().getRunningScene();
-    if (context.frame == 1) {
-        first = running;
-        EM_ASM({ if (Module.reefFirstFrame) Module.reefFirstFrame(); });
-    } else if (!past && running != first) {
+    if (context.frame == 1) EM_ASM({ if (Module.reefFirstFrame) Module.reefFirstFrame(); });
+    if (!past && eng::Stage::instance().getRunningScene() != launchScene.get()) {
         past = true;
         EM_ASM({ if (Module.reefHomeShown) Module.reefHomeShown(); });
     }
@@ -68,5 +68,7 @@ int main() {
     eng::RunOptions options;
     options.title = kGameTitle;
     options.afterFrame = announceFrames;
-    return eng::runInBrowser(app, options);
+    const int status = eng::runInBrowser(app, options);
+    launchScene = eng::WeakPtr<eng::Scene>(eng::Stage::instance().getRunningScene());
+    return status;
 }

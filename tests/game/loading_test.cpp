@@ -85,27 +85,50 @@ TEST_F(Loading, AHomeScreenThatCannotBeBuiltGivesAnErrorScreenNamingTheFile) {
     fs::remove_all(res);
 }
 
+// The browser build's resource tree: the files of its later download moved aside until
+// arrive(); every file returns to its place at the end.
+class LateRest {
+ public:
+    LateRest()
+        : m_res(std::filesystem::temp_directory_path() / ("reef-late-" + std::to_string(::getpid()))),
+          m_later(m_res.string() + "-later") {
+        namespace fs = std::filesystem;
+        fs::remove_all(m_res);
+        fs::remove_all(m_later);
+        fs::copy(REEF_RES_DIR, m_res, fs::copy_options::recursive);
+        m_files.assign(imageNames.begin(), imageNames.end());
+        for (const char* f : {"xiangzi0.png", "xiangzi0.plist", "xiangzi.ExportJson", "Audio/MainBG.mp3"}) m_files.push_back(f);
+        for (const std::string& f : m_files) {
+            fs::create_directories((m_later / f).parent_path());
+            fs::rename(m_res / f, m_later / f);
+        }
+        Files::instance().setRoot(m_res.string());
+        Stage::instance().spriteFrames().removeAll();
+        LateFiles::instance().expect();
+    }
+    ~LateRest() {
+        arrival::reset();
+        LateFiles::instance().reset();
+        Files::instance().setRoot(REEF_RES_DIR);
+        std::filesystem::remove_all(m_res);
+        std::filesystem::remove_all(m_later);
+    }
+    void moveIn() {
+        for (const std::string& f : m_files) std::filesystem::rename(m_later / f, m_res / f);
+    }
+
+ private:
+    std::filesystem::path m_res, m_later;
+    std::vector<std::string> m_files;
+};
+
 // The browser build starts with the files home needs and downloads the rest meanwhile: the
 // loading screen skips what is not there, home shows, and a screen asked for before the rest is
 // in waits under the page's mark, then opens with the sheet, the armature and the music loaded.
 TEST_F(Loading, AScreenAskedForBeforeTheRestArrivesOpensOnceItIsIn) {
-    namespace fs = std::filesystem;
-    const fs::path res = fs::temp_directory_path() / ("reef-late-" + std::to_string(::getpid()));
-    const fs::path later = res.string() + "-later";
-    fs::remove_all(res);
-    fs::remove_all(later);
-    fs::copy(REEF_RES_DIR, res, fs::copy_options::recursive);
-    std::vector<std::string> rest(imageNames.begin(), imageNames.end());
-    for (const char* f : {"xiangzi0.png", "xiangzi0.plist", "xiangzi.ExportJson", "Audio/MainBG.mp3"}) rest.push_back(f);
-    for (const std::string& f : rest) {
-        fs::create_directories((later / f).parent_path());
-        fs::rename(res / f, later / f);
-    }
-    Files::instance().setRoot(res.string());
-    Stage::instance().spriteFrames().removeAll();
+    LateRest files;
     std::vector<bool> marks;
     arrival::setWaitingMark([&marks](bool shown) { marks.push_back(shown); });
-    LateFiles::instance().expect();
 
     Stage::instance().replaceScene(navigation::firstScene());
     for (int i = 0; i < 40 && !dynamic_cast<StartScene*>(running()); ++i) settledFrame();
@@ -119,7 +142,7 @@ TEST_F(Loading, AScreenAskedForBeforeTheRestArrivesOpensOnceItIsIn) {
     EXPECT_EQ(home->getChildByName("set"), nullptr);
     EXPECT_EQ(marks, std::vector<bool>{true});
 
-    for (const std::string& f : rest) fs::rename(later / f, res / f);
+    files.moveIn();
     audio->clear();
     LateFiles::instance().arrived();
     for (int i = 0; i < 10 && !dynamic_cast<LevelScene*>(running()); ++i) settledFrame();
@@ -130,12 +153,26 @@ TEST_F(Loading, AScreenAskedForBeforeTheRestArrivesOpensOnceItIsIn) {
     bool music = false;
     for (const auto& c : audio->calls()) music = music || (c.what == "playMusic" && c.path == "Audio/MainBG.mp3");
     EXPECT_TRUE(music);
+}
 
-    arrival::reset();
-    LateFiles::instance().reset();
-    Files::instance().setRoot(REEF_RES_DIR);
-    fs::remove_all(res);
-    fs::remove_all(later);
+// A repeat visit has the rest in while the loading screen is still up: home still comes at
+// the next frame, and the tables are loaded on home. The screen's own pictures, which it
+// would not draw, are not loaded at all.
+TEST_F(Loading, TheRestArrivingDuringTheLoadingScreenIsLoadedOnHome) {
+    LateRest files;
+    Stage::instance().replaceScene(navigation::firstScene());
+    files.moveIn();
+    audio->clear();
+    LateFiles::instance().arrived();
+    settledFrame();
+    settledFrame();
+    ASSERT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    for (const char* own : {"LoadingPop.png", "dolphin.png", "loading_top.png", "loading_under.png"})
+        EXPECT_EQ(Stage::instance().textures().getTextureForKey(own), nullptr) << own << ": never drawn";
+    for (int i = 0; i < 10 && !arrival::isReady(); ++i) settledFrame();
+    EXPECT_TRUE(arrival::isReady());
+    EXPECT_TRUE(Stage::instance().spriteFrames().hasFrame("HexColor1.png"));
+    EXPECT_NE(ArmatureDataManager::instance().getArmatureData("xiangzi"), nullptr);
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ async function visit(browser) {
   return { page, ms, before };
 }
 
+// Other work on the machine slows every figure: each line says how loaded it was.
+const load = () => `load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const spread = (xs) => `${Math.min(...xs).toFixed(0)} … ${Math.max(...xs).toFixed(0)}`;
 const first = [], repeat = [], bytesBefore = [], bytesAll = [], repeatBefore = [];
@@ -95,8 +97,8 @@ try {
     console.log(`run ${run + 1}: first visit ${a.ms.toFixed(0)} ms (${MB(a.before)} before home, ${MB(site.sent - sentAtStart)} sent in all), repeat visit ${b.ms.toFixed(0)} ms (${MB(b.before)} from the network)`);
     if (run < RUNS - 1) { await browser.close(); fs.rmSync(profile, { recursive: true, force: true }); } else { lastBrowser = browser; lastProfile = profile; }
   }
-  console.log(`first visit to a ready home: median ${median(first).toFixed(0)} ms (${spread(first)}), ${MB(median(bytesBefore))} before ready (${MB(Math.min(...bytesBefore))} … ${MB(Math.max(...bytesBefore))}), ${MB(median(bytesAll))} sent in all`);
-  console.log(`repeat visit to a ready home: median ${median(repeat).toFixed(0)} ms (${spread(repeat)}), ${MB(median(repeatBefore))} from the network`);
+  console.log(`first visit to a ready home: median ${median(first).toFixed(0)} ms (${spread(first)}), ${MB(median(bytesBefore))} before ready (${MB(Math.min(...bytesBefore))} … ${MB(Math.max(...bytesBefore))}), ${MB(median(bytesAll))} sent in all; ${load()}`);
+  console.log(`repeat visit to a ready home: median ${median(repeat).toFixed(0)} ms (${spread(repeat)}), ${MB(median(repeatBefore))} from the network; ${load()}`);
 
   // Frames on the last browser's page at 4x, the network as fast as it is.
   const { page, cdp } = await phonePage(lastBrowser);
@@ -132,7 +134,7 @@ try {
     return `${(n / wall).toFixed(1)} frames/s, ${(1000 * busy / n).toFixed(1)} ms of main thread a frame`;
   };
   await showing('home', ['loading', 'sets0']);
-  console.log(`home at ${CPU_SLOWDOWN}x: ${await frames(3)}`);
+  console.log(`home at ${CPU_SLOWDOWN}x: ${await frames(3)}; ${load()}`);
   const go = async (p, screen, others) => {
     for (let attempt = 1; ; attempt++) {
       await tap(p);
@@ -154,7 +156,7 @@ try {
   });
   await page.touchscreen.touchMove(from.x, from.y);
   await page.touchscreen.touchEnd();
-  console.log(`play screen at ${CPU_SLOWDOWN}x, a piece dragged: ${dragging}`);
+  console.log(`play screen at ${CPU_SLOWDOWN}x, a piece dragged: ${dragging}; ${load()}`);
 } finally {
   await lastBrowser?.close();
   if (lastProfile) fs.rmSync(lastProfile, { recursive: true, force: true });

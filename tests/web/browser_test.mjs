@@ -244,6 +244,28 @@ async function checkBands(page, file, what) {
 
 // --- The files that come later, and updates from one build to the next.
 
+// Loading speed: a new player with the second package held back. The page marks home ready
+// (what the bench times) when home shows, from home's own package, with its ribbon.
+async function checkHomeReadyBeforeTheRest(browser) {
+  const context = await browser.createBrowserContext();
+  const problems = [];
+  site.hold('reefwright-rest.pack');
+  try {
+    const page = await openPage(context, PHONE, problems);
+    logLines = [];
+    await load(page);
+    await until('home marked ready', () => read(page, `document.body.hasAttribute('data-reef-home')`), 20);
+    await showing(page, 'home', ['loading', 'sets0']);
+    check(!(await read(page, `document.body.hasAttribute('data-reef-rest')`)), 'home shows and is marked ready before the second package is in');
+    const missing = logLines.filter((l) => /missing file: (UI\.xml|maybeLike\.png|CSBs\/HomeScene)/.test(l));
+    check(missing.length === 0, `home's package holds its scene, ribbon and words ${missing.join('; ')}`);
+    check(problems.length === 0, `no console error and no failed request before the rest ${problems.join('; ')}`);
+  } finally {
+    site.release('reefwright-rest.pack');
+    await context.close();
+  }
+}
+
 // A new player whose second package is held back: home shows, a tapped screen waits under
 // the page's mark and opens once the package is in.
 async function checkScreenWaitsForTheRest(browser) {
@@ -976,6 +998,7 @@ try {
   check(!(await turnNoteShown(page)), 'a desktop window shows no note to turn');
   await checkBands(page, path.join(outDir, 'desktop-1280x720.png'), 'a desktop window 1280 x 720');
   await fresh?.close();
+  await checkHomeReadyBeforeTheRest(browser);
   await checkScreenWaitsForTheRest(browser);
   await checkUpdate(browser);
   await progressCases(browser, problems, dialog);

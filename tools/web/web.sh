@@ -17,10 +17,10 @@ LIBRARIES=(
   libsdl2-ttf=2.20.1+dfsg-2
   libsdl2-mixer=2.6.2+dfsg-2
 )
-WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin optipng)
+WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin optipng fonttools)
 TEST_PACKAGES=(chromium)
 BUILD_DIR=build-web
-RECIPE_VERSION=2  # raise when the way the libraries are built changes
+RECIPE_VERSION=5  # raise when the way the libraries are built changes
 
 jobs() { nproc 2>/dev/null || echo 2; }
 # emcc above -O0 runs Debian's acorn from here.
@@ -126,13 +126,15 @@ build_zlib() {  # source folder, prefix
     >"$bdir.log" 2>&1 || { tail -40 "$bdir.log"; exit 1; }
 }
 
-# FreeType with only what the game's TrueType fonts need: its module list is ours.
+# FreeType with only what the game's TrueType fonts need: its module list is ours, and no
+# compressed fonts (WOFF, gzip).
 build_freetype() {  # source folder, prefix
   local copy=$2/../build/freetype-src
   cp -r "$1" "$copy"
   cp tools/web/ftmodule.h "$copy/include/freetype/config/ftmodule.h"
+  sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* no compressed fonts */|' "$copy/include/freetype/config/ftoption.h"
   build_library freetype "$copy" "$2" \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
 }
 
 libraries() {
@@ -149,8 +151,10 @@ libraries() {
   build_zlib "$(source_folder "$src" 'zlib-*')" "$prefix"
   build_freetype "$(source_folder "$src" 'freetype-*')" "$prefix"
   build_library tinyxml2 "$(source_folder "$src" 'tinyxml2-*')" "$prefix" -Dtinyxml2_BUILD_TESTING=OFF
+  # Lean: no software renderer, blitters, YUV or RLE (the GPU draws everything), and SDL's own
+  # UTF-8 conversions instead of the C library's iconv with its CJK tables.
   build_library sdl2 "$(source_folder "$src" 'libsdl2-2*')" "$prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1
   build_library sdl2_ttf "$(source_folder "$src" 'libsdl2-ttf-*')" "$prefix" \
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
   build_library sdl2_mixer "$(source_folder "$src" 'libsdl2-mixer-*')" "$prefix" \

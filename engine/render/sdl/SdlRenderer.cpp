@@ -118,22 +118,39 @@ SDL_Texture* SdlRenderer::findOrUpload(const Texture& texture) {
     int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     m_blitTexture = nullptr;  // the new copy may have a freed one's address
-    // In the target's own order: the software blender's fast path, and no conversion on hardware.
-    std::vector<uint8_t> argb(static_cast<size_t>(w) * h * 4);
-    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t ||
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture.pixels().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                          argb.data(), w * 4) != 0 ||
-        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4) != 0) {
-        log("cannot upload picture %s (%d x %d): %s", texture.getKey().c_str(), w, h, SDL_GetError());
-        if (t) SDL_DestroyTexture(t);
-        t = nullptr;  // remembered as failed: not retried every frame
-    } else {
+    SDL_Texture* t = m_software ? uploadArgb(texture, w, h) : uploadRgba(texture, w, h);
+    if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
+    }  // a failed one is remembered as such: not retried every frame
     data->copies.push_back({m_life, t});
     return t;
+}
+
+// In the software target's own order: its blender's fast path.
+SDL_Texture* SdlRenderer::uploadArgb(const Texture& texture, int w, int h) {
+    std::vector<uint8_t> argb(static_cast<size_t>(w) * h * 4);
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t &&
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture.pixels().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                          argb.data(), w * 4) == 0 &&
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4) == 0)
+        return t;
+    return uploadFailed(texture, t);
+}
+
+// A GPU takes the picture's own order as it is: no copy, no conversion.
+SDL_Texture* SdlRenderer::uploadRgba(const Texture& texture, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t && SDL_UpdateTexture(t, nullptr, texture.pixels().data(), w * 4) == 0) return t;
+    return uploadFailed(texture, t);
+}
+
+SDL_Texture* SdlRenderer::uploadFailed(const Texture& texture, SDL_Texture* made) {
+    log("cannot upload picture %s (%d x %d): %s", texture.getKey().c_str(), texture.getPixelsWide(),
+        texture.getPixelsHigh(), SDL_GetError());
+    if (made) SDL_DestroyTexture(made);
+    return nullptr;
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {

@@ -55,6 +55,9 @@ class SdlRenderer : public Renderer {
  private:
     SDL_Texture* textureFor(const Texture& texture);
     SDL_Texture* findOrUpload(const Texture& texture);
+    SDL_Texture* uploadArgb(const Texture& texture, int w, int h);
+    SDL_Texture* uploadRgba(const Texture& texture, int w, int h);
+    SDL_Texture* uploadFailed(const Texture& texture, SDL_Texture* made);
     [[gnu::always_inline]] inline void blit(const Quad& quad);
     [[gnu::noinline]] void drawTurned(const Quad& quad);
     bool mappedBlit(const Quad& quad);
