@@ -94,6 +94,7 @@ try {
     await a.page.close();
     const b = await visit(browser);
     repeat.push(b.ms); repeatBefore.push(b.before);
+    await b.page.close();  // one tab plays: the frames' page below must not find this one holding the game
     console.log(`run ${run + 1}: first visit ${a.ms.toFixed(0)} ms (${MB(a.before)} before home, ${MB(site.sent - sentAtStart)} sent in all), repeat visit ${b.ms.toFixed(0)} ms (${MB(b.before)} from the network)`);
     if (run < RUNS - 1) { await browser.close(); fs.rmSync(profile, { recursive: true, force: true }); } else { lastBrowser = browser; lastProfile = profile; }
   }
