@@ -338,6 +338,20 @@ int SettingsStore::createTemp() {
     return -1;
 }
 
+bool SettingsStore::replaceAll(SettingsMap values) {
+    if (!canSave() || m_batchDepth > 0) {
+        log("settings: a restored backup not saved: %s", m_batchDepth > 0 ? "a batch is open" : "this run does not save");
+        return false;
+    }
+    std::swap(m_values, values);
+    if (persist("a restored backup")) {
+        m_onDisk = true;
+        return true;
+    }
+    std::swap(m_values, values);
+    return false;
+}
+
 bool SettingsStore::flush() {
     if (m_onDisk || !m_unsaved) return true;
     if (m_notSaving != NotSaving::None && m_open) {

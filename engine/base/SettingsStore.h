@@ -81,6 +81,10 @@ class SettingsStore {
         bool m_result = false;
     };
 
+    // Replaces every value at once (a restored backup) in one save, the old copy kept as the
+    // backup. False (logged) when that cannot be saved: the values then stay as they were.
+    bool replaceAll(SettingsMap values);
+
     // Saves what is not on disk yet (a save that failed), e.g. on the way out. True when the
     // files hold every value; a failure is logged.
     bool flush();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -90,21 +91,13 @@ void pick(std::function<void(std::string)> got, std::function<void(std::string)>
 void showCode(const std::string&, std::function<void(std::string)>) {}
 
 void restore(const std::string& file, std::function<void(bool, std::string)> done) {
-    eng::SettingsStore& store = eng::SettingsStore::instance();
-    std::string dataDir = store.dataDir(), why;
-    // A run that does not save (another copy saves here, or the progress could not be read)
-    // must not write the folder behind the store's back either.
-    if (store.isOpen() && store.notSaving() != eng::SettingsStore::NotSaving::None) {
-        eng::log("backup: not restored: this run does not save into %s", dataDir.c_str());
-        done(false, "Cannot restore while this game does not save (see the line at the top); nothing was changed.");
+    // Through the store's own save: the progress it replaces becomes settings.bak, and a run that
+    // does not save (another copy saves here, or the progress could not be read) refuses.
+    std::optional<eng::SettingsMap> values = eng::decodeSettings(file);
+    if (!values || !eng::SettingsStore::instance().replaceAll(std::move(*values))) {
+        done(false, "Cannot restore: the progress cannot be saved here now; nothing was changed.");
         return;
     }
-    if (dataDir.empty() || !writeWhole(dataDir + "/settings.dat", file, why)) {
-        eng::log("backup: cannot restore into %s (%s)", dataDir.c_str(), why.c_str());
-        done(false, "Cannot restore: the data folder cannot be written; nothing was changed.");
-        return;
-    }
-    store.open(dataDir);
     eng::log("backup: progress restored from %s", backupPath().c_str());
     done(true, "Progress restored from " + backupPath());
 }

@@ -210,6 +210,7 @@ TEST_F(SettingsFaultTest, ASecondCopyOfTheGameReadsTheFolderButNeverSavesIntoIt)
         const std::string before = readFile(file("settings.dat"));
         EXPECT_FALSE(save(second, 9));
         EXPECT_FALSE(second.flush());
+        EXPECT_FALSE(second.replaceAll({{"PointOut", 9}}));  // a restored backup neither
         EXPECT_EQ(readFile(file("settings.dat")), before);
         EXPECT_EQ(readFile(file("settings.bak")), "damaged");
         EXPECT_FALSE(fs::exists(file("settings.tmp")));
