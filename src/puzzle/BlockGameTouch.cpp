@@ -188,7 +188,8 @@ void BlockGame::onTouchesEnded(eng::Touch*, eng::Event*) {
 }
 
 bool BlockGame::boardFull() const {
-    bool full = true;
-    forEachCell([&](const BlockCell* cell) { full = full && cell->isFilled(); });
-    return full;
+    for (auto& row : m_cells)
+        for (BlockCell* cell : row)
+            if (cell && !cell->isFilled()) return false;
+    return true;
 }

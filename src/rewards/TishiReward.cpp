@@ -23,7 +23,7 @@ TishiReward* TishiReward::creatStarNumber(int count, HintSource source, bool gra
 
 bool TishiReward::initStarNumber(int count, HintSource source, bool granted) {
     m_count = count;
-    m_type = source;
+    m_source = source;
     m_granted = granted;
     bool shown = BaseLayer::init();
     if (shown) {
@@ -64,9 +64,9 @@ void TishiReward::confirm() {
     if (m_closing) return;
     m_closing = true;  // one close, however often it is tapped
     SDKUtil* sdk = SDKUtil::getInstance();
-    if (m_type == HintSource::signIn) sdk->addInterstitialEvent(InterstitialType::dailyCheck);
-    if (m_type == HintSource::dailyPuzzle) sdk->addInterstitialEvent(InterstitialType::dailyMission);
-    if (m_type == HintSource::achievement) {
+    if (m_source == HintSource::signIn) sdk->addInterstitialEvent(InterstitialType::dailyCheck);
+    if (m_source == HintSource::dailyPuzzle) sdk->addInterstitialEvent(InterstitialType::dailyMission);
+    if (m_source == HintSource::achievement) {
         sdk->addInterstitialEvent(InterstitialType::achievement);
         navigation::goHome();
         return;

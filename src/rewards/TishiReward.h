@@ -21,11 +21,11 @@ class TishiReward : public BaseLayer {
     bool closeByBack() override;
 
     int count() const { return m_count; }
-    HintSource source() const { return m_type; }
+    HintSource source() const { return m_source; }
 
  private:
     int m_count = 0;
-    HintSource m_type = HintSource::video;
+    HintSource m_source = HintSource::video;
     bool m_granted = false;
     bool m_closing = false;
 

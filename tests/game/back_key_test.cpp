@@ -102,7 +102,8 @@ TEST_F(BackKey, OnThePlayScreenTheShopOnTopClosesAloneAndTheLevelStays) {
     GameScene* game = play("PRAWN", 3);
     tap(game->controls()->findByName("Button_2_0_3"));  // no hints: the shop
     ASSERT_NE(childOf<ShopScene>(game), nullptr);
-    TishiReward* reward = TishiReward::creatStarNumber(1, navigation::HintSource::video);  // the shop's video reward, as its answer adds it
+    // The shop's video reward, as its answer adds it.
+    TishiReward* reward = TishiReward::creatStarNumber(1, navigation::HintSource::video);
     childOf<ShopScene>(game)->addChild(reward, 10000);
     WeakPtr<Node> open(reward);
 
