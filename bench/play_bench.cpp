@@ -89,8 +89,8 @@ class Drag {
         m_renderer = eng::SdlRenderer::createOffscreen(800, 1280);
         stage.setRenderer(m_renderer.get());
         std::string error;
-        if (GameScene::_gameScene && GameScene::_gameScene->m_blockGame)
-            if (auto move = automation::nextMove(*GameScene::_gameScene->m_blockGame, error)) {
+        if (GameScene::shown() && GameScene::shown()->board())
+            if (auto move = automation::nextMove(*GameScene::shown()->board(), error)) {
                 m_from = move->from;
                 m_to = move->to;
                 m_holding = true;

@@ -15,7 +15,7 @@
 //     for (int i = 0; i < board.rows; ++i)
 //         for (int j = 0; j < board.width(i); ++j)
 //             if (int c = board.at(i, j)) ... BlockCell::create(c, j, i) ...
-//     m_colorCount = levelfile::colorList(m_mapElement, m_mapColors, levelfile::kFixedColor);
+//     m_boardColorCount = levelfile::colorList(m_mapElement, m_mapColors, levelfile::kFixedColor);
 #pragma once
 
 #include <algorithm>

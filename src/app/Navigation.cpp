@@ -4,6 +4,7 @@
 
 #include "app/Arrival.h"
 #include "app/ErrorScene.h"
+#include "app/ZOrder.h"
 #include "engine/base/LateFiles.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Stage.h"
@@ -11,12 +12,12 @@
 #include "home/ShopScene.h"
 #include "home/StartScene.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/TiShiLayer.h"
-#include "puzzle/TishiReward.h"
 #include "rewards/AchievementScene.h"
 #include "rewards/DailyScene.h"
 #include "rewards/GetRewardLayer.h"
 #include "rewards/ProblemScene.h"
+#include "rewards/TiShiLayer.h"
+#include "rewards/TishiReward.h"
 #include "selection/DifficultyLevel.h"
 #include "selection/LevelScene.h"
 #include "selection/LoadingScene.h"
@@ -101,7 +102,8 @@ void showDailyPuzzles(const std::vector<std::string>& reached, int hints) {
     show(Scene::createWith(problems));
     for (const std::string& id : reached) problems->showMissionComplete(id);
     if (hints > 0)
-        if (auto* reward = TishiReward::creatStarNumber(hints, 2, true)) problems->addChild(reward, 10000);
+        if (auto* reward = TishiReward::creatStarNumber(hints, HintSource::dailyPuzzle, true))
+            problems->addChild(reward, zorder::kDialog);
 }
 }  // namespace
 
@@ -155,9 +157,9 @@ void addShopOver(Node* screen, int z) {
 }
 }  // namespace
 
-void showHintsReceived(Node* screen, int z, int count, int type, bool granted) {
+void showHintsReceived(Node* screen, int z, int count, HintSource source, bool granted) {
     openOver(screen, [=](Node* over) {
-        if (TishiReward* reward = TishiReward::creatStarNumber(count, type, granted)) over->addChild(reward, z);
+        if (TishiReward* reward = TishiReward::creatStarNumber(count, source, granted)) over->addChild(reward, z);
     });
 }
 
@@ -200,8 +202,8 @@ void layOutAgain() {
     }
 }
 
-bool playScreenShown() { return GameScene::_gameScene != nullptr; }
+bool playScreenShown() { return GameScene::shown() != nullptr; }
 
-void forgetPlayScreen() { GameScene::_gameScene = nullptr; }
+void forgetPlayScreen() { GameScene::forgetShown(); }
 
 }  // namespace navigation

@@ -47,8 +47,10 @@ void goAchievements(Back back, std::optional<std::string> reopenSet = std::nullo
 // Dialogs of other folders, added over `screen`.
 void openSettings(eng::Node* screen, int z);  // one at a time, named "set"
 void openShopOver(eng::Node* screen, int z);  // one at a time; closing it goes back to `screen`
-// The hints-received dialog (see TishiReward for `type` and `granted`).
-void showHintsReceived(eng::Node* screen, int z, int count, int type, bool granted = false);
+// Where granted hints came from: it decides how the hints-received dialog closes.
+enum class HintSource { video, signIn, dailyPuzzle, achievement };
+// The hints-received dialog (see TishiReward for `source` and `granted`).
+void showHintsReceived(eng::Node* screen, int z, int count, HintSource source, bool granted = false);
 // The "stars needed" prompt (see TiShiLayer for `mode`).
 void showStarsNeeded(eng::Node* screen, int z, int missing, int mode);
 // Over the play screen once a level is won: the results, or the fish rescue of a set's

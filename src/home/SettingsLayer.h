@@ -1,6 +1,6 @@
 // The settings popup: sound, music and vibration switches, leaving the game, the platform's
 // user centre, and a backup of the progress (to a file, from a file, as a text code). Added by
-// its opener at z-order 10000 under the name "set".
+// its opener at zorder::kDialog under the name "set".
 #pragma once
 
 #include "app/BaseLayer.h"

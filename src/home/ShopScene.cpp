@@ -4,6 +4,7 @@
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/VideoOffer.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -70,7 +71,7 @@ bool ShopScene::buildScreen() {
 
 void ShopScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
-    navigation::showHintsReceived(this, 10000, 1, 0);
+    navigation::showHintsReceived(this, zorder::kDialog, 1, navigation::HintSource::video);
     int stock = saved::get(keys::pointOut);
     if (m_headLabel) m_headLabel->setString(std::to_string(stock));
     SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");

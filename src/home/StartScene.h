@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "app/ZOrder.h"
 #include "engine/event/Touch.h"
 #include "scenery/ParentScene.h"
 
@@ -28,7 +29,7 @@ class StartScene : public ParentScene {
     static constexpr int kNormalStars = 240;
     static constexpr int kHardDailyStars = 360;
     static constexpr int kExpertStars = 600;
-    static constexpr int kDialogZ = 10000;
+    static constexpr int kDialogZ = zorder::kDialog;
     static constexpr const char* kSceneFile = "CSBs/HomeScene.csb";
 
     // A new scene holding a new home screen.

@@ -8,6 +8,13 @@ class BlockBox : public eng::Node {
     static BlockBox* create();
     bool init() override;
 
-    eng::Vec2 m_homePos;  // centre in tray coordinates, where the piece flies back to
+    int color() const { return m_color; }
+    void setColor(int color) { m_color = color; }
+    // Centre in tray coordinates, where the piece flies back to.
+    eng::Vec2 homePosition() const { return m_homePos; }
+    void setHomePosition(eng::Vec2 at) { m_homePos = at; }
+
+ private:
+    eng::Vec2 m_homePos;
     int m_color = 0;
 };

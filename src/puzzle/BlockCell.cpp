@@ -1,5 +1,6 @@
 #include "puzzle/BlockCell.h"
 
+#include "engine/action/Actions.h"
 #include "levels/LevelFormat.h"
 
 std::string hexColorFrame(int color) { return "HexColor" + std::to_string(color) + ".png"; }
@@ -38,3 +39,36 @@ void BlockCell::showAlphaWithName(const std::string& frameName) {
 }
 
 void BlockCell::hideAlphaSprite() { m_alphaSprite->setVisible(false); }
+
+void BlockCell::fill(int color) {
+    showAlphaWithName(hexColorFrame(color));
+    m_alphaSprite->setOpacity(255);
+    m_isFilled = true;
+    m_fillColor = color;
+}
+
+void BlockCell::pickUp() {
+    m_isFilled = false;
+    hideAlphaSprite();
+}
+
+void BlockCell::reset() {
+    showAlphaWithName("Hexagonal.png");
+    m_fillColor = 0;
+    m_isFilled = false;
+}
+
+void BlockCell::clearPreview() {
+    m_isMarked = false;
+    if (!m_isFilled) hideAlphaSprite();
+}
+
+void BlockCell::showHint() {
+    m_colorSprite->setVisible(true);
+    m_colorSprite->runAction(eng::sequence({
+        eng::moveBy(0, {0, 100}),
+        eng::moveBy(0.5f, {0, -100}),
+        eng::repeatForever(eng::sequence({eng::fadeOut(0.5f), eng::fadeTo(0.5f, 100)})),
+    }));
+    m_isHinted = true;
+}

@@ -12,14 +12,7 @@
 
 using eng::Vec2;
 
-int BlockGame::m_level = 0;
-BlockCell* BlockGame::BlockBgArr[levelfile::kBoardRows][levelfile::kBoardCols] = {};
-MoveBox* BlockGame::MoveBoxArr[13][levelfile::kMaxCellsPerColor] = {};
-
 namespace {
-// The board layer the class tables describe: only it may clear them.
-const BlockGame* g_tableOwner = nullptr;
-
 struct Bounds {
     float minX = 10000, minY = 10000, maxX = -10000, maxY = -10000;
     void add(Vec2 p) {
@@ -44,29 +37,20 @@ BlockGame* BlockGame::creatWithLevel(int level, const tinyxml2::XMLElement* boar
         [&](BlockGame* g) { return g->init() && g->initWithSurfaceChild(level, board, pieces, setName); });
 }
 
-BlockGame::~BlockGame() {
-    if (g_tableOwner == this) clearTables();
-}
-
-void BlockGame::clearTables() {
-    for (auto& row : BlockBgArr) std::fill(std::begin(row), std::end(row), nullptr);
-    for (auto& row : MoveBoxArr) std::fill(std::begin(row), std::end(row), nullptr);
-    g_tableOwner = nullptr;
-}
+BlockGame::~BlockGame() = default;
 
 bool BlockGame::initWithSurfaceChild(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                                      const std::string& setName) {
     if (!board || !pieces) return false;
     ensureSheetLoaded();
-    clearTables();
-    g_tableOwner = this;
+    for (auto& row : m_cells) std::fill(std::begin(row), std::end(row), nullptr);
     for (auto& row : m_bottomSprites) std::fill(std::begin(row), std::end(row), nullptr);
+    for (auto& row : m_pieceCells) std::fill(std::begin(row), std::end(row), nullptr);
     std::fill(std::begin(m_barColors), std::end(m_barColors), 0);
     std::fill(std::begin(m_mapColors), std::end(m_mapColors), 0);
     std::fill(std::begin(m_hintedColors), std::end(m_hintedColors), false);
     m_holdBox = nullptr;
     m_canPlace = m_isBusy = m_isWinning = false;
-    m_level = level;
     m_mapElement = board;
     m_barElement = pieces;
 
@@ -82,14 +66,9 @@ bool BlockGame::initWithSurfaceChild(int level, const tinyxml2::XMLElement* boar
     int progress = saved::getInt(keys::setProgressKey(setName), keys::setProgressFallback);
     m_isSolved = progress >= level;
     if (!m_isSolved) return true;
-    for (auto& row : BlockBgArr)
-        for (BlockCell* cell : row) {
-            if (!cell || cell->m_isFixed) continue;
-            cell->showAlphaWithName(hexColorFrame(cell->m_color));
-            cell->m_alphaSprite->setOpacity(255);
-            cell->m_isFilled = true;
-            cell->m_fillColor = cell->m_color;
-        }
+    forEachCell([](BlockCell* cell) {
+        if (!cell->isFixed()) cell->fill(cell->color());
+    });
     Vec2 centre = m_touchBar->convertToNodeSpace(convertToWorldSpace(autoVec()));
     for (int tag = kBoxTagBase + 1; tag <= kBoxTagBase + 13; ++tag)
         if (eng::Node* box = m_touchBar->getChildByTag(tag)) {
@@ -104,7 +83,7 @@ eng::Sprite* BlockGame::makeFinger() {
     // The piece whose cells come last in the table: the highest colour.
     BlockBox* box = nullptr;
     for (int c = 12; c >= 1 && !box; --c)
-        if (MoveBoxArr[c][0]) box = boxOfColor(c);
+        if (m_pieceCells[c][0]) box = boxOfColor(c);
     if (!box) return nullptr;
     eng::Sprite* finger = eng::Sprite::create("finger.png");
     // Start and target in this layer's space, so the finger follows the layer's scale on short windows.
@@ -124,7 +103,7 @@ Vec2 BlockGame::boardPosition(int row, int col, float cw, float ch) const {
 }
 
 void BlockGame::initMap(int, int) {
-    m_colorCount = levelfile::colorList(m_mapElement, m_mapColors, levelfile::kFixedColor);
+    m_boardColorCount = levelfile::colorList(m_mapElement, m_mapColors, levelfile::kFixedColor);
     levelfile::BoardGrid grid;
     levelfile::readBoard(m_mapElement, grid);
     for (int i = 0; i < grid.rows; ++i)
@@ -139,7 +118,7 @@ void BlockGame::initMap(int, int) {
             rim->setScale(1.1f);
             addChild(rim, 1);
             addChild(cell, 2);
-            BlockBgArr[i][j] = cell;
+            m_cells[i][j] = cell;
             m_bottomSprites[i][j] = rim;
         }
 
@@ -159,7 +138,7 @@ Vec2 BlockGame::autoVec() {
     Bounds cells, rims;
     for (int i = 0; i < levelfile::kBoardRows; ++i)
         for (int j = 0; j < levelfile::kBoardCols; ++j) {
-            if (BlockBgArr[i][j]) cells.add(BlockBgArr[i][j]->getPosition());
+            if (m_cells[i][j]) cells.add(m_cells[i][j]->getPosition());
             if (m_bottomSprites[i][j]) rims.add(m_bottomSprites[i][j]->getPosition());
         }
     eng::Size win = eng::Stage::instance().getWinSize();
@@ -168,7 +147,7 @@ Vec2 BlockGame::autoVec() {
     Vec2 rimShift = band - rims.centre();
     for (int i = 0; i < levelfile::kBoardRows; ++i)
         for (int j = 0; j < levelfile::kBoardCols; ++j) {
-            if (BlockBgArr[i][j]) BlockBgArr[i][j]->setPosition(BlockBgArr[i][j]->getPosition() + cellShift);
+            if (m_cells[i][j]) m_cells[i][j]->setPosition(m_cells[i][j]->getPosition() + cellShift);
             if (m_bottomSprites[i][j]) m_bottomSprites[i][j]->setPosition(m_bottomSprites[i][j]->getPosition() + rimShift);
         }
     return rims.centre();
@@ -192,11 +171,11 @@ void BlockGame::initTouchBar() {
         int c = m_barColors[n];
         if (c < 1 || c > levelfile::kPieceColors) continue;
         BlockBox* box = BlockBox::create();
-        box->m_color = c;
+        box->setColor(c);
         Bounds bounds;
         std::vector<std::pair<MoveBox*, Vec2>> cells;
         int used = 0;
-        while (used < levelfile::kMaxCellsPerColor && MoveBoxArr[c][used]) ++used;  // a second piece of a colour appends
+        while (used < levelfile::kMaxCellsPerColor && m_pieceCells[c][used]) ++used;  // a second piece of a colour appends
         for (int k = 0; k < grid.rows; ++k)
             for (int x = 0; x < grid.width(k); ++x) {
                 int value = grid.at(k, x);
@@ -212,14 +191,14 @@ void BlockGame::initTouchBar() {
                 }
                 if (value != c || used >= levelfile::kMaxCellsPerColor) continue;
                 MoveBox* cell = MoveBox::create(c, x, k);
-                MoveBoxArr[c][used++] = cell;
+                m_pieceCells[c][used++] = cell;
                 bounds.add(at);
                 cells.emplace_back(cell, at);
             }
         greyDone = true;
         box->setContentSize({bounds.maxX - bounds.minX + tray::kBoxMarginX, bounds.maxY - bounds.minY + tray::kBoxMarginY});
         box->setPosition(bounds.centre());
-        box->m_homePos = bounds.centre();
+        box->setHomePosition(bounds.centre());
         for (auto& [cell, at] : cells) {
             cell->setPosition(at - bounds.centre());
             cell->setScale(tray::kPieceScale);
@@ -245,22 +224,25 @@ void BlockGame::relayout() {
         removeShadows(m_holdBox);
         m_holdBox = nullptr;
         m_canPlace = false;
-        forEachCell([](BlockCell* c) {
-            c->m_isMarked = false;
-            if (!c->m_isFilled) c->hideAlphaSprite();
-        });
+        forEachCell([](BlockCell* c) { c->clearPreview(); });
     }
     for (int n = 1; n <= m_colorCount; ++n) {
         BlockBox* box = boxOfColor(m_barColors[n]);
         if (!box) continue;
-        box->m_homePos = box->m_homePos + rise;
+        box->setHomePosition(box->homePosition() + rise);
         if (!box->isVisible()) continue;
         box->stopAllActions();
-        box->setPosition(box->m_homePos);
+        box->setPosition(box->homePosition());
         box->setScale(1.0f);
         m_touchBar->reorderChild(box, kTrayZ);
     }
     m_isBusy = false;
+}
+
+std::span<MoveBox* const> BlockGame::pieceCells(int color) const {
+    if (color < 0 || color > levelfile::kPieceColors) return {};
+    const auto& row = m_pieceCells[color];
+    return {row, static_cast<size_t>(std::find(std::begin(row), std::end(row), nullptr) - std::begin(row))};
 }
 
 BlockBox* BlockGame::boxOfColor(int color) const {

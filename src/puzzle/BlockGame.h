@@ -1,10 +1,10 @@
 // The board layer: one level as hexagon cells in the upper part of the screen
-// and, below, the tray with every piece at half size. It owns the tables through
-// which dragging, the hint, the win sequence and the restart reach cells and
-// pieces. One board layer exists at a time; the class tables describe it and are
-// cleared when it goes away.
+// and, below, the tray with every piece at half size. It keeps the tables through
+// which dragging, the hint, the win sequence and the restart reach its cells and
+// pieces; they point into its own children and go with it.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/event/Touch.h"
@@ -54,23 +54,51 @@ class BlockGame : public eng::Layer {
 
     // Calls f on every board cell, rows top to bottom, columns left to right.
     template <class F>
-    static void forEachCell(F&& f) {
-        for (auto& row : BlockBgArr)
+    void forEachCell(F&& f) const {
+        for (auto& row : m_cells)
             for (BlockCell* cell : row)
                 if (cell) f(cell);
     }
+    // The cell at a place of the board grid, or null.
+    BlockCell* cellAt(int row, int col) const { return m_cells[row][col]; }
+    // The cells of a colour's piece, in the order of the pieces grid.
+    std::span<MoveBox* const> pieceCells(int color) const;
+    // The colours of the board's cells and of the tray's pieces, in order of first appearance.
+    std::span<const int> boardColors() const { return {m_mapColors + 1, static_cast<size_t>(m_boardColorCount)}; }
+    std::span<const int> trayColors() const { return {m_barColors + 1, static_cast<size_t>(m_colorCount)}; }
 
     // The box of a colour's piece, or null.
     BlockBox* boxOfColor(int color) const;
     // Snap distance on this window: 38 points, scaled down on windows shorter than 1280.
     static float snapDistance();
 
+    // The tray node the pieces' boxes lie on (tray coordinates are its space).
+    const eng::Node* tray() const { return m_touchBar; }
+    // The piece being dragged, or null.
+    BlockBox* heldBox() const { return m_holdBox; }
+    // Whether the held piece would land if dropped now.
+    bool canPlace() const { return m_canPlace; }
+    // A piece is flying back to the tray.
+    bool isBusy() const { return m_isBusy; }
+    bool isWinning() const { return m_isWinning; }
+    // A level done before opens filled and takes no touches until restarted.
+    bool isSolved() const { return m_isSolved; }
+    // The tutorial's pointing finger, or null.
+    const eng::Sprite* finger() const { return m_finger; }
+
+ protected:
+    ~BlockGame() override;
+
+ private:
     int m_colorCount = 0;
+    int m_boardColorCount = 0;
     eng::Node* m_touchBar = nullptr;
     BlockBox* m_holdBox = nullptr;
     eng::Sprite* m_finger = nullptr;
     bool m_canPlace = false;
+    BlockCell* m_cells[levelfile::kBoardRows][levelfile::kBoardCols] = {};
     eng::Sprite* m_bottomSprites[levelfile::kBoardRows][levelfile::kBoardCols] = {};
+    MoveBox* m_pieceCells[13][levelfile::kMaxCellsPerColor] = {};
     const tinyxml2::XMLElement* m_mapElement = nullptr;
     const tinyxml2::XMLElement* m_barElement = nullptr;
     int m_barColors[13] = {};
@@ -80,15 +108,6 @@ class BlockGame : public eng::Layer {
     bool m_isWinning = false;
     bool m_isSolved = false;
 
-    static int m_level;
-    static BlockCell* BlockBgArr[levelfile::kBoardRows][levelfile::kBoardCols];
-    static MoveBox* MoveBoxArr[13][levelfile::kMaxCellsPerColor];
-
- protected:
-    ~BlockGame() override;
-
- private:
-    static void clearTables();
     eng::Vec2 boardPosition(int row, int col, float cw, float ch) const;
     void lift(BlockBox* box, eng::Vec2 at);
     void addShadows(BlockBox* box);

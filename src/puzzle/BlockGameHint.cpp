@@ -1,7 +1,6 @@
 // The hint: every cell of one solution colour lights up with that colour,
 // drops in from above and blinks for the rest of the level.
 #include "app/StoredKeys.h"
-#include "engine/action/Actions.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 
@@ -12,8 +11,8 @@ void BlockGame::doPodintOut() {
         int c = m_mapColors[k];
         if (c == 0 || m_hintedColors[k - 1]) continue;
         forEachCell([&](BlockCell* cell) {
-            if (cell->m_color == c && !cell->m_isFixed && !cell->m_isHinted &&
-                (!cell->m_isFilled || cell->m_fillColor != c))
+            if (cell->color() == c && !cell->isFixed() && !cell->isHinted() &&
+                (!cell->isFilled() || cell->fillColor() != c))
                 chosen = c;
         });
         index = k;
@@ -21,15 +20,7 @@ void BlockGame::doPodintOut() {
     if (!chosen) return;
 
     forEachCell([&](BlockCell* cell) {
-        if (cell->m_color != chosen || cell->m_isFixed) return;
-        eng::Sprite* s = cell->m_colorSprite;
-        s->setVisible(true);
-        s->runAction(eng::sequence({
-            eng::moveBy(0, {0, 100}),
-            eng::moveBy(0.5f, {0, -100}),
-            eng::repeatForever(eng::sequence({eng::fadeOut(0.5f), eng::fadeTo(0.5f, 100)})),
-        }));
-        cell->m_isHinted = true;
+        if (cell->color() == chosen && !cell->isFixed()) cell->showHint();
     });
     int stock = saved::get(keys::pointOut) - 1;
     saved::set(keys::pointOut, stock);

@@ -33,7 +33,7 @@ LatticePlace latticePlace(int row, int col) { return {col, row - (col + 1) / 2};
 void BlockGame::addShadows(BlockBox* box) {
     removeShadows(box);  // never two sets under one piece
     for (int i = 0; i < levelfile::kMaxCellsPerColor; ++i) {
-        MoveBox* cell = MoveBoxArr[box->m_color][i];
+        MoveBox* cell = m_pieceCells[box->color()][i];
         if (!cell) break;
         eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName("MoveBox_Bottom.png");
         shadow->setPosition(cell->getPosition());
@@ -66,24 +66,18 @@ bool BlockGame::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     }
     // Nothing left from an earlier touch may decide this one's drop.
     m_canPlace = false;
-    forEachCell([](BlockCell* c) {
-        c->m_isMarked = false;
-        if (!c->m_isFilled) c->hideAlphaSprite();
-    });
+    forEachCell([](BlockCell* c) { c->clearPreview(); });
     Vec2 p = m_touchBar->convertToNodeSpace(touch->getLocation());
 
-    for (auto& row : BlockBgArr)
+    for (auto& row : m_cells)
         for (BlockCell* cell : row) {
-            if (!cell || !cell->m_isFilled || cell->m_isFixed) continue;
+            if (!cell || !cell->isFilled() || cell->isFixed()) continue;
             Vec2 local = cell->convertToNodeSpace(touch->getLocation());
             eng::Size size = cell->getContentSize();
             if (!(local.x > 0 && local.x < size.width && local.y > 0 && local.y < size.height)) continue;
-            int color = cell->m_fillColor;
+            int color = cell->fillColor();
             forEachCell([color](BlockCell* c) {
-                if (c->m_fillColor == color && !c->m_isFixed) {
-                    c->m_isFilled = false;
-                    c->hideAlphaSprite();
-                }
+                if (c->fillColor() == color && !c->isFixed()) c->pickUp();
             });
             if (BlockBox* box = boxOfColor(color)) lift(box, p);
             return true;
@@ -103,29 +97,28 @@ bool BlockGame::onTouchesBegan(eng::Touch* touch, eng::Event*) {
 }
 
 bool BlockGame::markLanding() {
-    forEachCell([](BlockCell* c) { c->m_isMarked = false; });
+    forEachCell([](BlockCell* c) { c->setMarked(false); });
     float snap = snapDistance();
     std::vector<BlockCell*> landing;
     std::optional<LatticePlace> shift;
-    for (MoveBox* piece : MoveBoxArr[m_holdBox->m_color]) {
-        if (!piece) break;
+    for (MoveBox* piece : pieceCells(m_holdBox->color())) {
         Vec2 at = centreInWorld(piece);
         BlockCell* nearest = nullptr;
         float best = 0;
         forEachCell([&](BlockCell* c) {
-            if (c->m_isFilled) return;
+            if (c->isFilled()) return;
             Vec2 d = centreInWorld(c) - at;
             if (std::fabs(d.x) >= snap || std::fabs(d.y) >= snap) return;
             if (!nearest || d.length() < best) nearest = c, best = d.length();
         });
         if (!nearest || std::find(landing.begin(), landing.end(), nearest) != landing.end()) return false;
-        LatticePlace from = latticePlace(piece->m_row, piece->m_col), to = latticePlace(nearest->m_row, nearest->m_col);
+        LatticePlace from = latticePlace(piece->row(), piece->col()), to = latticePlace(nearest->row(), nearest->col());
         LatticePlace d{to.q - from.q, to.r - from.r};
         if (shift && *shift != d) return false;
         shift = d;
         landing.push_back(nearest);
     }
-    for (BlockCell* c : landing) c->m_isMarked = true;
+    for (BlockCell* c : landing) c->setMarked(true);
     return !landing.empty();
 }
 
@@ -135,10 +128,10 @@ void BlockGame::onTouchesMoved(eng::Touch* touch, eng::Event*) {
     float h = eng::Stage::instance().getWinSize().height;
     if (h < 1280) eng::log("----------%f--------", h / 1280);
     m_canPlace = markLanding();
-    std::string frame = hexColorFrame(m_holdBox->m_color);
+    std::string frame = hexColorFrame(m_holdBox->color());
     forEachCell([&](BlockCell* c) {
-        if (c->m_isFilled) return;
-        if (c->m_isMarked) c->showAlphaWithName(frame);
+        if (c->isFilled()) return;
+        if (c->isMarked()) c->showAlphaWithName(frame);
         else c->hideAlphaSprite();
     });
 }
@@ -147,7 +140,7 @@ void BlockGame::flyHome(BlockBox* box, bool playWrongSound) {
     m_isBusy = true;
     eng::WeakPtr<BlockBox> weak(box);
     box->runAction(eng::sequence({
-        eng::spawn({eng::moveTo(kReturnTime, box->m_homePos), eng::scaleTo(kReturnTime, 1.0f)}),
+        eng::spawn({eng::moveTo(kReturnTime, box->homePosition()), eng::scaleTo(kReturnTime, 1.0f)}),
         eng::callFunc([this, weak, playWrongSound] {
             if (BlockBox* b = weak.get()) m_touchBar->reorderChild(b, kTrayZ);
             m_isBusy = false;
@@ -162,10 +155,7 @@ void BlockGame::onTouchesCancelled(eng::Touch*, eng::Event*) {
     BlockBox* box = m_holdBox;
     m_holdBox = nullptr;
     m_canPlace = false;
-    forEachCell([](BlockCell* c) {
-        c->m_isMarked = false;
-        if (!c->m_isFilled) c->hideAlphaSprite();
-    });
+    forEachCell([](BlockCell* c) { c->clearPreview(); });
     removeShadows(box);
     flyHome(box, false);
 }
@@ -180,13 +170,9 @@ void BlockGame::onTouchesEnded(eng::Touch*, eng::Event*) {
         flyHome(box, true);
         return;
     }
-    std::string frame = hexColorFrame(box->m_color);
     forEachCell([&](BlockCell* c) {
-        if (!c->m_isMarked || c->m_isFilled) return;
-        c->showAlphaWithName(frame);
-        c->m_alphaSprite->setOpacity(255);
-        c->m_isFilled = true;
-        c->m_fillColor = box->m_color;
+        if (!c->isMarked() || c->isFilled()) return;
+        c->fill(box->color());
         playIfSoundOn(&AudioPlayer::playPutDownRightSound);
     });
     vibrateIfOn(Vibration::dropAccepted);
@@ -202,8 +188,8 @@ void BlockGame::onTouchesEnded(eng::Touch*, eng::Event*) {
 }
 
 bool BlockGame::boardFull() const {
-    for (auto& row : BlockBgArr)
+    for (auto& row : m_cells)
         for (BlockCell* cell : row)
-            if (cell && !cell->m_isFilled) return false;
+            if (cell && !cell->isFilled()) return false;
     return true;
 }

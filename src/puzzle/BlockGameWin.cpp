@@ -1,6 +1,7 @@
 // The win sequence (the screen records the win, the cells burst one after
 // another, bubbles rise, then the screen shows the outcome) and the restart in place.
 #include "app/AudioPlayer.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Stage.h"
@@ -8,7 +9,7 @@
 #include "puzzle/BoardHost.h"
 
 namespace {
-constexpr int kParticleZ = 10000;
+constexpr int kParticleZ = zorder::kEffects;
 constexpr float kBurstStep = 0.05f;
 constexpr float kClosingWait = 1.5f;
 }  // namespace
@@ -26,7 +27,7 @@ void BlockGame::winAction() {
     float t = 0;
     for (int i = 0; i < levelfile::kBoardRows; ++i)
         for (int j = 0; j < levelfile::kBoardCols; ++j) {
-            BlockCell* cell = BlockBgArr[i][j];
+            BlockCell* cell = m_cells[i][j];
             if (!cell) continue;
             eng::Sprite* rim = m_bottomSprites[i][j];
             cell->runAction(eng::sequence({eng::delay(t), eng::callFunc([this, cell, rim] {
@@ -61,13 +62,9 @@ void BlockGame::winAction() {
 void BlockGame::reTry() {
     if (m_isBusy) return;
     playIfSoundOn(&AudioPlayer::playRestartSound);
-    for (auto& row : BlockBgArr)
-        for (BlockCell* cell : row) {
-            if (!cell || cell->m_isFixed) continue;
-            cell->showAlphaWithName("Hexagonal.png");
-            cell->m_fillColor = 0;
-            cell->m_isFilled = false;
-        }
+    forEachCell([](BlockCell* cell) {
+        if (!cell->isFixed()) cell->reset();
+    });
     m_holdBox = nullptr;
     m_canPlace = false;
     for (int tag = kBoxTagBase; tag <= kBoxTagBase + 12; ++tag) {

@@ -10,6 +10,7 @@
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/VideoOffer.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -24,7 +25,6 @@
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
-#include "puzzle/TishiReward.h"
 
 using namespace eng;
 
@@ -35,9 +35,9 @@ constexpr int kRootZ = 100;
 constexpr int kBoardZ = 1000;
 constexpr int kReplayBoardZ = 100;
 constexpr int kTitleZ = 2000;
-constexpr int kDialogZ = 10000;
-constexpr int kCurtainZ = 10001;
-constexpr int kShopZ = 100000;
+constexpr int kDialogZ = zorder::kDialog;
+constexpr int kCurtainZ = zorder::kDialog + 1;
+constexpr int kShopZ = zorder::kShop;
 
 std::string number(int n) { return std::to_string(n); }
 }  // namespace
@@ -77,6 +77,11 @@ bool GameScene::initWithLevel(int level, const tinyxml2::XMLElement* board, cons
 
     setCascadeOpacityEnabled(true);
     NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });
+    NotificationCenter::instance().addObserver(this, kHintStockChanged, [this](Ref*) {
+        if (_gameScene != this || !m_pointNum) return;  // only the screen being shown
+        log("TextBMFont----->%d", 0);
+        refreshPointNum();
+    });
     schedule([this](float dt) { loadImage(dt); }, 0, "loadImage");
     return true;
 }
@@ -288,7 +293,7 @@ void GameScene::leaveToSelection() {
 
 void GameScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
-    navigation::showHintsReceived(this, kDialogZ, 1, 0);
+    navigation::showHintsReceived(this, kDialogZ, 1, navigation::HintSource::video);
     runAction(sequence({delay(0.2f), callFunc([this] {
                             refreshPointNum();
                             SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");

@@ -67,7 +67,36 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     // rule for every update: its width as drawn, less 10, plus the text's.
     void refreshPointNum();
 
-    // The play screen being shown, or null.
+    // The play screen being shown, or null; forgetShown is for leaving it before the scene is replaced.
+    static GameScene* shown() { return _gameScene; }
+    static void forgetShown() { _gameScene = nullptr; }
+
+    // The level played.
+    int level() const { return m_level; }
+    const std::string& setName() const { return m_setName; }
+    bool isDaily() const { return m_isDaily; }
+    const std::string& dailyKey() const { return m_dailyKey; }
+    const tinyxml2::XMLElement* boardElement() const { return m_mapElement; }
+    const tinyxml2::XMLElement* piecesElement() const { return m_barElement; }
+
+    // What is on screen: the board (null until the curtains have opened), the controls of
+    // "CSBs/GameScene.csb", the title, the hint count with its plate, the video button.
+    BlockGame* board() const { return m_blockGame; }
+    eng::Node* controls() const { return m_rootNode; }
+    const eng::Text* title() const { return m_title; }
+    const eng::Text* hintCount() const { return m_pointNum; }
+    const eng::Picture* hintPlate() const { return m_pointImage; }
+    eng::Button* videoButton() const { return m_videoButton; }
+    // The board is won: the controls are dead.
+    bool isWon() const { return m_isWin; }
+    // The warm-up loads of the global images: asked for, and done.
+    int warmUpRequests() const { return m_requestCount; }
+    int warmUpLoads() const { return m_loadCount; }
+
+ protected:
+    ~GameScene() override;
+
+ private:
     static GameScene* _gameScene;
 
     int m_level = 0;
@@ -98,10 +127,6 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     };
     Completion m_completion;
 
- protected:
-    ~GameScene() override;
-
- private:
     // A new board layer of this level at `z`, placed for the window; false when it cannot be built.
     bool addBoard(int z);
     // Where the board layer lies on this window: scaled and lifted on windows shorter than 1280.

@@ -5,6 +5,7 @@
 #include "app/CommonTool.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/ZOrder.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
@@ -80,5 +81,5 @@ void GameScene::toOverScene() {
         return;
     }
 
-    navigation::showResults(this, 10000, m_setName, m_level, m_completion.reached);
+    navigation::showResults(this, zorder::kDialog, m_setName, m_level, m_completion.reached);
 }

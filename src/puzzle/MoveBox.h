@@ -8,6 +8,11 @@ class MoveBox : public eng::Sprite {
     static MoveBox* create(int color, int col, int row);
     bool initWithCell(int color, int col, int row);
 
+    int color() const { return m_color; }
+    int col() const { return m_col; }
+    int row() const { return m_row; }
+
+ private:
     int m_color = 0;
     int m_col = 0;
     int m_row = 0;

@@ -6,6 +6,7 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
@@ -190,7 +191,7 @@ void AchievementScene::claim(int i) {
 
     // The popup grants the hint; its OK leads home, so one claim ends the visit.
     saved::Batch batch;  // the hint, the claim and the quests it advances
-    navigation::showHintsReceived(this, 10000, 1, 3);
+    navigation::showHintsReceived(this, zorder::kDialog, 1, navigation::HintSource::achievement);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "task", "");
     for (const std::string& quest : achievements::claim(id)) showMissionComplete(quest);
     for (const char* quest : achievements::questNames) {

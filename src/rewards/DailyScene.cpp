@@ -7,6 +7,7 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -28,7 +29,7 @@ constexpr const char* kSceneFile = "CSBs/DailyScene.csb";
 constexpr const char* kPictures = "CSBs/CSBResouse/DailyResouse/";
 constexpr int kFirstBoxNumber = 25;  // "dailyBlue_25" … "dailyBlue_31"
 constexpr int kEffectZ = 10004;
-constexpr int kDialogZ = 10000;
+constexpr int kDialogZ = zorder::kDialog;
 constexpr Size kTickSize{97, 88};
 
 std::string picture(const std::string& name) { return kPictures + name; }
@@ -175,7 +176,8 @@ void DailyScene::signIn(int day) {
     if (!CommonTool::getInstance()->isDailyReady()) return;  // once a day, however the taps arrive
     saved::Batch batch;  // the day signed and its hints
     markSigned(day);
-    navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(day)], 1);
+    navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(day)],
+                                  navigation::HintSource::signIn);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "sign", "");
 }
 
@@ -185,7 +187,8 @@ void DailyScene::videoSuccess(Ref* sender) {
     if (CommonTool::getInstance()->isDailyReady()) {
         saved::Batch batch;
         markSigned(m_dayIndex);
-        navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(m_dayIndex)] + 1, 0);
+        navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(m_dayIndex)] + 1,
+                                      navigation::HintSource::video);
     }
     if (m_jigsaw) m_jigsaw->setVisible(true);
     if (m_videoButton) m_videoButton->setVisible(false);

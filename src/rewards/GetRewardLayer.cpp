@@ -7,6 +7,7 @@
 #include "app/CommonTool.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/fx/Armature.h"
 #include "engine/fx/ParticleSystem.h"
@@ -20,8 +21,8 @@
 using namespace eng;
 
 namespace {
-constexpr int kTrailZ = 10000;
-constexpr int kSparkZ = 10000;
+constexpr int kTrailZ = zorder::kEffects;
+constexpr int kSparkZ = zorder::kEffects;
 constexpr int kBoxZ = 100;
 constexpr int kStarsZ = 100;
 constexpr int kChestZ = 111;

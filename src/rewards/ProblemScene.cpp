@@ -6,6 +6,7 @@
 #include "app/CommonTool.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -82,7 +83,7 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
         box->addTouchEventListener([this, needed](Widget*, TouchPhase phase) {
             if (phase != TouchPhase::ended) return;
             int missing = needed - saved::get(keys::starNumber);
-            navigation::showStarsNeeded(this, 10000, missing, 1);
+            navigation::showStarsNeeded(this, zorder::kDialog, missing, 1);
         });
     } else if (ready) {
         box->setTouchEnabled(true);

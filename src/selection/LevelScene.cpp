@@ -8,6 +8,7 @@
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Composite.h"
 #include "engine/scene/Sprite.h"
@@ -225,7 +226,7 @@ void LevelScene::onSetChosen(int index) {
     if (m_isHard) {
         int need = thresholdInForce(index), have = saved::get(keys::starNumber);
         if (have < need) {
-            navigation::showStarsNeeded(this, 10000, need - have, 1);
+            navigation::showStarsNeeded(this, zorder::kDialog, need - have, 1);
             return;
         }
     }

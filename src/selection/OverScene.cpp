@@ -10,6 +10,7 @@
 #include "app/PlayScreen.h"
 #include "app/StoredKeys.h"
 #include "app/VideoOffer.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -35,11 +36,11 @@ constexpr const char* kOfferPicture = "CSBs/CSBResouse/GameResouce/videoButton.p
 constexpr int kRootZ = 100;
 constexpr int kStarZ = 100;
 constexpr int kFishZ = 99;
-constexpr int kDialogZ = 10000;
+constexpr int kDialogZ = zorder::kDialog;
 constexpr int kReplayBubblesZ = 10004;
-constexpr int kOfferPanelZ = 88886;
-constexpr int kOfferGlowZ = 88887;
-constexpr int kOfferButtonZ = 88888;
+constexpr int kOfferPanelZ = zorder::kVideoOffer - 2;
+constexpr int kOfferGlowZ = zorder::kVideoOffer - 1;
+constexpr int kOfferButtonZ = zorder::kVideoOffer;
 constexpr float kOfferMove = 0.2f;
 
 bool videoReady(RewardADType type) {
@@ -319,6 +320,6 @@ void OverScene::goToNextMission() {
 void OverScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
     log("111111111111111");
-    navigation::showHintsReceived(this, kDialogZ, 1, 0);
+    navigation::showHintsReceived(this, kDialogZ, 1, navigation::HintSource::video);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");
 }

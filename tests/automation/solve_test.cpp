@@ -29,13 +29,12 @@ class Solve : public AutomationTest {
         if (!lv) return nullptr;
         Stage::instance().replaceScene(GameScene::createScene(level, lv.board, lv.pieces, set, false, ""));
         for (int i = 0; i < 30; ++i) Stage::instance().step(1.0f / 60);  // the curtains open, the board is built
-        return GameScene::_gameScene ? GameScene::_gameScene->m_blockGame : nullptr;
+        return GameScene::shown() ? GameScene::shown()->board() : nullptr;
     }
-    static bool full() {
-        for (auto& row : BlockGame::BlockBgArr)
-            for (BlockCell* c : row)
-                if (c && !c->m_isFilled) return false;
-        return true;
+    static bool full(const BlockGame* board) {
+        bool filled = true;
+        board->forEachCell([&](const BlockCell* c) { filled = filled && c->isFilled(); });
+        return filled;
     }
 };
 
@@ -44,11 +43,11 @@ TEST_F(Solve, PrawnLevelOneIsWonOnEveryWindowShape) {
         saved::setInt("PRAWN", 0);  // the last shape's solve stored the win: start unsolved again
         BlockGame* board = open("PRAWN", 1, window);
         ASSERT_TRUE(board);
-        EXPECT_FALSE(full());
+        EXPECT_FALSE(full(board));
         ASSERT_TRUE(run("expect-scene GameScene\nsolve\nwait 0.5\n")) << failure << " at height " << window.height;
-        EXPECT_TRUE(full());
-        EXPECT_TRUE(board->m_isWinning);
-        EXPECT_EQ(board->m_holdBox, nullptr);
+        EXPECT_TRUE(full(board));
+        EXPECT_TRUE(board->isWinning());
+        EXPECT_EQ(board->heldBox(), nullptr);
     }
 }
 
@@ -58,7 +57,7 @@ TEST_F(Solve, LaterLevelsOfSeveralSets) {
             BlockGame* board = open(set, level, {800, 1280});
             ASSERT_TRUE(board);
             ASSERT_TRUE(run("solve\n")) << set << " " << level << ": " << failure;
-            EXPECT_TRUE(full()) << set << " " << level;
+            EXPECT_TRUE(full(board)) << set << " " << level;
         }
 }
 
@@ -68,11 +67,11 @@ TEST_F(Solve, ThePlayScreensWarmUpKeepsToTheProgramsFrames) {
     auto lv = levelfile::openLevel("PRAWN", 2);
     ASSERT_TRUE(lv);
     Stage::instance().replaceScene(GameScene::createScene(2, lv.board, lv.pieces, "PRAWN", false, ""));
-    GameScene* game = GameScene::_gameScene;
+    GameScene* game = GameScene::shown();
     ASSERT_TRUE(game);
     for (int frame = 1; frame <= GameScene::kWarmUpCount + 1; ++frame) {
         Stage::instance().step(1.0f / 60);
-        EXPECT_EQ(game->m_loadCount, frame - 1) << "frame " << frame;
+        EXPECT_EQ(game->warmUpLoads(), frame - 1) << "frame " << frame;
     }
 }
 

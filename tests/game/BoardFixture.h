@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "TempSettings.h"
@@ -88,35 +89,35 @@ class BoardTest : public ::testing::Test {
     static void release(eng::Vec2 p) { eng::Stage::instance().events().dispatchTouch(eng::TouchPhase::ended, p); }
 
     BlockBox* box(int color) const { return board->boxOfColor(color); }
-    eng::Vec2 boxInWorld(int color) const { return board->m_touchBar->convertToWorldSpace(box(color)->getPosition()); }
+    eng::Vec2 boxInWorld(int color) const { return board->tray()->convertToWorldSpace(box(color)->getPosition()); }
     static eng::Vec2 centre(const eng::Node* n) {
         eng::Size s = n->getContentSize();
         return n->convertToWorldSpace({s.width / 2, s.height / 2});
     }
-    BlockCell* cell(int row, int col) const { return BlockGame::BlockBgArr[row][col]; }
+    BlockCell* cell(int row, int col) const { return board->cellAt(row, col); }
 
     // The move that puts a lifted piece's cells on the board cells of its own
     // solution colour: the translation from its first cell to one of them that
     // carries every cell onto that colour.
     eng::Vec2 solutionOffset(int color) const {
-        MoveBox* first = BlockGame::MoveBoxArr[color][0];
-        for (auto& row : BlockGame::BlockBgArr)
-            for (BlockCell* target : row) {
-                if (!target || target->m_color != color) continue;
-                eng::Vec2 t = centre(target) - centre(first);
-                bool fits = true;
-                for (MoveBox* m : BlockGame::MoveBoxArr[color]) {
-                    if (!m) break;
-                    bool hit = false;
-                    for (auto& r : BlockGame::BlockBgArr)
-                        for (BlockCell* c : r)
-                            // The drawn grid's half step is ch/2 against a row step of ch - 1, so an
-                            // odd column shift lands a point off: well inside the snap distance.
-                            if (c && c->m_color == color && (centre(c) - centre(m) - t).length() < 5) hit = true;
-                    fits = fits && hit;
-                }
-                if (fits) return t;
+        MoveBox* first = board->pieceCells(color)[0];
+        std::optional<eng::Vec2> found;
+        board->forEachCell([&](const BlockCell* target) {
+            if (found || target->color() != color) return;
+            eng::Vec2 t = centre(target) - centre(first);
+            bool fits = true;
+            for (MoveBox* m : board->pieceCells(color)) {
+                bool hit = false;
+                board->forEachCell([&](const BlockCell* c) {
+                    // The drawn grid's half step is ch/2 against a row step of ch - 1, so an
+                    // odd column shift lands a point off: well inside the snap distance.
+                    if (c->color() == color && (centre(c) - centre(m) - t).length() < 5) hit = true;
+                });
+                fits = fits && hit;
             }
+            if (fits) found = t;
+        });
+        if (found) return *found;
         ADD_FAILURE() << "no solution place for colour " << color;
         return {};
     }

@@ -65,7 +65,7 @@ class PlayScreenTest : public ::testing::Test {
         eng::Scene* s = GameScene::createScene(level, lv.board, lv.pieces, set, daily, daily ? keys::dailyDayKey(set) : "");
         eng::Stage::instance().replaceScene(s);
         frames(30);
-        return GameScene::_gameScene;
+        return GameScene::shown();
     }
     // The first child of n that is a T, or none.
     template <class T>
@@ -108,16 +108,16 @@ class PlayScreenTest : public ::testing::Test {
                 e.dispatchTouch(eng::TouchPhase::moved, move->from + (move->to - move->from) * (i / 6.0f));
             }
             e.dispatchTouch(eng::TouchPhase::ended, move->to);
-            if (board->m_isWinning) return true;
-            for (int f = 0; board->m_isBusy && f < 600; ++f) frames(1);
+            if (board->isWinning()) return true;
+            for (int f = 0; board->isBusy() && f < 600; ++f) frames(1);
         }
         EXPECT_EQ(error, "");
         return false;
     }
     // solve() on the play screen's board, then half a second for the last drop to settle.
     static void solveByTouch(GameScene* game) {
-        ASSERT_NE(game->m_blockGame, nullptr);
-        solve(game->m_blockGame);
+        ASSERT_NE(game->board(), nullptr);
+        solve(game->board());
         frames(30);
     }
     // A copy of the resource tree in the test's folder, used from now on: a test may break its files.

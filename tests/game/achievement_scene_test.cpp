@@ -7,8 +7,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "home/StartScene.h"
-#include "puzzle/TishiReward.h"
 #include "rewards/AchievementScene.h"
+#include "rewards/TishiReward.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;
@@ -141,7 +141,7 @@ TEST_F(AchievementScreen, ClaimingGrantsAHintAndCountsTowardsTheQuests) {
     TishiReward* popup = childOf<TishiReward>(s);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getLocalZOrder(), 10000);
-    EXPECT_EQ(popup->m_type, 3);
+    EXPECT_EQ(popup->source(), navigation::HintSource::achievement);
     EXPECT_FALSE(claimed->isEnabled());
     EXPECT_EQ(claimed->getNormalPicture(), "CSBResouse/PuzzleProblem/probremRed.png");
     EXPECT_EQ(claimed->getChildByName("redDot")->isVisible(), false);

@@ -7,10 +7,10 @@
 #include "engine/ui/Button.h"
 #include "home/ShopScene.h"
 #include "home/StartScene.h"
-#include "puzzle/TiShiLayer.h"
-#include "puzzle/TishiReward.h"
 #include "rewards/DailyScene.h"
 #include "rewards/ProblemScene.h"
+#include "rewards/TiShiLayer.h"
+#include "rewards/TishiReward.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;
@@ -100,9 +100,10 @@ TEST_F(BackKey, ASecondBackWhileTheDialogFadesDoesNotReachTheScreen) {
 
 TEST_F(BackKey, OnThePlayScreenTheShopOnTopClosesAloneAndTheLevelStays) {
     GameScene* game = play("PRAWN", 3);
-    tap(game->m_rootNode->findByName("Button_2_0_3"));  // no hints: the shop
+    tap(game->controls()->findByName("Button_2_0_3"));  // no hints: the shop
     ASSERT_NE(childOf<ShopScene>(game), nullptr);
-    TishiReward* reward = TishiReward::creatStarNumber(1, 0);  // the shop's video reward, as its answer adds it
+    // The shop's video reward, as its answer adds it.
+    TishiReward* reward = TishiReward::creatStarNumber(1, navigation::HintSource::video);
     childOf<ShopScene>(game)->addChild(reward, 10000);
     WeakPtr<Node> open(reward);
 

@@ -21,25 +21,25 @@ TEST_F(Dragging, BoardIsCentredAndPiecesLieInTheTrayAtHalfSize) {
         ASSERT_NE(box(c), nullptr);
         EXPECT_EQ(box(c)->getTag(), 500 + c);
         EXPECT_FLOAT_EQ(box(c)->getScale(), 1.0f);
-        EXPECT_EQ(BlockGame::MoveBoxArr[c][0]->getScale(), 0.5f);
+        EXPECT_EQ(board->pieceCells(c)[0]->getScale(), 0.5f);
     }
 }
 
 TEST_F(Dragging, ATrayPieceReleasedWithoutMovingFliesBack) {
     ASSERT_TRUE(open("LINE", 1));
-    Vec2 home = box(2)->m_homePos;
+    Vec2 home = box(2)->homePosition();
     press(boxInWorld(2));
-    EXPECT_EQ(board->m_holdBox, box(2));
+    EXPECT_EQ(board->heldBox(), box(2));
     EXPECT_FLOAT_EQ(box(2)->getScale(), 2.0f);
     EXPECT_EQ(box(2)->getLocalZOrder(), 100);
     EXPECT_NE(box(2)->getChildByTag(18000), nullptr);  // the drag shadows
     release(boxInWorld(2));
-    EXPECT_TRUE(board->m_isBusy);
+    EXPECT_TRUE(board->isBusy());
     EXPECT_EQ(box(2)->getChildByTag(18000), nullptr);
     frames(11);
-    EXPECT_TRUE(board->m_isBusy);
+    EXPECT_TRUE(board->isBusy());
     frames(1);  // 0.2 s
-    EXPECT_FALSE(board->m_isBusy);
+    EXPECT_FALSE(board->isBusy());
     EXPECT_EQ(box(2)->getPosition(), home);
     EXPECT_FLOAT_EQ(box(2)->getScale(), 1.0f);
     EXPECT_EQ(box(2)->getLocalZOrder(), 10);
@@ -50,9 +50,9 @@ TEST_F(Dragging, AnAcceptedDropFillsItsCellsAndAPlacedPieceLiftsWhole) {
     ASSERT_TRUE(open("LINE", 1));
     placeOnSolution(2);
     for (int j = 3; j <= 5; ++j) {
-        EXPECT_TRUE(cell(0, j)->m_isFilled);
-        EXPECT_EQ(cell(0, j)->m_fillColor, 2);
-        EXPECT_EQ(cell(0, j)->m_alphaSprite->getOpacity(), 255);
+        EXPECT_TRUE(cell(0, j)->isFilled());
+        EXPECT_EQ(cell(0, j)->fillColor(), 2);
+        EXPECT_EQ(cell(0, j)->fillOverlay()->getOpacity(), 255);
     }
     EXPECT_FALSE(box(2)->isVisible());
     auto effects = audio->effects();
@@ -60,14 +60,14 @@ TEST_F(Dragging, AnAcceptedDropFillsItsCellsAndAPlacedPieceLiftsWhole) {
 
     press(centre(cell(0, 4)));  // touch any cell of the placed piece
     for (int j = 3; j <= 5; ++j) {
-        EXPECT_FALSE(cell(0, j)->m_isFilled);
-        EXPECT_FALSE(cell(0, j)->m_alphaSprite->isVisible());
+        EXPECT_FALSE(cell(0, j)->isFilled());
+        EXPECT_FALSE(cell(0, j)->fillOverlay()->isVisible());
     }
-    EXPECT_EQ(board->m_holdBox, box(2));
+    EXPECT_EQ(board->heldBox(), box(2));
     EXPECT_TRUE(box(2)->isVisible());
     release(centre(cell(0, 4)));  // without a move: back to the tray
     frames(12);
-    EXPECT_EQ(box(2)->getPosition(), box(2)->m_homePos);
+    EXPECT_EQ(box(2)->getPosition(), box(2)->homePosition());
 }
 
 TEST_F(Dragging, APartlyOffBoardDropIsRejectedAndThePreviewClears) {
@@ -77,15 +77,15 @@ TEST_F(Dragging, APartlyOffBoardDropIsRejectedAndThePreviewClears) {
     move(start + Vec2(1, 1));
     Vec2 onPlace = start + Vec2(1, 1) + solutionOffset(1);
     move(onPlace);
-    EXPECT_TRUE(board->m_canPlace);
-    EXPECT_TRUE(cell(0, 0)->m_alphaSprite->isVisible());
+    EXPECT_TRUE(board->canPlace());
+    EXPECT_TRUE(cell(0, 0)->fillOverlay()->isVisible());
     // One column to the left: the first cell leaves the board.
     move(onPlace - Vec2(0.75f * cell(0, 0)->getContentSize().width - 1, 0));
-    EXPECT_FALSE(board->m_canPlace);
-    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->m_alphaSprite->isVisible()) << j;
+    EXPECT_FALSE(board->canPlace());
+    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->fillOverlay()->isVisible()) << j;
     release(onPlace);
-    EXPECT_TRUE(board->m_isBusy);
-    EXPECT_FALSE(cell(0, 0)->m_isFilled);
+    EXPECT_TRUE(board->isBusy());
+    EXPECT_FALSE(cell(0, 0)->isFilled());
 }
 
 // The snap window is 38 points on each axis at full height, 38 × 1067/1280 ≈ 31.7 on a 1067-high window,
@@ -108,7 +108,7 @@ TEST_F(Dragging, SnapDistanceFollowsTheWindowHeight) {
         press(start);
         move(start + Vec2(1, 1));
         move(start + Vec2(1, 1) + solutionOffset(3) + Vec2(0, c.offset));
-        EXPECT_EQ(board->m_canPlace, c.fits) << c.height << " " << c.offset;
+        EXPECT_EQ(board->canPlace(), c.fits) << c.height << " " << c.offset;
         std::vector<std::string> scaleLines;
         for (const std::string& line : eng::logsink::lines())
             if (line.starts_with("----------")) scaleLines.push_back(line);
@@ -126,7 +126,7 @@ TEST_F(Dragging, ATouchDuringTheReturnFlightClicksButIsNotTaken) {
     release(boxInWorld(1));
     audio->clear();
     press(boxInWorld(2));
-    EXPECT_EQ(board->m_holdBox, nullptr);
+    EXPECT_EQ(board->heldBox(), nullptr);
     EXPECT_EQ(audio->effects(), std::vector<std::string>{"Audio/click.mp3"});
     release(boxInWorld(2));
 }
@@ -148,11 +148,11 @@ TEST_F(Dragging, ATrayPieceIsPickedOnlyInsideItsBox) {
             ASSERT_TRUE(open("LINE", 1));
             eng::Size size = box(color)->getContentSize();
             Vec2 half{size.width / 2 + c.beyond, size.height / 2 + c.beyond};
-            Vec2 at = board->m_touchBar->convertToWorldSpace(box(color)->getPosition() +
+            Vec2 at = board->tray()->convertToWorldSpace(box(color)->getPosition() +
                                                               Vec2(c.direction.x * half.x, c.direction.y * half.y));
             press(at);
             bool inside = c.beyond < 0;
-            EXPECT_EQ(board->m_holdBox == box(color), inside) << "colour " << color << ", " << c.edge;
+            EXPECT_EQ(board->heldBox() == box(color), inside) << "colour " << color << ", " << c.edge;
             EXPECT_EQ(box(color)->getScale(), inside ? 2.0f : 1.0f) << "colour " << color << ", " << c.edge;
             release(at);
         }
@@ -183,10 +183,10 @@ TEST_F(Dragging, ADropPartlyOntoAPlacedPieceIsRejected) {
         move(to);
         return to;
     };
-    auto filled = [] {
+    auto filled = [this] {
         Cells cells;
-        BlockGame::forEachCell([&](BlockCell* bc) {
-            if (bc->m_isFilled) cells.emplace_back(bc->m_row, bc->m_col);
+        board->forEachCell([&](BlockCell* bc) {
+            if (bc->isFilled()) cells.emplace_back(bc->row(), bc->col());
         });
         return cells;
     };
@@ -203,16 +203,16 @@ TEST_F(Dragging, ADropPartlyOntoAPlacedPieceIsRejected) {
         ASSERT_EQ(filled(), threeFrom(c.placed.column));
         audio->clear();
         Vec2 to = drag(c.held);
-        EXPECT_FALSE(board->m_canPlace);
+        EXPECT_FALSE(board->canPlace());
         for (int j = 0; j < 9; ++j)
-            EXPECT_EQ(cell(0, j)->m_alphaSprite->isVisible(), cell(0, j)->m_isFilled) << j;  // no preview
+            EXPECT_EQ(cell(0, j)->fillOverlay()->isVisible(), cell(0, j)->isFilled()) << j;  // no preview
         release(to);
         EXPECT_EQ(filled(), threeFrom(c.placed.column));
-        for (int j = c.placed.column; j < c.placed.column + 3; ++j) EXPECT_EQ(cell(0, j)->m_fillColor, c.placed.color) << j;
-        EXPECT_TRUE(board->m_isBusy);
+        for (int j = c.placed.column; j < c.placed.column + 3; ++j) EXPECT_EQ(cell(0, j)->fillColor(), c.placed.color) << j;
+        EXPECT_TRUE(board->isBusy());
         frames(12);
         EXPECT_TRUE(box(c.held.color)->isVisible());
-        EXPECT_EQ(box(c.held.color)->getPosition(), box(c.held.color)->m_homePos);
+        EXPECT_EQ(box(c.held.color)->getPosition(), box(c.held.color)->homePosition());
         EXPECT_EQ(audio->effects(), (std::vector<std::string>{"Audio/click.mp3", "Audio/HoldUp.mp3", "Audio/PutDownWrong.mp3"}));
     }
 }
@@ -221,9 +221,9 @@ TEST_F(Dragging, TappingAnEmptyCellPicksNothingUp) {
     ASSERT_TRUE(open("LINE", 1));
     placeOnSolution(1);
     press(centre(cell(0, 4)));
-    EXPECT_EQ(board->m_holdBox, nullptr);
+    EXPECT_EQ(board->heldBox(), nullptr);
     release(centre(cell(0, 4)));
-    EXPECT_TRUE(cell(0, 0)->m_isFilled);
+    EXPECT_TRUE(cell(0, 0)->isFilled());
 }
 
 // Each piece cell lands on its nearest free cell only, and a drop holds only when its cells
@@ -254,24 +254,24 @@ TEST_F(Dragging, APieceCellLandsOnOneCellAndADropKeepsThePieceShape) {
         move(start + Vec2(1, 1));
         Vec2 middle;
         int n = 0;
-        for (MoveBox* m : BlockGame::MoveBoxArr[1])
+        for (MoveBox* m : board->pieceCells(1))
             if (m) middle += centre(m), ++n;
         middle = middle / static_cast<float>(n);
         Vec2 a = centre(cell(c.a.first, c.a.second)), b = centre(cell(c.b.first, c.b.second));
         Vec2 to = start + Vec2(1, 1) + a + (b - a) * c.f - middle;
         move(to);
         Cells previewed, filled;
-        BlockGame::forEachCell([&](BlockCell* bc) {
-            if (bc->m_alphaSprite->isVisible()) previewed.emplace_back(bc->m_row, bc->m_col);
+        board->forEachCell([&](BlockCell* bc) {
+            if (bc->fillOverlay()->isVisible()) previewed.emplace_back(bc->row(), bc->col());
         });
         release(to);
-        BlockGame::forEachCell([&](BlockCell* bc) {
-            if (bc->m_isFilled) filled.emplace_back(bc->m_row, bc->m_col);
+        board->forEachCell([&](BlockCell* bc) {
+            if (bc->isFilled()) filled.emplace_back(bc->row(), bc->col());
         });
         EXPECT_EQ(filled, c.fills) << c.name;
         EXPECT_EQ(previewed, c.fills) << c.name;
-        EXPECT_FALSE(board->m_isWinning) << c.name;
-        EXPECT_EQ(board->m_isBusy, c.fills.empty()) << c.name;  // rejected: flying home
+        EXPECT_FALSE(board->isWinning()) << c.name;
+        EXPECT_EQ(board->isBusy(), c.fills.empty()) << c.name;  // rejected: flying home
         frames(12);
     }
 }
@@ -300,22 +300,22 @@ TEST_F(Dragging, ADropShiftedByAnOddNumberOfColumnsHoldsWhenItKeepsTheShape) {
         // The middle of the held piece onto the middle of the free cells.
         Vec2 pieceMiddle, freeMiddle;
         int pieceCells = 0, freeCells = 0;
-        for (MoveBox* m : BlockGame::MoveBoxArr[1])
+        for (MoveBox* m : board->pieceCells(1))
             if (m) pieceMiddle += centre(m), ++pieceCells;
-        BlockGame::forEachCell([&](BlockCell* bc) { freeMiddle += centre(bc), ++freeCells; });
+        board->forEachCell([&](BlockCell* bc) { freeMiddle += centre(bc), ++freeCells; });
         ASSERT_EQ(pieceCells, freeCells);
         Vec2 to = start + Vec2(1, 1) + freeMiddle / static_cast<float>(freeCells) -
                   pieceMiddle / static_cast<float>(pieceCells);
         move(to);
-        EXPECT_EQ(board->m_canPlace, !c.fills.empty());
+        EXPECT_EQ(board->canPlace(), !c.fills.empty());
         release(to);
         Cells filled;
-        BlockGame::forEachCell([&](BlockCell* bc) {
-            if (bc->m_isFilled) filled.emplace_back(bc->m_row, bc->m_col);
+        board->forEachCell([&](BlockCell* bc) {
+            if (bc->isFilled()) filled.emplace_back(bc->row(), bc->col());
         });
         EXPECT_EQ(filled, c.fills);
         EXPECT_EQ(box(1)->isVisible(), c.fills.empty());
-        EXPECT_EQ(board->m_isWinning, !c.fills.empty());  // the whole board was the piece's
+        EXPECT_EQ(board->isWinning(), !c.fills.empty());  // the whole board was the piece's
         frames(12);
     }
 }
@@ -329,23 +329,23 @@ TEST_F(Dragging, ACancelledDragSendsThePieceHome) {
     move(start + Vec2(1, 1));
     move(start + Vec2(1, 1) + solutionOffset(1));
     eng::Stage::instance().events().dispatchTouch(eng::TouchPhase::cancelled, start);
-    EXPECT_EQ(board->m_holdBox, nullptr);
+    EXPECT_EQ(board->heldBox(), nullptr);
     EXPECT_EQ(box(1)->getChildByTag(18000), nullptr);
-    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->m_alphaSprite->isVisible()) << j;
+    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->fillOverlay()->isVisible()) << j;
     frames(12);
-    EXPECT_FALSE(board->m_isBusy);
+    EXPECT_FALSE(board->isBusy());
     EXPECT_TRUE(box(1)->isVisible());
-    EXPECT_EQ(box(1)->getPosition(), box(1)->m_homePos);
+    EXPECT_EQ(box(1)->getPosition(), box(1)->homePosition());
     EXPECT_FLOAT_EQ(box(1)->getScale(), 1.0f);
     EXPECT_EQ(box(1)->getLocalZOrder(), 10);
 
     press(boxInWorld(3));
-    EXPECT_EQ(board->m_holdBox, box(3));
+    EXPECT_EQ(board->heldBox(), box(3));
     release(boxInWorld(3));
-    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->m_isFilled) << j;
+    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->isFilled()) << j;
     frames(12);
     placeOnSolution(1);  // the piece plays on from the tray
-    EXPECT_TRUE(cell(0, 0)->m_isFilled);
+    EXPECT_TRUE(cell(0, 0)->isFilled());
 }
 
 TEST_F(Dragging, SoundSwitchedOffPlaysNoEffect) {
@@ -356,7 +356,7 @@ TEST_F(Dragging, SoundSwitchedOffPlaysNoEffect) {
     release(boxInWorld(2));
     frames(20);
     EXPECT_TRUE(audio->effects().empty());
-    EXPECT_TRUE(cell(0, 0)->m_isFilled);
+    EXPECT_TRUE(cell(0, 0)->isFilled());
 }
 
 // An accepted drop asks the platform for one short buzz (one for the piece, not one a cell), a
@@ -384,7 +384,7 @@ TEST_F(Dragging, DropsVibrateOnceEachUnlessSwitchedOff) {
     press(boxInWorld(3));
     release(boxInWorld(3));
     frames(20);
-    EXPECT_TRUE(cell(0, 0)->m_isFilled);
+    EXPECT_TRUE(cell(0, 0)->isFilled());
     EXPECT_TRUE(asked().empty());
 }
 

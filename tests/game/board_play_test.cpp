@@ -17,11 +17,11 @@ TEST_F(WinAndRetry, CompletionComesAfterTheBurstsAndTheBubbles) {
     placeOnSolution(2);
     double before = eng::Stage::instance().getTotalTime();
     placeOnSolution(3);
-    EXPECT_TRUE(board->m_isWinning);
+    EXPECT_TRUE(board->isWinning());
     EXPECT_TRUE(host->win);
     EXPECT_EQ(host->recordCalls, 1);  // the win is stored with the winning drop
     EXPECT_EQ(host->recordTime, before);
-    EXPECT_FALSE(board->m_touchBar->isVisible());
+    EXPECT_FALSE(board->tray()->isVisible());
     auto effects = audio->effects();
     EXPECT_EQ(effects.back(), "Audio/Complete.mp3");
     frames(116);
@@ -36,7 +36,7 @@ TEST_F(WinAndRetry, CompletionComesAfterTheBurstsAndTheBubbles) {
     EXPECT_EQ(host->overCalls, 1);
     EXPECT_EQ(host->recordCalls, 1);
     press(centre(cell(0, 0)));  // a won board takes no touches
-    EXPECT_EQ(board->m_holdBox, nullptr);
+    EXPECT_EQ(board->heldBox(), nullptr);
 }
 
 TEST_F(WinAndRetry, RestartEmptiesTheBoardAndBringsEveryPieceHome) {
@@ -44,16 +44,16 @@ TEST_F(WinAndRetry, RestartEmptiesTheBoardAndBringsEveryPieceHome) {
     placeOnSolution(1);
     placeOnSolution(2);
     board->reTry();
-    EXPECT_TRUE(board->m_isBusy);
+    EXPECT_TRUE(board->isBusy());
     frames(12);
-    EXPECT_FALSE(board->m_isBusy);
+    EXPECT_FALSE(board->isBusy());
     for (int c = 1; c <= 3; ++c) {
         EXPECT_TRUE(box(c)->isVisible());
-        EXPECT_EQ(box(c)->getPosition(), box(c)->m_homePos);
+        EXPECT_EQ(box(c)->getPosition(), box(c)->homePosition());
         EXPECT_FLOAT_EQ(box(c)->getScale(), 1.0f);
         EXPECT_EQ(box(c)->getLocalZOrder(), 10);
     }
-    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->m_isFilled);
+    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->isFilled());
     EXPECT_EQ(audio->effects().back(), "Audio/Retry.mp3");
 }
 
@@ -63,34 +63,34 @@ TEST_F(WinAndRetry, RestartWhileAPieceFliesBackDoesNothing) {
     press(boxInWorld(2));
     release(boxInWorld(2));
     board->reTry();
-    EXPECT_TRUE(cell(0, 0)->m_isFilled);
+    EXPECT_TRUE(cell(0, 0)->isFilled());
 }
 
 TEST_F(WinAndRetry, ASolvedLevelShowsItsSolutionUntilRestarted) {
     saved::setInt("LINE", 1);
     ASSERT_TRUE(open("LINE", 1));
-    EXPECT_TRUE(board->m_isSolved);
+    EXPECT_TRUE(board->isSolved());
     for (int j = 0; j < 9; ++j) {
-        EXPECT_TRUE(cell(0, j)->m_isFilled);
-        EXPECT_EQ(cell(0, j)->m_fillColor, cell(0, j)->m_color);
+        EXPECT_TRUE(cell(0, j)->isFilled());
+        EXPECT_EQ(cell(0, j)->fillColor(), cell(0, j)->color());
     }
-    Vec2 boardCentre = board->m_touchBar->convertToNodeSpace(board->convertToWorldSpace(board->autoVec()));
+    Vec2 boardCentre = board->tray()->convertToNodeSpace(board->convertToWorldSpace(board->autoVec()));
     for (int c = 1; c <= 3; ++c) {
         EXPECT_FALSE(box(c)->isVisible());
         EXPECT_EQ(box(c)->getPosition(), boardCentre);
         EXPECT_FLOAT_EQ(box(c)->getScale(), 2.0f);
     }
     press(centre(cell(0, 0)));
-    EXPECT_EQ(board->m_holdBox, nullptr);
+    EXPECT_EQ(board->heldBox(), nullptr);
     release(centre(cell(0, 0)));
 
     board->reTry();
     frames(12);
-    EXPECT_FALSE(board->m_isSolved);
-    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->m_isFilled);
-    for (int c = 1; c <= 3; ++c) EXPECT_EQ(box(c)->getPosition(), box(c)->m_homePos);
+    EXPECT_FALSE(board->isSolved());
+    for (int j = 0; j < 9; ++j) EXPECT_FALSE(cell(0, j)->isFilled());
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(box(c)->getPosition(), box(c)->homePosition());
     placeOnSolution(2);
-    EXPECT_TRUE(cell(0, 3)->m_isFilled);
+    EXPECT_TRUE(cell(0, 3)->isFilled());
 }
 
 class Hints : public BoardTest {};
@@ -99,25 +99,24 @@ class Hints : public BoardTest {};
 TEST_F(Hints, ChoosesTheFirstColourStillWrongAndSpendsOneHint) {
     saved::set(keys::pointOut, 3);
     ASSERT_TRUE(open("HINT", 1));
-    EXPECT_EQ((std::vector<int>(board->m_mapColors + 1, board->m_mapColors + 5)), (std::vector<int>{2, 1, 13, 3}));
-    cell(0, 1)->m_isFilled = true;  // colour 2's only cell, correctly covered
-    cell(0, 1)->m_fillColor = 2;
+    EXPECT_EQ((std::vector<int>(board->boardColors().begin(), board->boardColors().begin() + 4)),
+              (std::vector<int>{2, 1, 13, 3}));
+    cell(0, 1)->fill(2);  // colour 2's only cell, correctly covered
     board->doPodintOut();
-    EXPECT_TRUE(cell(0, 2)->m_isHinted);
-    EXPECT_TRUE(cell(1, 0)->m_isHinted);
-    EXPECT_TRUE(cell(0, 2)->m_colorSprite->isVisible());
-    EXPECT_FALSE(cell(0, 1)->m_isHinted);
+    EXPECT_TRUE(cell(0, 2)->isHinted());
+    EXPECT_TRUE(cell(1, 0)->isHinted());
+    EXPECT_TRUE(cell(0, 2)->hintOverlay()->isVisible());
+    EXPECT_FALSE(cell(0, 1)->isHinted());
     EXPECT_EQ(saved::get(keys::pointOut), 2);
 
-    cell(1, 1)->m_isFilled = true;  // colour 3 covered by a wrong piece: still offered
-    cell(1, 1)->m_fillColor = 1;
+    cell(1, 1)->fill(1);  // colour 3 covered by a wrong piece: still offered
     board->doPodintOut();
-    EXPECT_TRUE(cell(1, 1)->m_isHinted);
+    EXPECT_TRUE(cell(1, 1)->isHinted());
     EXPECT_EQ(saved::get(keys::pointOut), 1);
 
     board->doPodintOut();  // nothing left to show: the fixed cell never is
-    EXPECT_FALSE(cell(0, 3)->m_isHinted);
-    EXPECT_FALSE(cell(0, 3)->m_colorSprite->isVisible());
+    EXPECT_FALSE(cell(0, 3)->isHinted());
+    EXPECT_FALSE(cell(0, 3)->hintOverlay()->isVisible());
     EXPECT_EQ(saved::get(keys::pointOut), 1);
 }
 
@@ -125,7 +124,7 @@ TEST_F(Hints, RevealedCellsDropInBlinkAndSurviveARestart) {
     saved::set(keys::pointOut, 1);
     ASSERT_TRUE(open("HINT", 1));
     board->doPodintOut();
-    eng::Sprite* s = cell(0, 1)->m_colorSprite;
+    const eng::Sprite* s = cell(0, 1)->hintOverlay();
     Vec2 rest = {cell(0, 1)->getContentSize().width / 2, cell(0, 1)->getContentSize().height / 2};
     frames(1);
     EXPECT_GT(s->getPositionY(), rest.y + 90);
@@ -135,10 +134,10 @@ TEST_F(Hints, RevealedCellsDropInBlinkAndSurviveARestart) {
     EXPECT_EQ(s->getOpacity(), 0);
     frames(30);
     EXPECT_EQ(s->getOpacity(), 100);
-    EXPECT_GT(s->getLocalZOrder(), cell(0, 1)->m_alphaSprite->getLocalZOrder());  // drawn over a wrong fill
+    EXPECT_GT(s->getLocalZOrder(), cell(0, 1)->fillOverlay()->getLocalZOrder());  // drawn over a wrong fill
     board->reTry();
     frames(12);
-    EXPECT_TRUE(cell(0, 1)->m_isHinted);
+    EXPECT_TRUE(cell(0, 1)->isHinted());
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(s->getNumberOfRunningActions(), 1);
 }
@@ -147,48 +146,53 @@ TEST_F(Hints, TheTutorialGivesItsFirstHintFreeAndPointsTheWay) {
     saved::set(keys::pointOut, 2);
     ASSERT_TRUE(open("PRAWN", 1));
     EXPECT_EQ(saved::get(keys::pointOut), 2);
-    EXPECT_TRUE(cell(0, 0)->m_isHinted);  // colour 1, the first on the board
-    ASSERT_NE(board->m_finger, nullptr);
-    Vec2 start = board->m_finger->getPosition();
+    EXPECT_TRUE(cell(0, 0)->isHinted());  // colour 1, the first on the board
+    ASSERT_NE(board->finger(), nullptr);
+    Vec2 start = board->finger()->getPosition();
     EXPECT_NEAR(start.x, boxInWorld(3).x + 50, 1e-3);
     EXPECT_NEAR(start.y, boxInWorld(3).y - 50, 1e-3);
     frames(30);
     Vec2 target = board->autoVec();
-    EXPECT_NEAR(board->m_finger->getPositionX(), (start.x + target.x) / 2, 1e-2);
+    EXPECT_NEAR(board->finger()->getPositionX(), (start.x + target.x) / 2, 1e-2);
     frames(30);
-    EXPECT_LT(board->m_finger->getPosition().distance(start), 0.01f);  // back at the start each second
+    EXPECT_LT(board->finger()->getPosition().distance(start), 0.01f);  // back at the start each second
 
     placeOnSolution(1);
     placeOnSolution(2);
     placeOnSolution(3);
-    EXPECT_EQ(board->m_finger, nullptr);
+    EXPECT_EQ(board->finger(), nullptr);
 }
 
 class BoardLifetime : public BoardTest {};
 
-TEST_F(BoardLifetime, TablesAreClearedWhenTheirBoardGoesAway) {
+// Two boards at once (a replay builds the new one before the old one goes): each one's
+// tables point at its own cells and pieces, and the old one going leaves the new one whole.
+TEST_F(BoardLifetime, EachBoardKeepsItsOwnTables) {
     ASSERT_TRUE(open("LINE", 1));
-    BlockGame* first = board;
+    eng::RefPtr<BlockGame> first(board);
     auto lv = levelfile::openLevel("LINE", 2);
     BlockGame* second = BlockGame::creatWithLevel(2, lv.board, lv.pieces, "LINE");
     host->addChild(second);
+    for (const BlockGame* b : {first.get(), second}) {
+        ASSERT_NE(b->cellAt(0, 0), nullptr);
+        EXPECT_EQ(b->cellAt(0, 0)->getParent(), b);
+        for (int color : b->trayColors())
+            for (const MoveBox* m : b->pieceCells(color)) EXPECT_EQ(m->getParent(), b->boxOfColor(color));
+    }
+    EXPECT_EQ(first->pieceCells(1).size(), 3u);
     first->removeFromParent();
+    first = nullptr;
     frames(1);  // the first board is destroyed; the second one's tables stay
-    EXPECT_NE(BlockGame::BlockBgArr[0][0], nullptr);
-    EXPECT_EQ(BlockGame::BlockBgArr[0][0]->getParent(), second);
-    second->removeFromParent();
-    frames(1);
-    for (auto& row : BlockGame::BlockBgArr)
-        for (BlockCell* c : row) EXPECT_EQ(c, nullptr);
-    for (auto& row : BlockGame::MoveBoxArr)
-        for (MoveBox* m : row) EXPECT_EQ(m, nullptr);
+    ASSERT_NE(second->cellAt(0, 0), nullptr);
+    EXPECT_EQ(second->cellAt(0, 0)->getParent(), second);
+    EXPECT_EQ(second->pieceCells(1).size(), 1u);
 }
 
 TEST_F(BoardLifetime, OutOfModelLevelsAreClampedNotOverrun) {
     ASSERT_TRUE(open("WIDE", 1));
-    EXPECT_EQ(cell(0, 8)->m_color, 1);
+    EXPECT_EQ(cell(0, 8)->color(), 1);
     EXPECT_TRUE(eng::logsink::contains("WIDE"));
-    EXPECT_EQ(BlockGame::MoveBoxArr[1][49] != nullptr, true);
+    EXPECT_EQ(board->pieceCells(1).size(), 50u);  // the table's 50 cells, no more
 }
 
 // Every shipped level of a few sets can be built and won by dragging.
@@ -201,8 +205,8 @@ TEST_F(ShippedLevels, FirstLevelsOfEachSetAreWonByDragging) {
         for (int level : {1, 2, 40, 80}) {
             saved::set(keys::pointOut, 5);
             ASSERT_TRUE(open(set, level)) << set << " " << level;
-            for (int n = 1; n <= board->m_colorCount; ++n) placeOnSolution(board->m_barColors[n]);
-            EXPECT_TRUE(board->m_isWinning) << set << " " << level;
+            for (int color : board->trayColors()) placeOnSolution(color);
+            EXPECT_TRUE(board->isWinning()) << set << " " << level;
             frames(400);
             EXPECT_EQ(host->overCalls, 1) << set << " " << level;
         }

@@ -37,17 +37,17 @@ class Shortcuts : public BoardTest {
         Vec2 at;  // where the piece's first cell is let go, in world space
     };
 
-    static Cells cellsWhere(bool (*pred)(const BlockCell*)) {
+    Cells cellsWhere(bool (*pred)(const BlockCell*)) const {
         Cells out;
-        BlockGame::forEachCell([&](BlockCell* c) {
-            if (pred(c)) out.emplace_back(c->m_row, c->m_col);
+        board->forEachCell([&](BlockCell* c) {
+            if (pred(c)) out.emplace_back(c->row(), c->col());
         });
         return out;
     }
-    static Cells pieceCells(int color) {
+    Cells pieceCells(int color) const {
         Cells out;
-        for (MoveBox* m : BlockGame::MoveBoxArr[color])
-            if (m) out.emplace_back(m->m_row, m->m_col);
+        for (MoveBox* m : board->pieceCells(color))
+            if (m) out.emplace_back(m->row(), m->col());
         return out;
     }
     bool inTray(int color) const { return box(color) && box(color)->isVisible(); }
@@ -58,13 +58,13 @@ class Shortcuts : public BoardTest {
         Vec2 start = boxInWorld(d.color);
         press(start);
         move(start + Vec2(1, 1));
-        Vec2 to = start + Vec2(1, 1) + d.at - centre(BlockGame::MoveBoxArr[d.color][0]);
+        Vec2 to = start + Vec2(1, 1) + d.at - centre(board->pieceCells(d.color)[0]);
         move(to);
-        Cells previewed = cellsWhere([](const BlockCell* c) { return !c->m_isFilled && c->m_alphaSprite->isVisible(); });
-        Cells before = cellsWhere([](const BlockCell* c) { return c->m_isFilled; });
+        Cells previewed = cellsWhere([](const BlockCell* c) { return !c->isFilled() && c->fillOverlay()->isVisible(); });
+        Cells before = cellsWhere([](const BlockCell* c) { return c->isFilled(); });
         release(to);
         Cells filled;
-        for (auto& rc : cellsWhere([](const BlockCell* c) { return c->m_isFilled; }))
+        for (auto& rc : cellsWhere([](const BlockCell* c) { return c->isFilled(); }))
             if (std::find(before.begin(), before.end(), rc) == before.end()) filled.push_back(rc);
         EXPECT_EQ(previewed, filled) << "colour " << d.color;
         if (!filled.empty()) {
@@ -89,20 +89,19 @@ class Shortcuts : public BoardTest {
     std::vector<Drop> candidates() const {
         std::vector<Drop> out;
         float dx = halfColumn();
-        for (int n = 1; n <= board->m_colorCount; ++n) {
-            int color = board->m_barColors[n];
+        for (int color : board->trayColors()) {
             if (!inTray(color)) continue;
-            BlockGame::forEachCell([&](BlockCell* c) {
-                if (c->m_isFilled) return;
+            board->forEachCell([&](BlockCell* c) {
+                if (c->isFilled()) return;
                 for (float x : {-dx, 0.0f, dx})
                     for (float y : {-20.0f, 0.0f, 20.0f}) out.push_back({color, centre(c) + Vec2(x, y)});
             });
         }
         return out;
     }
-    static float halfColumn() {
+    float halfColumn() const {
         float w = 0;
-        BlockGame::forEachCell([&](BlockCell* c) { w = c->getContentSize().width; });
+        board->forEachCell([&](BlockCell* c) { w = c->getContentSize().width; });
         return 0.5f * (0.75f * w - 1);  // columns stand 0.75 × width − 1 apart
     }
 
@@ -120,9 +119,9 @@ class Shortcuts : public BoardTest {
             }
             if (!bestFill) return -1;
             drop(best);
-            if (board->m_isWinning) {
+            if (board->isWinning()) {
                 int left = 0;
-                for (int n = 1; n <= board->m_colorCount; ++n) left += inTray(board->m_barColors[n]);
+                for (int color : board->trayColors()) left += inTray(color);
                 return left;
             }
         }

@@ -6,9 +6,9 @@
 #include "app/CommonTool.h"
 #include "engine/ui/BitmapText.h"
 #include "puzzle/BlockGame.h"
-#include "puzzle/TishiReward.h"
 #include "rewards/GetRewardLayer.h"
 #include "rewards/ProblemScene.h"
+#include "rewards/TishiReward.h"
 #include "selection/LevelScene.h"
 #include "selection/OverScene.h"
 
@@ -59,7 +59,7 @@ TEST_F(Completion, LevelEightyRescuesTheFishOnce) {
     EXPECT_EQ(saved::getInt("OCTOPUS", 0), 80);
     EXPECT_NE(childOf<GetRewardLayer>(game), nullptr);
     EXPECT_EQ(childOf<OverScene>(game), nullptr);
-    EXPECT_FALSE(game->m_blockGame->isVisible());
+    EXPECT_FALSE(game->board()->isVisible());
     EXPECT_EQ(achievements::state("OCTOPUS"), achievements::reached);
     // The rescue's star is counted once.
     EXPECT_EQ(saved::get(keys::starNumber), 11);
@@ -147,12 +147,12 @@ TEST_F(Completion, AWinReportsItsFinishAndOnlyANewOneUnlocksTheNextLevel) {
         std::srand(5);
         saved::setInt(c.set, c.progress);
         GameScene* game = play(c.set, c.level, c.daily);
-        if (game->m_blockGame->m_isSolved) {  // a done level opens solved: restart it
-            tap(game->m_rootNode->findByName("Button_2_0_4"));
+        if (game->board()->isSolved()) {  // a done level opens solved: restart it
+            tap(game->controls()->findByName("Button_2_0_4"));
             frames(60);
         }
         eng::logsink::clear();
-        ASSERT_TRUE(solve(game->m_blockGame));
+        ASSERT_TRUE(solve(game->board()));
         EXPECT_EQ(reports(), c.reports) << "at the winning drop";
         frames(60 * 6);  // through the win sequence to what follows it
         EXPECT_EQ(reports(), c.reports) << "after the win sequence";
@@ -175,7 +175,7 @@ TEST_F(Completion, BackDuringTheWinSequenceLeavesAndKeepsTheWin) {
         for (const char* id : achievements::starNames) saved::setInt(keys::achievementProgressKey(id), 19);
         eng::logsink::clear();
         GameScene* game = play(c.set, c.level, c.daily);
-        ASSERT_TRUE(solve(game->m_blockGame));
+        ASSERT_TRUE(solve(game->board()));
         frames(18);  // 0.3 s into the sequence
         backKey();
         frames(1);
@@ -213,7 +213,7 @@ TEST_F(Completion, BackDuringTheRescueKeepsItsHints) {
     saved::setInt("PRAWN", 79);
     saved::set(keys::pointOut, 2);
     GameScene* game = play("PRAWN", 80);
-    ASSERT_TRUE(solve(game->m_blockGame));
+    ASSERT_TRUE(solve(game->board()));
     frames(240);  // 4 s after the last piece
     ASSERT_NE(childOf<GetRewardLayer>(game), nullptr);
     int granted = childOf<GetRewardLayer>(game)->m_rewardCount;
@@ -227,9 +227,9 @@ TEST_F(Completion, BackDuringTheRescueKeepsItsHints) {
 
     // Played again, level 80 is an ordinary win: no second rescue, no more hints.
     game = play("PRAWN", 80);
-    tap(game->m_rootNode->findByName("Button_2_0_4"));  // a completed level opens solved: restart it
+    tap(game->controls()->findByName("Button_2_0_4"));  // a completed level opens solved: restart it
     frames(60);
-    ASSERT_TRUE(solve(game->m_blockGame));
+    ASSERT_TRUE(solve(game->board()));
     frames(60 * 6);
     EXPECT_EQ(childOf<GetRewardLayer>(game), nullptr);
     EXPECT_NE(childOf<OverScene>(game), nullptr);

@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
 #include "home/StartScene.h"
-#include "puzzle/TishiReward.h"
 #include "rewards/DailyScene.h"
+#include "rewards/TishiReward.h"
 
 using namespace eng;
 
@@ -105,8 +105,8 @@ TEST_F(DailySignIn, TheFirstSignInIsDayOneForOneHint) {
     EXPECT_EQ(today->getContentSize(), Size(97, 88));
     TishiReward* reward = rewardOn(screen);
     ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(reward->m_count, 1);
-    EXPECT_EQ(reward->m_type, 1);
+    EXPECT_EQ(reward->count(), 1);
+    EXPECT_EQ(reward->source(), navigation::HintSource::signIn);
     EXPECT_EQ(reward->getLocalZOrder(), 10000);
     EXPECT_TRUE(logsink::contains("--->1"));
     EXPECT_TRUE(logsink::contains("[{\"propsId\":\"PointOut\",\"propsLeft\":1}]"));
@@ -203,8 +203,8 @@ TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
     EXPECT_FALSE(screen->dayButton(2)->isEnabled());
     TishiReward* reward = rewardOn(screen);
     ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(reward->m_count, 3);
-    EXPECT_EQ(reward->m_type, 0);
+    EXPECT_EQ(reward->count(), 3);
+    EXPECT_EQ(reward->source(), navigation::HintSource::video);
     EXPECT_FALSE(logsink::contains("propsLeft"));  // no analytics for the video sign-in
     EXPECT_TRUE(screen->m_jigsaw->isVisible());
     EXPECT_FALSE(screen->m_videoButton->isVisible());

@@ -10,9 +10,9 @@
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
 #include "home/StartScene.h"
-#include "puzzle/TiShiLayer.h"
-#include "puzzle/TishiReward.h"
 #include "rewards/DailyScene.h"
+#include "rewards/TiShiLayer.h"
+#include "rewards/TishiReward.h"
 
 using namespace eng;
 
@@ -31,10 +31,10 @@ class Dialogs : public PlayScreenTest {
 TEST_F(Dialogs, AHintRewardAddsItsHintsAtOnceAndUpdatesThePlayScreen) {
     GameScene* game = play("PRAWN", 3);
     saved::set(keys::pointOut, 2);
-    TishiReward* reward = TishiReward::creatStarNumber(3, 0);
+    TishiReward* reward = TishiReward::creatStarNumber(3, navigation::HintSource::video);
     game->addChild(reward, 10000);
     EXPECT_EQ(saved::get(keys::pointOut), 5);
-    EXPECT_EQ(game->m_pointNum->getString(), "5");
+    EXPECT_EQ(game->hintCount()->getString(), "5");
     auto* number = dynamic_cast<BitmapText*>(panelOf(reward)->findByName("BitmapFontLabel_17"));
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getString(), "3");
@@ -65,7 +65,7 @@ TEST_F(Dialogs, AHintRewardThatCannotBeShownGrantsItsHintsAndBlocksNothing) {
 
 TEST_F(Dialogs, AnAchievementRewardGoesHome) {
     Stage::instance().replaceScene(StartScene::createScene());
-    TishiReward* reward = TishiReward::creatStarNumber(1, 3);
+    TishiReward* reward = TishiReward::creatStarNumber(1, navigation::HintSource::achievement);
     running()->addChild(reward, 10000);
     frames(60);
     tap(panelOf(reward)->findByName("Button_6"));
@@ -79,7 +79,7 @@ TEST_F(Dialogs, ThePanelFitsTheWindowShape) {
     } cases[] = {{1422, 1.0f, 0, 71}, {1067, 1 - (800.0f / 1067 - 0.625f), 50, 0}, {1280, 1.0f, 0, 0}};
     for (const Case& c : cases) {
         window(c.height);
-        TishiReward* reward = TishiReward::creatStarNumber(1, 0);
+        TishiReward* reward = TishiReward::creatStarNumber(1, navigation::HintSource::video);
         running()->addChild(reward);
         Node* root = rootOf(reward);
         ASSERT_NE(root, nullptr);
@@ -132,7 +132,7 @@ TEST_F(Dialogs, SettingsSwitchSoundMusicAndVibrationAndQuitThePlayScreen) {
 
     tap(settings->findByName("btnQuit"));
     EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
-    EXPECT_EQ(GameScene::_gameScene, nullptr);
+    EXPECT_EQ(GameScene::shown(), nullptr);
 }
 
 TEST_F(Dialogs, SettingsOverHomeStartMenuMusicAndCloseOnce) {
@@ -184,7 +184,7 @@ TEST_F(Dialogs, TheShopShowsTheStockAndCountsAnEarnedVideo) {
 TEST_F(Dialogs, TheShopOverThePlayScreenLeavesTheSameBoard) {
     videosReady(true);
     GameScene* game = play("PRAWN", 3);
-    tap(game->m_rootNode->findByName("Button_2_0_3"));  // no hints: the shop
+    tap(game->controls()->findByName("Button_2_0_3"));  // no hints: the shop
     auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
     ASSERT_NE(shop, nullptr);
     frames(70);
@@ -203,7 +203,7 @@ TEST_F(Dialogs, TheShopOverThePlayScreenLeavesTheSameBoard) {
 
 TEST_F(Dialogs, TheShopOverThePlayScreenIsModalAndOpensOnce) {
     GameScene* game = play("PRAWN", 3);
-    Node* hint = game->m_rootNode->findByName("Button_2_0_3");
+    Node* hint = game->controls()->findByName("Button_2_0_3");
     auto shops = [&] {
         int n = 0;
         for (Node* c : game->getChildren()) n += dynamic_cast<ShopScene*>(c) != nullptr;
@@ -214,14 +214,14 @@ TEST_F(Dialogs, TheShopOverThePlayScreenIsModalAndOpensOnce) {
     tap(hint);
     frames(70);
     EXPECT_EQ(shops(), 1);
-    tap(game->m_rootNode->findByName("Button_2_0_2"));
+    tap(game->controls()->findByName("Button_2_0_2"));
     EXPECT_EQ(game->getChildByName("set"), nullptr);
     std::string error;
-    auto move = automation::nextMove(*game->m_blockGame, error);
+    auto move = automation::nextMove(*game->board(), error);
     ASSERT_TRUE(move) << error;
     drag(move->from, move->to);
     frames(30);
-    EXPECT_FALSE(automation::isPlaced(*game->m_blockGame, move->color));
+    EXPECT_FALSE(automation::isPlaced(*game->board(), move->color));
 
     // Once it has gone the board plays again.
     auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
@@ -231,7 +231,7 @@ TEST_F(Dialogs, TheShopOverThePlayScreenIsModalAndOpensOnce) {
     EXPECT_EQ(shops(), 0);
     drag(move->from, move->to);
     frames(30);
-    EXPECT_TRUE(automation::isPlaced(*game->m_blockGame, move->color));
+    EXPECT_TRUE(automation::isPlaced(*game->board(), move->color));
 }
 
 TEST_F(Dialogs, BannersSlideInTwoSecondsApart) {

@@ -24,24 +24,24 @@ class PlayScreen : public PlayScreenTest {};
 TEST_F(PlayScreen, BuildsItsControlsBehindTheCurtains) {
     auto lv = levelfile::openLevel("PRAWN", 3);
     Stage::instance().replaceScene(GameScene::createScene(3, lv.board, lv.pieces, "PRAWN", false, ""));
-    GameScene* game = GameScene::_gameScene;
+    GameScene* game = GameScene::shown();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->m_blockGame, nullptr);  // not before the left curtain has crossed
+    EXPECT_EQ(game->board(), nullptr);  // not before the left curtain has crossed
     frames(18);
-    ASSERT_NE(game->m_blockGame, nullptr);
-    EXPECT_EQ(game->getChildByTag(GameScene::kBoardTag), game->m_blockGame);
-    ASSERT_NE(game->m_pointNum, nullptr);
-    EXPECT_EQ(game->m_pointNum->getString(), "0");
-    ASSERT_NE(game->m_rootNode->findByName("grade_hand"), nullptr);
+    ASSERT_NE(game->board(), nullptr);
+    EXPECT_EQ(game->getChildByTag(GameScene::kBoardTag), game->board());
+    ASSERT_NE(game->hintCount(), nullptr);
+    EXPECT_EQ(game->hintCount()->getString(), "0");
+    ASSERT_NE(game->controls()->findByName("grade_hand"), nullptr);
     EXPECT_EQ(audio->currentMusic(), "Audio/deepsea.mp3");
-    EXPECT_EQ(game->m_requestCount, GameScene::kWarmUpCount);
-    ASSERT_NE(game->m_videoButton, nullptr);
-    EXPECT_FALSE(game->m_videoButton->isEnabled());  // no platform video without the Java side
+    EXPECT_EQ(game->warmUpRequests(), GameScene::kWarmUpCount);
+    ASSERT_NE(game->videoButton(), nullptr);
+    EXPECT_FALSE(game->videoButton()->isEnabled());  // no platform video without the Java side
 }
 
 TEST_F(PlayScreen, TheHintButtonSpendsAHintOrOpensTheShop) {
     GameScene* game = play("PRAWN", 3);
-    tap(game->m_rootNode->findByName("Button_2_0_3"));
+    tap(game->controls()->findByName("Button_2_0_3"));
     auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
     ASSERT_NE(shop, nullptr);
     EXPECT_TRUE(shop->m_isOverlay);
@@ -49,11 +49,11 @@ TEST_F(PlayScreen, TheHintButtonSpendsAHintOrOpensTheShop) {
     shop->removeFromParent();
 
     saved::set(keys::pointOut, 1);
-    tap(game->m_rootNode->findByName("Button_2_0_3"));
+    tap(game->controls()->findByName("Button_2_0_3"));
     EXPECT_EQ(saved::get(keys::pointOut), 0);
-    EXPECT_EQ(game->m_pointNum->getString(), "0");
+    EXPECT_EQ(game->hintCount()->getString(), "0");
     int hinted = 0;
-    BlockGame::forEachCell([&](BlockCell* c) { hinted += c->m_isHinted; });
+    game->board()->forEachCell([&](BlockCell* c) { hinted += c->isHinted(); });
     EXPECT_GT(hinted, 0);
 }
 
@@ -62,39 +62,39 @@ TEST_F(PlayScreen, AfterTheWinNoButtonReactsButTheBackKeyLeaves) {
     saved::set(keys::pointOut, 3);
     game->setWin(true);
     for (const char* name : {"Button_2_0_1", "Button_2_0_2", "Button_2_0_3", "Button_2_0_4"})
-        tap(game->m_rootNode->findByName(name));
+        tap(game->controls()->findByName(name));
     EXPECT_EQ(saved::get(keys::pointOut), 3);
     EXPECT_EQ(game->getChildByName("set"), nullptr);
     EXPECT_EQ(running(), game);
     backKey();
     EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
-    EXPECT_EQ(GameScene::_gameScene, nullptr);  // at once, not only when the old scene is released
+    EXPECT_EQ(GameScene::shown(), nullptr);  // at once, not only when the old scene is released
 }
 
 TEST_F(PlayScreen, TheBackKeyFirstClosesTheSettings) {
     GameScene* game = play("PRAWN", 3);
-    tap(game->m_rootNode->findByName("Button_2_0_2"));
+    tap(game->controls()->findByName("Button_2_0_2"));
     ASSERT_NE(dynamic_cast<SettingsLayer*>(game->getChildByName("set")), nullptr);
     backKey();
     frames(1);
     EXPECT_EQ(game->getChildByName("set"), nullptr);
     EXPECT_EQ(running(), game);
-    tap(game->m_rootNode->findByName("Button_2_0_1"));
+    tap(game->controls()->findByName("Button_2_0_1"));
     EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
-    EXPECT_EQ(GameScene::_gameScene, nullptr);
+    EXPECT_EQ(GameScene::shown(), nullptr);
 }
 
 TEST_F(PlayScreen, AShortWindowScalesAndLiftsTheBoard) {
     window(1067);
     GameScene* game = play("PRAWN", 3);
-    BlockGame* board = game->m_blockGame;
+    BlockGame* board = game->board();
     EXPECT_FLOAT_EQ(board->getScale(), 1067.0f / 1280);
     EXPECT_NEAR(board->getPositionX(), 66.6, 0.1);
     EXPECT_NEAR(board->getPositionY(), 106.5, 0.1);
     // Scaled about its corner, the board stays centred across the window.
     Vec2 centre = board->convertToWorldSpace(board->autoVec());
     EXPECT_NEAR(centre.x, 400, 0.5);
-    EXPECT_FLOAT_EQ(game->m_rootNode->getScale(), 1067.0f / 1280);
+    EXPECT_FLOAT_EQ(game->controls()->getScale(), 1067.0f / 1280);
 }
 
 TEST_F(PlayScreen, AReplayPutsTheBoardAndTheTrayWhereTheFirstShowDid) {
@@ -102,9 +102,9 @@ TEST_F(PlayScreen, AReplayPutsTheBoardAndTheTrayWhereTheFirstShowDid) {
     auto layout = [](BlockGame* board) {
         std::vector<Vec2> at{{board->getScale(), 0}};
         auto world = [](Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
-        BlockGame::forEachCell([&](BlockCell* c) { at.push_back(world(c)); });
+        board->forEachCell([&](BlockCell* c) { at.push_back(world(c)); });
         for (int tag = BlockGame::kBoxTagBase; tag <= BlockGame::kBoxTagBase + 12; ++tag)
-            if (Node* box = board->m_touchBar->getChildByTag(tag)) at.push_back(world(box));
+            if (Node* box = board->tray()->getChildByTag(tag)) at.push_back(world(box));
         return at;
     };
     for (float height : {1067.0f, 1422.0f}) {
@@ -112,16 +112,16 @@ TEST_F(PlayScreen, AReplayPutsTheBoardAndTheTrayWhereTheFirstShowDid) {
         window(height);
         saved::setInt(keys::setProgressKey("CORAL"), 43);  // not yet won: it opens unsolved
         GameScene* game = play("CORAL", 44);
-        const std::vector<Vec2> first = layout(game->m_blockGame);
+        const std::vector<Vec2> first = layout(game->board());
         solveByTouch(game);
-        ASSERT_TRUE(game->m_isWin);
+        ASSERT_TRUE(game->isWon());
         frames(300);
         OverScene* results = childOf<OverScene>(game);
         ASSERT_NE(results, nullptr);
         tap(results->m_replayButton);
         frames(121 + 30);  // the results fade out, the level starts again and the pieces fly home
-        ASSERT_FALSE(game->m_isWin);
-        EXPECT_EQ(layout(game->m_blockGame), first);
+        ASSERT_FALSE(game->isWon());
+        EXPECT_EQ(layout(game->board()), first);
     }
 }
 
@@ -134,8 +134,8 @@ struct BoardLayout {
 BoardLayout boardLayout(BlockGame* board) {
     BoardLayout at{board->getScale(), {}, {}};
     auto world = [](Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
-    BlockGame::forEachCell([&](BlockCell* c) { at.cells.push_back(world(c)); });
-    for (Node* box : board->m_touchBar->getChildren())
+    board->forEachCell([&](BlockCell* c) { at.cells.push_back(world(c)); });
+    for (Node* box : board->tray()->getChildren())
         if (box->getTag() >= BlockGame::kBoxTagBase && box->isVisible()) at.shownPieces[box->getTag()] = world(box);
     return at;
 }
@@ -164,16 +164,16 @@ TEST_F(PlayScreen, TheBoardLiesBetweenTheTitleAtTheTopAndTheControlsAtTheBottom)
         window(c.height);
         Stage::instance().setSafeInsets({c.top, c.bottom});
         GameScene* game = play("SEAL", 80);  // a big board and a full tray
-        BlockGame* board = game->m_blockGame;
-        float title = game->m_title->getPositionY() - game->m_title->getContentSize().height / 2;
-        EXPECT_NEAR(game->m_title->getPositionY() + game->m_title->getContentSize().height / 2, c.height - c.top - 20, 0.01);
+        BlockGame* board = game->board();
+        float title = game->title()->getPositionY() - game->title()->getContentSize().height / 2;
+        EXPECT_NEAR(game->title()->getPositionY() + game->title()->getContentSize().height / 2, c.height - c.top - 20, 0.01);
         float cellsTop = 0, trayBottom = 1e9f, controlsTop = 0, controlsBottom = 1e9f;
-        BlockGame::forEachCell([&](BlockCell* cell) {
+        board->forEachCell([&](BlockCell* cell) {
             cellsTop = std::max(cellsTop, cell->convertToWorldSpace({0, cell->getContentSize().height}).y);
         });
-        for (Node* box : board->m_touchBar->getChildren())
+        for (Node* box : board->tray()->getChildren())
             trayBottom = std::min(trayBottom, box->convertToWorldSpace({}).y);
-        for (Node* button : game->m_rootNode->getChildren()) {
+        for (Node* button : game->controls()->getChildren()) {
             controlsTop = std::max(controlsTop, button->convertToWorldSpace({0, button->getContentSize().height}).y);
             controlsBottom = std::min(controlsBottom, button->convertToWorldSpace({}).y);
         }
@@ -189,13 +189,13 @@ TEST_F(PlayScreen, ATurnLaysTheBoardOutForTheNewShapeKeepingItsPlacedPiecesAndSe
     std::map<float, BoardLayout> fresh;
     for (float h : {1067.0f, 1867.0f}) {
         window(h);
-        fresh[h] = boardLayout(play("CORAL", 44)->m_blockGame);
+        fresh[h] = boardLayout(play("CORAL", 44)->board());
     }
     window(1280);
     saved::setInt(keys::setProgressKey("CORAL"), 43);
     GameScene* game = play("CORAL", 44);
     Stage::instance().setViewChangedHandler(navigation::layOutAgain);
-    BlockGame* board = game->m_blockGame;
+    BlockGame* board = game->board();
     std::string error;
     auto first = automation::nextMove(*board, error);
     ASSERT_TRUE(first);
@@ -207,26 +207,26 @@ TEST_F(PlayScreen, ATurnLaysTheBoardOutForTheNewShapeKeepingItsPlacedPiecesAndSe
     auto& touches = Stage::instance().events();
     touches.dispatchTouch(TouchPhase::began, held->from);
     touches.dispatchTouch(TouchPhase::moved, held->to);
-    ASSERT_NE(board->m_holdBox, nullptr);
+    ASSERT_NE(board->heldBox(), nullptr);
 
     for (float h : {1067.0f, 1867.0f}) {
         SCOPED_TRACE(h);
         Stage::instance().setFrameSize({400, h / 2});  // a page of that shape, half the pixels
-        ASSERT_EQ(GameScene::_gameScene, game);
-        ASSERT_EQ(game->m_blockGame, board);  // the same board, laid out again
-        EXPECT_EQ(board->m_holdBox, nullptr);
+        ASSERT_EQ(GameScene::shown(), game);
+        ASSERT_EQ(game->board(), board);  // the same board, laid out again
+        EXPECT_EQ(board->heldBox(), nullptr);
         EXPECT_TRUE(automation::isPlaced(*board, first->color));
         expectLaidOutAs(boardLayout(board), fresh[h]);
         EXPECT_EQ(boardLayout(board).shownPieces.size() + 1, fresh[h].shownPieces.size()) << "all but the placed one";
 
-        EXPECT_NEAR(game->m_rootNode->getScale(), std::min(1.0f, h / 1280), 1e-5);  // the controls, fitted again
-        EXPECT_NEAR(game->m_title->getPositionY(), h - 20 - game->m_title->getContentSize().height / 2, 0.01);
+        EXPECT_NEAR(game->controls()->getScale(), std::min(1.0f, h / 1280), 1e-5);  // the controls, fitted again
+        EXPECT_NEAR(game->title()->getPositionY(), h - 20 - game->title()->getContentSize().height / 2, 0.01);
     }
     touches.dispatchTouch(TouchPhase::ended, held->to);  // the finger that held a piece lifts: nothing lands
     frames(30);
     EXPECT_FALSE(automation::isPlaced(*board, held->color));
     solveByTouch(game);
-    EXPECT_TRUE(game->m_isWin);
+    EXPECT_TRUE(game->isWon());
 }
 
 TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {
@@ -235,7 +235,7 @@ TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {
     for (Node* c : game->getChildren())
         if (auto* t = dynamic_cast<Text*>(c)) titled = titled || t->getString() == "Hard";
     EXPECT_TRUE(titled);
-    tap(game->m_rootNode->findByName("Button_2_0_1"));
+    tap(game->controls()->findByName("Button_2_0_1"));
     EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
     game = play("Easy", 2, true);
     backKey();
@@ -244,12 +244,12 @@ TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {
 
 TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {
     GameScene* game = play("PRAWN", 3);
-    RefPtr<BlockGame> board(game->m_blockGame);  // kept, so that no new board can take its address
-    tap(game->m_rootNode->findByName("Button_2_0_4"));
-    EXPECT_TRUE(board->m_isBusy);  // pieces fly home
+    RefPtr<BlockGame> board(game->board());  // kept, so that no new board can take its address
+    tap(game->controls()->findByName("Button_2_0_4"));
+    EXPECT_TRUE(board->isBusy());  // pieces fly home
     frames(12);
-    solveByTouch(GameScene::_gameScene);
-    ASSERT_TRUE(game->m_isWin);
+    solveByTouch(GameScene::shown());
+    ASSERT_TRUE(game->isWon());
     frames(300);  // the bursts, the bubbles, then the results
     OverScene* results = nullptr;
     for (Node* c : game->getChildren())
@@ -257,20 +257,20 @@ TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {
     ASSERT_NE(results, nullptr);
     tap(results->m_replayButton);
     frames(121);  // the results fade out, then the level starts again
-    EXPECT_FALSE(game->m_isWin);
-    EXPECT_NE(game->m_blockGame, board.get());
-    EXPECT_EQ(game->m_blockGame->getLocalZOrder(), 100);
+    EXPECT_FALSE(game->isWon());
+    EXPECT_NE(game->board(), board.get());
+    EXPECT_EQ(game->board()->getLocalZOrder(), 100);
 }
 
 TEST_F(PlayScreen, WithoutTheShopsSceneFileTheHintButtonLeavesThePlayScreenPlayable) {
     ASSERT_TRUE(std::filesystem::remove(copyOfResources() / "CSBs" / "ShopScene.csb"));
     GameScene* game = play("PRAWN", 3);
     logsink::clear();
-    tap(game->m_rootNode->findByName("Button_2_0_3"));  // no hints: the shop is asked for
+    tap(game->controls()->findByName("Button_2_0_3"));  // no hints: the shop is asked for
     EXPECT_EQ(childOf<ShopScene>(game), nullptr);
     EXPECT_TRUE(logsink::contains("CSBs/ShopScene.csb is missing or damaged: the screen is passed over"));
     saved::set(keys::pointOut, 1);
-    tap(game->m_rootNode->findByName("Button_2_0_3"));
+    tap(game->controls()->findByName("Button_2_0_3"));
     EXPECT_EQ(saved::get(keys::pointOut), 0);
     backKey();
     EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
@@ -282,14 +282,14 @@ TEST_F(PlayScreen, TheHintCountPlateFitsItsTextByOneRuleAfterEveryChange) {
     GameScene* game = play("PRAWN", 3);
     auto fits = [&](const char* after) {
         SCOPED_TRACE(after);
-        EXPECT_EQ(game->m_pointNum->getString(), std::to_string(saved::get(keys::pointOut)));
-        float text = game->m_pointNum->getContentSize().width;
-        float plate = game->m_pointImage->getContentSize().width;
+        EXPECT_EQ(game->hintCount()->getString(), std::to_string(saved::get(keys::pointOut)));
+        float text = game->hintCount()->getContentSize().width;
+        float plate = game->hintPlate()->getContentSize().width;
         EXPECT_FLOAT_EQ(plate, 48 - 10 + text);  // the plate as drawn, less 10, plus the text
-        EXPECT_FLOAT_EQ(game->m_pointNum->getPositionX(), plate / 2);
+        EXPECT_FLOAT_EQ(game->hintCount()->getPositionX(), plate / 2);
     };
     fits("load");
-    Node* hint = game->m_rootNode->findByName("Button_2_0_3");
+    Node* hint = game->controls()->findByName("Button_2_0_3");
     tap(hint);
     fits("a hint");
     tap(hint);  // none left: the shop, whose video buys one
@@ -301,13 +301,13 @@ TEST_F(PlayScreen, TheHintCountPlateFitsItsTextByOneRuleAfterEveryChange) {
     frames(1);
     fits("a bought hint");
     shop->removeFromParent();
-    tap(game->m_videoButton);
+    tap(game->videoButton());
     answerVideo(1);
     frames(1);
     fits("a video's hint");
     frames(20);
     fits("a video's hint, a moment later");
-    navigation::showHintsReceived(game, 10000, 10, 0);
+    navigation::showHintsReceived(game, 10000, 10, navigation::HintSource::video);
     fits("ten received hints");
     EXPECT_EQ(saved::get(keys::pointOut), 12);
 }
@@ -320,14 +320,14 @@ TEST_F(PlayScreen, AnEarnedVideoForAHintGrantsOne) {
     frames(20);
     EXPECT_EQ(saved::get(keys::pointOut), 4);
 
-    ASSERT_TRUE(game->m_videoButton->isEnabled());
-    tap(game->m_videoButton);
-    EXPECT_FALSE(game->m_videoButton->isEnabled());
+    ASSERT_TRUE(game->videoButton()->isEnabled());
+    tap(game->videoButton());
+    EXPECT_FALSE(game->videoButton()->isEnabled());
     EXPECT_EQ(SDKUtil::getInstance()->getRewardType(), RewardADType::hint);
     answerVideo(1);
     frames(20);
     EXPECT_EQ(saved::get(keys::pointOut), 5);
-    EXPECT_EQ(game->m_pointNum->getString(), "5");
+    EXPECT_EQ(game->hintCount()->getString(), "5");
     EXPECT_EQ(SDKUtil::getInstance()->getLoadingLayer(), nullptr);
 }
 

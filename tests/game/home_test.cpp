@@ -8,13 +8,13 @@
 #include "engine/io/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "home/ShopScene.h"
 #include "home/StartScene.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/TiShiLayer.h"
 #include "rewards/AchievementScene.h"
 #include "rewards/DailyScene.h"
 #include "rewards/ProblemScene.h"
-#include "home/ShopScene.h"
+#include "rewards/TiShiLayer.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;
@@ -74,7 +74,7 @@ TEST_F(Home, TheDifficultGroupOpensAtEightyStarsOrWithSenior) {
             EXPECT_TRUE(CommonTool::getInstance()->m_isHard);
         } else {
             ASSERT_NE(prompt(home), nullptr);
-            EXPECT_EQ(prompt(home)->m_number, 1);
+            EXPECT_EQ(prompt(home)->number(), 1);
             EXPECT_FALSE(prompt(home)->findByName("Button_6")->isVisible());  // mode 0
             EXPECT_EQ(running(), home);
         }
@@ -90,7 +90,7 @@ TEST_F(Home, TheDailyPuzzlesOpenAtTwentyStarsAndTheHintIconSaysTodaysIsWaiting) 
     EXPECT_EQ(markerAt(daily, {b.width - 40, b.height}), nullptr);
     tap(daily);
     ASSERT_NE(prompt(home), nullptr);
-    EXPECT_EQ(prompt(home)->m_number, 1);
+    EXPECT_EQ(prompt(home)->number(), 1);
     EXPECT_TRUE(prompt(home)->findByName("Button_6")->isVisible());  // mode 1
 
     saved::set(keys::starNumber, 20);

@@ -94,11 +94,11 @@ TEST_F(SetGrid, OnlyTheDoneLevelsAndTheNextOneOpen) {
     tap(grid->m_levelButtons[1]);
     auto* game = dynamic_cast<GameScene*>(running());
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->m_level, 1);
-    EXPECT_EQ(game->m_setName, "PRAWN");
-    EXPECT_FALSE(game->m_isDaily);
-    EXPECT_EQ(game->m_mapElement, grid->m_mapElements[1]);
-    EXPECT_EQ(game->m_barElement, grid->m_barElements[1]);
+    EXPECT_EQ(game->level(), 1);
+    EXPECT_EQ(game->setName(), "PRAWN");
+    EXPECT_FALSE(game->isDaily());
+    EXPECT_EQ(game->boardElement(), grid->m_mapElements[1]);
+    EXPECT_EQ(game->piecesElement(), grid->m_barElements[1]);
 }
 
 TEST_F(SetGrid, ItOpensOnThePageOfTheLastCompletedLevel) {

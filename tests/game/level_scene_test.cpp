@@ -10,15 +10,15 @@
 #include "app/AssetTables.h"
 #include "app/Navigation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "home/StartScene.h"
-#include "puzzle/TiShiLayer.h"
 #include "rewards/AchievementScene.h"
+#include "rewards/TiShiLayer.h"
 #include "selection/DifficultyLevel.h"
 #include "selection/LevelScene.h"
 #include "selection/PageControl.h"
-#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 
@@ -144,7 +144,7 @@ TEST_F(LevelChoice, DifficultSetsOpenAtTheirStarThresholds) {
         TiShiLayer* prompt = starsPrompt(levels);
         if (c.missing) {
             ASSERT_NE(prompt, nullptr);
-            EXPECT_EQ(prompt->m_number, c.missing);
+            EXPECT_EQ(prompt->number(), c.missing);
             EXPECT_EQ(prompt->getLocalZOrder(), 10000);
             EXPECT_EQ(levels->m_openGrid, nullptr);
         } else {
@@ -201,8 +201,8 @@ TEST_F(LevelChoice, BackFromAGameOrTheAchievementsShowsThePageOfTheSetLastOpened
     tap(levels->m_setButtons[7]);  // SHELL_B, on the second page
     tap(levels->m_openGrid->m_levelButtons[1]);
     frames(30);
-    ASSERT_NE(GameScene::_gameScene, nullptr);
-    tap(GameScene::_gameScene->m_rootNode->findByName("Button_2_0_1"));  // back from the game
+    ASSERT_NE(GameScene::shown(), nullptr);
+    tap(GameScene::shown()->controls()->findByName("Button_2_0_1"));  // back from the game
 
     auto onTheSetsPage = [](LevelScene* l) {
         ASSERT_NE(l, nullptr);

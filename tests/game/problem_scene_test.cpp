@@ -13,8 +13,8 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Picture.h"
 #include "home/StartScene.h"
-#include "puzzle/TiShiLayer.h"
 #include "rewards/ProblemScene.h"
+#include "rewards/TiShiLayer.h"
 
 using namespace eng;
 
@@ -78,8 +78,8 @@ TEST_F(DailyPuzzles, EachDifficultyOpensWithItsStars) {
             EXPECT_EQ(b->getChildByName("light_2")->isVisible(), c.open[k]);
             tap(b);
             if (c.open[k]) {
-                ASSERT_NE(GameScene::_gameScene, nullptr);
-                EXPECT_EQ(GameScene::_gameScene->m_setName, ProblemScene::problemNames[static_cast<size_t>(k)]);
+                ASSERT_NE(GameScene::shown(), nullptr);
+                EXPECT_EQ(GameScene::shown()->setName(), ProblemScene::problemNames[static_cast<size_t>(k)]);
             } else {
                 EXPECT_EQ(promptNumber(s), c.missing[k]);
             }
@@ -103,24 +103,24 @@ TEST_F(DailyPuzzles, ADailyPuzzleIsARandomLevelOfItsServingSet) {
         int expected = std::rand() % 80 + 1;
         std::srand(40 + k);
         tap(box(s, k));
-        GameScene* game = GameScene::_gameScene;
+        GameScene* game = GameScene::shown();
         ASSERT_NE(game, nullptr);
         std::string name = ProblemScene::problemNames[static_cast<size_t>(k)];
-        EXPECT_EQ(game->m_level, expected);
-        EXPECT_TRUE(game->m_isDaily);
-        EXPECT_EQ(game->m_dailyKey, name + "DailyDay");
-        ASSERT_NE(game->m_mapElement, nullptr);
-        EXPECT_EQ(game->m_mapElement->IntAttribute("level"), expected);
-        EXPECT_EQ(game->m_barElement->IntAttribute("level"), expected);
-        EXPECT_EQ(*levelfile::LevelFiles::instance().nameOf(game->m_mapElement->GetDocument()), files[k]);
+        EXPECT_EQ(game->level(), expected);
+        EXPECT_TRUE(game->isDaily());
+        EXPECT_EQ(game->dailyKey(), name + "DailyDay");
+        ASSERT_NE(game->boardElement(), nullptr);
+        EXPECT_EQ(game->boardElement()->IntAttribute("level"), expected);
+        EXPECT_EQ(game->piecesElement()->IntAttribute("level"), expected);
+        EXPECT_EQ(*levelfile::LevelFiles::instance().nameOf(game->boardElement()->GetDocument()), files[k]);
     }
 }
 
 TEST_F(DailyPuzzles, AFinishedPuzzleIsTickedUntilTheNextDay) {
     ProblemScene* s = open(20);
     tap(box(s, 0));
-    ASSERT_NE(GameScene::_gameScene, nullptr);
-    GameScene::_gameScene->toOverScene();
+    ASSERT_NE(GameScene::shown(), nullptr);
+    GameScene::shown()->toOverScene();
     frames(61);
     s = dynamic_cast<ProblemScene*>(running());
     ASSERT_NE(s, nullptr);
@@ -134,7 +134,7 @@ TEST_F(DailyPuzzles, AFinishedPuzzleIsTickedUntilTheNextDay) {
     s = open(20);
     EXPECT_FALSE(ticked(box(s, 0)));
     tap(box(s, 0));
-    EXPECT_NE(GameScene::_gameScene, nullptr);
+    EXPECT_NE(GameScene::shown(), nullptr);
 }
 
 // Launches on a table of dates: a daily puzzle opens and rewards once on each day later than the
@@ -170,7 +170,7 @@ TEST_F(DailyPuzzles, DateSequencesRewardOncePerNewDay) {
             int before = saved::get(keys::pointOut);
             navigation::forgetPlayScreen();
             tap(box(s, 0));
-            if (GameScene::_gameScene) GameScene::_gameScene->toOverScene();
+            if (GameScene::shown()) GameScene::shown()->toOverScene();
             EXPECT_EQ(saved::get(keys::pointOut) - before, c.hints[i]) << "launch " << i;
             if (c.hints[i] == 0) continue;
             EXPECT_EQ(saved::getInt(key, 0), tool->todayValue()) << "launch " << i;

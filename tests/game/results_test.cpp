@@ -10,7 +10,7 @@
 #include "engine/ui/Panel.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
-#include "puzzle/TishiReward.h"
+#include "rewards/TishiReward.h"
 #include "scenery/FatFish.h"
 #include "selection/LevelScene.h"
 #include "selection/OverScene.h"
@@ -56,8 +56,8 @@ class Results : public PlayScreenTest {
         BlockGame* board = automation::findBoard();
         EXPECT_NE(board, nullptr);
         if (!board) return nullptr;
-        if (board->m_isSolved) {
-            tap(m_game->m_rootNode->findByName("Button_2_0_4"));
+        if (board->isSolved()) {
+            tap(m_game->controls()->findByName("Button_2_0_4"));
             frames(90);
         }
         EXPECT_TRUE(solve(board));
@@ -183,8 +183,8 @@ TEST_F(Results, ReplayStartsOnceHoweverOftenItIsPressed) {
     EXPECT_NE(alive.get(), nullptr);  // still fading
     frames(3);
     EXPECT_EQ(alive.get(), nullptr);
-    EXPECT_FALSE(m_game->m_isWin);
-    EXPECT_NE(m_game->m_blockGame, nullptr);
+    EXPECT_FALSE(m_game->isWon());
+    EXPECT_NE(m_game->board(), nullptr);
     frames(600);
     EXPECT_EQ(childrenOf<ParticleSystem>(m_game), 0);  // the bubbles go after 10 s more
 }
@@ -193,10 +193,10 @@ TEST_F(Results, NextOpensTheFollowingLevel) {
     OverScene* layer = results("CORAL", 5);
     tap(layer->m_nextButton);
     frames(1);
-    ASSERT_NE(GameScene::_gameScene, nullptr);
-    EXPECT_NE(GameScene::_gameScene, m_game);
-    EXPECT_EQ(GameScene::_gameScene->m_level, 6);
-    EXPECT_EQ(GameScene::_gameScene->m_setName, "CORAL");
+    ASSERT_NE(GameScene::shown(), nullptr);
+    EXPECT_NE(GameScene::shown(), m_game);
+    EXPECT_EQ(GameScene::shown()->level(), 6);
+    EXPECT_EQ(GameScene::shown()->setName(), "CORAL");
 }
 
 TEST_F(Results, NextAfterTheLastLevelListsTheSetsOfItsGroup) {

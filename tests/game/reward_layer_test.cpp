@@ -133,7 +133,7 @@ TEST_F(RewardLayer, OkOpensTheAchievementsThatCloseToTheChosenGroup) {
         ASSERT_NE(achievements, nullptr);
         EXPECT_EQ(achievements->m_backScene, hard ? 2 : 1);
         EXPECT_FALSE(achievements->m_hasDifficulty);
-        EXPECT_EQ(GameScene::_gameScene, nullptr);
+        EXPECT_EQ(GameScene::shown(), nullptr);
     }
 }
 

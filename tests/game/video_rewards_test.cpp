@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "home/ShopScene.h"
-#include "puzzle/TishiReward.h"
 #include "rewards/DailyScene.h"
+#include "rewards/TishiReward.h"
 #include "selection/OverScene.h"
 
 using namespace eng;
@@ -31,7 +31,7 @@ class VideoRewards : public PlayScreenTest {
     }
     // With no hints, the hint button opens the shop over the board; the panel slides in.
     ShopScene* openShop(GameScene* game) {
-        tap(game->m_rootNode->findByName("Button_2_0_3"));
+        tap(game->controls()->findByName("Button_2_0_3"));
         frames(70);
         return childOf<ShopScene>(game);
     }
@@ -65,8 +65,8 @@ TEST_F(VideoRewards, AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce) {
     videosReady(true);
     GameScene* game = play("PRAWN", 3);
     saved::set(keys::pointOut, 2);
-    ASSERT_TRUE(game->m_videoButton->isEnabled());
-    tap(game->m_videoButton);
+    ASSERT_TRUE(game->videoButton()->isEnabled());
+    tap(game->videoButton());
     std::thread platform([] { answerVideo(1); });
     platform.join();
     EXPECT_EQ(saved::get(keys::pointOut), 2);
@@ -81,7 +81,7 @@ TEST_F(VideoRewards, AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce) {
     EXPECT_EQ(saved::get(keys::pointOut), 3);
     EXPECT_EQ(rewardDialogs(game), 1);
     EXPECT_EQ(logCount("video answer 1 without a request: ignored"), 1);
-    EXPECT_EQ(game->m_pointNum->getString(), "3");
+    EXPECT_EQ(game->hintCount()->getString(), "3");
 }
 
 // A skipped video (0) or a failed one (any other value but 1) takes the loading overlay away and
@@ -97,7 +97,7 @@ TEST_F(VideoRewards, OnlyAWatchedVideoPays) {
         SCOPED_TRACE(c.result);
         GameScene* game = play("PRAWN", 3);  // its video button offers one video
         int before = saved::get(keys::pointOut);
-        tap(game->m_videoButton);
+        tap(game->videoButton());
         ASSERT_NE(SDKUtil::getInstance()->getLoadingLayer(), nullptr);
         answerVideo(c.result);
         answerVideo(1);  // late: the request is settled

@@ -77,12 +77,12 @@ class WinKills : public PlayScreenTest {
         std::mt19937 rng(seed);
         for (int round = 0; round < 50; ++round) {
             GameScene* game = openNext(rng);
-            if (!game || !game->m_blockGame) ::_exit(4);
-            if (game->m_blockGame->m_isSolved) {  // a completed level opens solved: restart it
-                tap(game->m_rootNode->findByName("Button_2_0_4"));
+            if (!game || !game->board()) ::_exit(4);
+            if (game->board()->isSolved()) {  // a completed level opens solved: restart it
+                tap(game->controls()->findByName("Button_2_0_4"));
                 frames(40);
             }
-            if (!solve(game->m_blockGame)) ::_exit(5);
+            if (!solve(game->board())) ::_exit(5);
             // Back at once, during the sequence, or after the results or the rescue have come up.
             frames(static_cast<int>(rng() % 4 == 0 ? 200 + rng() % 100 : rng() % 60));
             if (rng() % 3 == 0) backKey();
@@ -107,7 +107,7 @@ class WinKills : public PlayScreenTest {
     void warmUp() {
         for (auto [set, level, daily] : {std::tuple{"PRAWN", 2, false}, {"Easy", 1, true}, {"STARFISH", 80, false}}) {
             GameScene* game = play(set, level, daily);
-            ASSERT_TRUE(game && solve(game->m_blockGame));
+            ASSERT_TRUE(game && solve(game->board()));
             frames(300);
             backKey();
             frames(1);
@@ -231,9 +231,9 @@ TEST_F(WinKills, AFailedSaveAtAWinIsLoggedOnceAndTheNextWinStoresIt) {
     // Returns the stars stored right after that drop.
     auto win = [&](Op op, int error) {
         GameScene* game = play("STARFISH", saved::getInt("STARFISH", 0) + 1);
-        if (!game || !game->m_blockGame) return -1;
+        if (!game || !game->board()) return -1;
         if (error) files.failNth(op, 1, error);
-        if (!solve(game->m_blockGame)) return -1;
+        if (!solve(game->board())) return -1;
         int stored = storedStars();
         frames(200);
         backKey();

@@ -156,22 +156,22 @@ TEST_F(Input, MinimisedWhileHoldingAPieceTheBoardSendsItHome) {
     BlockGame* board = BlockGame::creatWithLevel(2, level.board, level.pieces, "PRAWN");
     ASSERT_NE(board, nullptr);
     Stage::instance().getRunningScene()->addChild(board);
-    auto* box = static_cast<BlockBox*>(board->m_touchBar->getChildren().back());
-    Vec2 home = board->m_touchBar->convertToWorldSpace(box->m_homePos);
+    auto* box = static_cast<BlockBox*>(board->tray()->getChildren().back());
+    Vec2 home = board->tray()->convertToWorldSpace(box->homePosition());
     auto toWindow = [](Vec2 design) { return Vec2{design.x / 2, (1280 - design.y) / 2}; };  // the window is half size
     Vec2 at = toWindow(home), over = toWindow({400, 900});
     input.handle(mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(at.x), static_cast<int>(at.y)));
-    ASSERT_EQ(board->m_holdBox, box);
+    ASSERT_EQ(board->heldBox(), box);
     input.handle(mouse(SDL_MOUSEMOTION, static_cast<int>(over.x), static_cast<int>(over.y)));
     input.handle(window(SDL_WINDOWEVENT_MINIMIZED));
-    EXPECT_EQ(board->m_holdBox, nullptr);
+    EXPECT_EQ(board->heldBox(), nullptr);
     for (int i = 0; i < 12; ++i) Stage::instance().step(1.0f / 60);
-    EXPECT_EQ(box->getPosition(), box->m_homePos);
+    EXPECT_EQ(box->getPosition(), box->homePosition());
     EXPECT_FLOAT_EQ(box->getScale(), 1.0f);
     EXPECT_TRUE(box->isVisible());
     input.handle(window(SDL_WINDOWEVENT_RESTORED));
     input.handle(mouse(SDL_MOUSEBUTTONUP, static_cast<int>(over.x), static_cast<int>(over.y)));
-    BlockGame::forEachCell([](BlockCell* c) { EXPECT_FALSE(c->m_isFilled); });
+    board->forEachCell([](BlockCell* c) { EXPECT_FALSE(c->isFilled()); });
     levelfile::LevelFiles::instance().clear();
     Files::instance().reset();
 }

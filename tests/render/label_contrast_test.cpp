@@ -27,24 +27,24 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Text.h"
 #include "engine/render/sdl/SdlText.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/BitmapFont.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "home/SettingsLayer.h"
 #include "levels/LevelFiles.h"
 #include "platform/SDKInterface.h"
 #include "platform/SDKUtil.h"
-#include "home/SettingsLayer.h"
 #include "puzzle/GameScene.h"
-#include "puzzle/TiShiLayer.h"
-#include "puzzle/TishiReward.h"
 #include "rewards/GetRewardLayer.h"
+#include "rewards/TiShiLayer.h"
+#include "rewards/TishiReward.h"
 #include "selection/DifficultyLevel.h"
 #include "selection/LevelScene.h"
 #include "selection/OverScene.h"
-#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 
@@ -82,7 +82,7 @@ Node* playScreen(int level = 1) {
     auto lv = levelfile::openLevel("PRAWN", level);
     if (!lv || !navigation::goLevel("PRAWN", level, lv.board, lv.pieces)) return nullptr;
     frames(150);
-    return GameScene::_gameScene;
+    return GameScene::shown();
 }
 
 Node* homeScreen(SdlRenderer* = nullptr) {
@@ -114,13 +114,13 @@ const std::vector<Screen>& screens() {
         {"results", [](SdlRenderer* renderer) {
              if (!playScreen()) return static_cast<Node*>(nullptr);
              runScript("solve\nwait 4\n", renderer);
-             return static_cast<Node*>(layerOf<OverScene>(GameScene::_gameScene));
+             return static_cast<Node*>(layerOf<OverScene>(GameScene::shown()));
          }},
         {"rescue", [](SdlRenderer* renderer) {
              saved::setInt(keys::setProgressKey("PRAWN"), 79);
              if (!playScreen(80)) return static_cast<Node*>(nullptr);
              runScript("solve\nwait 14\n", renderer);  // the fish is freed and brings its reward
-             return static_cast<Node*>(layerOf<GetRewardLayer>(GameScene::_gameScene));
+             return static_cast<Node*>(layerOf<GetRewardLayer>(GameScene::shown()));
          }},
         {"shop", [](SdlRenderer*) { navigation::goShop(); frames(120); return running(); }},
         {"settings", [](SdlRenderer*) { return dialogOver<SettingsLayer>(homeScreen(), [](Node* host) { navigation::openSettings(host, 100); }); }},
@@ -148,7 +148,9 @@ const std::vector<Screen>& screens() {
              return running();
          }},
         {"hintsReceived", [](SdlRenderer*) {
-             return dialogOver<TishiReward>(homeScreen(), [](Node* host) { navigation::showHintsReceived(host, 100, 3, 1); });
+             return dialogOver<TishiReward>(homeScreen(), [](Node* host) {
+                 navigation::showHintsReceived(host, 100, 3, navigation::HintSource::signIn);
+             });
          }},
         {"lockedSet", [](SdlRenderer*) {
              navigation::goLevelChoice(false);

@@ -101,12 +101,12 @@ TEST_F(LevelShots, EachWarmUpPictureArrivesTheFrameAfterItIsAsked) {
     auto lv = levelfile::openLevel("CORAL", 40);
     ASSERT_TRUE(lv);
     Stage::instance().replaceScene(GameScene::createScene(40, lv.board, lv.pieces, "CORAL", false, ""));
-    GameScene* game = GameScene::_gameScene;
+    GameScene* game = GameScene::shown();
     ASSERT_TRUE(game);
     for (int frame = 1; frame <= GameScene::kWarmUpCount + 1; ++frame) {
         Stage::instance().step(1.0f / 60);
-        EXPECT_EQ(game->m_requestCount, std::min(frame, GameScene::kWarmUpCount)) << "frame " << frame;
-        EXPECT_EQ(game->m_loadCount, frame - 1) << "frame " << frame;
+        EXPECT_EQ(game->warmUpRequests(), std::min(frame, GameScene::kWarmUpCount)) << "frame " << frame;
+        EXPECT_EQ(game->warmUpLoads(), frame - 1) << "frame " << frame;
     }
 }
 
@@ -123,8 +123,8 @@ TEST_F(LevelShots, BoardAndTrayWhereTheFormulasPutThem) {
         ASSERT_TRUE(lv);
         Stage::instance().replaceScene(GameScene::createScene(levelNumber, lv.board, lv.pieces, set, false, ""));
         for (int i = 0; i < 120; ++i) Stage::instance().step(1.0f / 60);  // the curtains sweep open and back
-        ASSERT_TRUE(GameScene::_gameScene && GameScene::_gameScene->m_blockGame);
-        const Node& layer = *GameScene::_gameScene->m_blockGame;
+        ASSERT_TRUE(GameScene::shown() && GameScene::shown()->board());
+        const Node& layer = *GameScene::shown()->board();
         Size cell = Stage::instance().spriteFrames().getSpriteFrameByName("Hexagonal.png")->getOriginalSize();
         cw = cell.width;
         ch = cell.height;

@@ -53,8 +53,8 @@ TEST_F(VideoButtonLook, WithoutAVideoThePlayScreenAndTheShopDrawTheirVideoButton
             ASSERT_TRUE(lv);
             Stage::instance().replaceScene(GameScene::createScene(3, lv.board, lv.pieces, "PRAWN", false, ""));
             frames(120);
-            ASSERT_NE(GameScene::_gameScene, nullptr);
-            button = GameScene::_gameScene->m_videoButton;
+            ASSERT_NE(GameScene::shown(), nullptr);
+            button = GameScene::shown()->videoButton();
         } else {
             Stage::instance().replaceScene(ShopScene::createScene());
             frames(70);

@@ -60,7 +60,7 @@ GameScene* open(const std::string& set, int level) {
     if (!lv) return nullptr;
     Stage::instance().replaceScene(GameScene::createScene(level, lv.board, lv.pieces, set, false, ""));
     frames(30);
-    return GameScene::_gameScene;
+    return GameScene::shown();
 }
 
 // Drags every piece to its place; true once the board is full.
@@ -74,7 +74,7 @@ bool solve(BlockGame* board) {
             events.dispatchTouch(TouchPhase::moved, move->from + (move->to - move->from) * (i / 6.0f));
         }
         events.dispatchTouch(TouchPhase::ended, move->to);
-        for (int f = 0; board->m_isBusy && f < 600; ++f) frames(1);
+        for (int f = 0; board->isBusy() && f < 600; ++f) frames(1);
     }
     if (!error.empty()) std::fprintf(stderr, "soak: %s\n", error.c_str());
     return automation::isComplete(*board);
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     int status = 0;
     GameScene* game = open(p.sets[0], 1);
     for (;;) {
-        if (!game || !game->m_blockGame || !solve(game->m_blockGame)) {
+        if (!game || !game->board() || !solve(game->board())) {
             std::fprintf(stderr, "soak: %s level %d could not be won\n", p.sets[p.set].c_str(), p.done + 1);
             status = 1;
             break;
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
         if (results) {
             tap(results->m_nextButton);  // the next level of the set
             frames(30);  // its curtains open
-            game = GameScene::_gameScene;
+            game = GameScene::shown();
         } else if (rescue) {
             for (int f = 0; f < 60 * 15 && !rescue->m_okButton; ++f) frames(1);
             if (rescue->m_okButton) tap(rescue->m_okButton);

@@ -18,13 +18,6 @@ BlockGame* findIn(eng::Node* n) {
     return nullptr;
 }
 
-template <class F>
-void forEachCell(F f) {
-    for (auto& row : BlockGame::BlockBgArr)
-        for (BlockCell* cell : row)
-            if (cell) f(*cell);
-}
-
 Vec2 worldCentre(const eng::Node& n) {
     eng::Size s = n.getContentSize();
     return n.convertToWorldSpace({s.width / 2, s.height / 2});
@@ -39,16 +32,16 @@ bool picks(const BlockGame& board, const BlockBox& box, Vec2 trayPoint) {
         return std::fabs(d.x) < s.width / 2 - 2 && std::fabs(d.y) < s.height / 2 - 2;
     };
     if (!inside(box, trayPoint)) return false;
-    Vec2 world = board.m_touchBar->convertToWorldSpace(trayPoint);
+    Vec2 world = board.tray()->convertToWorldSpace(trayPoint);
     bool onBoard = false;
-    forEachCell([&](const BlockCell& c) {
-        if (!c.m_isFilled || c.m_isFixed) return;
-        Vec2 l = c.convertToNodeSpace(world);
-        if (l.x > 0 && l.x < c.getContentSize().width && l.y > 0 && l.y < c.getContentSize().height) onBoard = true;
+    board.forEachCell([&](const BlockCell* c) {
+        if (!c->isFilled() || c->isFixed()) return;
+        Vec2 l = c->convertToNodeSpace(world);
+        if (l.x > 0 && l.x < c->getContentSize().width && l.y > 0 && l.y < c->getContentSize().height) onBoard = true;
     });
     if (onBoard) return false;
-    for (int n = 1; n <= board.m_colorCount; ++n) {
-        const BlockBox* other = board.boxOfColor(board.m_barColors[n]);
+    for (int color : board.trayColors()) {
+        const BlockBox* other = board.boxOfColor(color);
         if (other == &box) return true;
         if (other && other->isVisible() && inside(*other, trayPoint)) return false;
     }
@@ -68,27 +61,24 @@ bool isPlaced(const BlockGame& board, int color) {
 }
 
 bool isComplete(const BlockGame& board) {
-    (void)board;
     bool full = true;
-    forEachCell([&](const BlockCell& c) { full = full && c.m_isFilled; });
+    board.forEachCell([&](const BlockCell* c) { full = full && c->isFilled(); });
     return full;
 }
 
 std::optional<PieceMove> nextMove(const BlockGame& board, std::string& error) {
-    if (!board.m_touchBar) return std::nullopt;
-    for (int n = 1; n <= board.m_colorCount; ++n) {
-        int color = board.m_barColors[n];
+    if (!board.tray()) return std::nullopt;
+    for (int color : board.trayColors()) {
         const BlockBox* box = board.boxOfColor(color);
         if (!box || !box->isVisible()) continue;
 
         std::vector<Vec2> cells;  // piece cells in box space
-        for (MoveBox* cell : BlockGame::MoveBoxArr[color])
-            if (cell) cells.push_back(cell->getPosition());
+        for (const MoveBox* cell : board.pieceCells(color)) cells.push_back(cell->getPosition());
         Vec2 solution;
         int solutionCells = 0;
-        forEachCell([&](const BlockCell& c) {
-            if (c.m_color != color || c.m_isFixed) return;
-            solution += worldCentre(c);
+        board.forEachCell([&](const BlockCell* c) {
+            if (c->color() != color || c->isFixed()) return;
+            solution += worldCentre(*c);
             ++solutionCells;
         });
         if (cells.empty() || solutionCells != static_cast<int>(cells.size())) {
@@ -104,13 +94,13 @@ std::optional<PieceMove> nextMove(const BlockGame& board, std::string& error) {
         // Held, the box sits at the touch point at the held scale: its cells' centre is
         // position + scale × (mean − anchor), in tray space.
         Vec2 offset = (mean - box->getAnchorPointInPoints()) * BlockGame::kHeldScale;
-        Vec2 drop = board.m_touchBar->convertToNodeSpace(solution) - offset;
+        Vec2 drop = board.tray()->convertToNodeSpace(solution) - offset;
 
         std::vector<Vec2> candidates{box->getPosition()};
         for (Vec2 c : cells) candidates.push_back(box->getPosition() + (c - box->getAnchorPointInPoints()) * box->getScale());
         for (Vec2 p : candidates)
             if (picks(board, *box, p))
-                return PieceMove{color, board.m_touchBar->convertToWorldSpace(p), board.m_touchBar->convertToWorldSpace(drop)};
+                return PieceMove{color, board.tray()->convertToWorldSpace(p), board.tray()->convertToWorldSpace(drop)};
         error = "no point of the tray picks the piece of colour " + std::to_string(color);
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 // The "solve" command's plan: for each piece still in the tray, where to touch it
 // and where to drop it so that its cells land on the board cells the level's
-// drawn solution gives its colour. Reads the board layer through its public
-// members only; the drags themselves are made by the script runner, through the
+// drawn solution gives its colour. Reads the board layer through its queries
+// only; the drags themselves are made by the script runner, through the
 // same touch events a player makes.
 #pragma once
 

@@ -99,7 +99,7 @@ class Solve : public ScriptRunner::Task {
                 return true;
             }
         }
-        if (board->m_isBusy) {
+        if (board->isBusy()) {
             if (m_waitedSince < 0) m_waitedSince = r.now();
             if (r.now() - m_waitedSince < 5) return false;
             r.fail("solve: expected the board to settle, found a piece still flying back after 5 s");
@@ -107,7 +107,7 @@ class Solve : public ScriptRunner::Task {
         }
         m_waitedSince = -1;
         std::string error;
-        std::optional<PieceMove> move = board->m_isWinning ? std::nullopt : nextMove(*board, error);
+        std::optional<PieceMove> move = board->isWinning() ? std::nullopt : nextMove(*board, error);
         if (!error.empty()) {
             r.fail("solve: " + error);
             return true;

@@ -1,10 +1,10 @@
-#include "puzzle/TiShiLayer.h"
+#include "rewards/TiShiLayer.h"
 
 #include "engine/io/SceneFile.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "kit/Kit.h"
-#include "puzzle/HintDialogLayout.h"
+#include "rewards/HintDialogLayout.h"
 
 using namespace eng;
 

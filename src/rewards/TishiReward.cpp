@@ -1,15 +1,15 @@
-#include "puzzle/TishiReward.h"
+#include "rewards/TishiReward.h"
 
-#include "app/Navigation.h"
+#include "app/PlayScreen.h"
 #include "app/StoredKeys.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "kit/Kit.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/GameScene.h"
-#include "puzzle/HintDialogLayout.h"
+#include "rewards/HintDialogLayout.h"
 
 using namespace eng;
 
@@ -17,13 +17,13 @@ namespace {
 constexpr const char* kSceneFile = "CSBs/TishiRewardScene.csb";
 }
 
-TishiReward* TishiReward::creatStarNumber(int count, int type, bool granted) {
-    return makeNode<TishiReward>([&](TishiReward* d) { return d->initStarNumber(count, type, granted); });
+TishiReward* TishiReward::creatStarNumber(int count, HintSource source, bool granted) {
+    return makeNode<TishiReward>([&](TishiReward* d) { return d->initStarNumber(count, source, granted); });
 }
 
-bool TishiReward::initStarNumber(int count, int type, bool granted) {
+bool TishiReward::initStarNumber(int count, HintSource source, bool granted) {
     m_count = count;
-    m_type = type;
+    m_source = source;
     m_granted = granted;
     bool shown = BaseLayer::init();
     if (shown) {
@@ -57,19 +57,16 @@ void TishiReward::grantHints() {
         stock += m_count;
         saved::set(keys::pointOut, stock);
     }
-    if (GameScene::_gameScene && GameScene::_gameScene->m_pointNum) {
-        log("TextBMFont----->%d", 0);
-        GameScene::_gameScene->refreshPointNum();
-    }
+    NotificationCenter::instance().post(PlayScreen::kHintStockChanged);
 }
 
 void TishiReward::confirm() {
     if (m_closing) return;
     m_closing = true;  // one close, however often it is tapped
     SDKUtil* sdk = SDKUtil::getInstance();
-    if (m_type == 1) sdk->addInterstitialEvent(InterstitialType::dailyCheck);
-    if (m_type == 2) sdk->addInterstitialEvent(InterstitialType::dailyMission);
-    if (m_type == 3) {
+    if (m_source == HintSource::signIn) sdk->addInterstitialEvent(InterstitialType::dailyCheck);
+    if (m_source == HintSource::dailyPuzzle) sdk->addInterstitialEvent(InterstitialType::dailyMission);
+    if (m_source == HintSource::achievement) {
         sdk->addInterstitialEvent(InterstitialType::achievement);
         navigation::goHome();
         return;

@@ -1,4 +1,4 @@
-#include "puzzle/HintDialogLayout.h"
+#include "rewards/HintDialogLayout.h"
 
 #include "engine/action/Actions.h"
 #include "kit/Kit.h"

@@ -12,9 +12,11 @@ class TiShiLayer : public BaseLayer {
     // The back key closes it as its buttons do.
     bool closeByBack() override;
 
+    int number() const { return m_number; }
+
+ private:
     int m_number = 0;
     bool m_closing = false;
 
- private:
     void close();
 };
