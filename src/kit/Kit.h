@@ -1,6 +1,6 @@
 // The screen kit: what every screen does the same way. Loading a scene file and
 // fitting it to the window, finding its nodes by name, acting on a button's
-// release, the back key, and sliding a dialog panel in and out. Uses the engine
+// release, the back key, and sliding or popping a dialog panel in and out. Uses the engine
 // and app/ (the press feedback, the dialogs the back key closes).
 #pragma once
 
