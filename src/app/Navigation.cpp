@@ -126,9 +126,7 @@ void showAchievements(Back back, std::optional<std::string> reopenSet) {
         return;
     }
     Scene* scene = Scene::createWith(screen);
-    screen->m_backScene = static_cast<int>(back);
-    screen->m_hasDifficulty = reopenSet.has_value();
-    if (reopenSet) screen->m_difficultyName = *reopenSet;
+    screen->setReturn(back, std::move(reopenSet));
     show(scene);
 }
 }  // namespace
@@ -151,7 +149,7 @@ void addShopOver(Node* screen, int z) {
     ShopScene* shop = ShopScene::create();
     if (!shop) return;
     screen->addChild(shop, z);
-    shop->m_isOverlay = true;
+    shop->showAsOverlay();
 }
 }  // namespace
 
@@ -161,7 +159,8 @@ void showHintsReceived(Node* screen, int z, int count, int type, bool granted) {
     });
 }
 
-void showStarsNeeded(Node* screen, int z, int missing, int mode) {
+void showStarsNeeded(Node* screen, int z, int missing, StarsPrompt buttons) {
+    const int mode = buttons == StarsPrompt::secondClose ? 1 : 0;
     openOver(screen, [=](Node* over) {
         if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, mode)) over->addChild(prompt, z);
     });
@@ -187,10 +186,9 @@ void layOutAgain() {
     } else if (dynamic_cast<StartScene*>(screen)) {
         goHome();
     } else if (auto* levels = dynamic_cast<LevelScene*>(screen)) {
-        goLevelChoice(levels->m_isHard, levels->m_openGrid ? levels->m_openGrid->m_setName : "");
+        goLevelChoice(levels->isHard(), levels->openSet());
     } else if (auto* trophies = dynamic_cast<AchievementScene*>(screen)) {
-        auto back = static_cast<Back>(trophies->m_backScene);
-        goAchievements(back, trophies->m_hasDifficulty ? std::optional(trophies->m_difficultyName) : std::nullopt);
+        goAchievements(trophies->returnsTo(), trophies->reopenSet());
     } else if (dynamic_cast<DailyScene*>(screen)) {
         goSignIn();
     } else if (dynamic_cast<ProblemScene*>(screen)) {

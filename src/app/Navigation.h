@@ -49,8 +49,9 @@ void openSettings(eng::Node* screen, int z);  // one at a time, named "set"
 void openShopOver(eng::Node* screen, int z);  // one at a time; closing it goes back to `screen`
 // The hints-received dialog (see TishiReward for `type` and `granted`).
 void showHintsReceived(eng::Node* screen, int z, int count, int type, bool granted = false);
-// The "stars needed" prompt (see TiShiLayer for `mode`).
-void showStarsNeeded(eng::Node* screen, int z, int missing, int mode);
+// The "stars needed" prompt: its close button alone, or with a second button that also closes it.
+enum class StarsPrompt { closeOnly, secondClose };
+void showStarsNeeded(eng::Node* screen, int z, int missing, StarsPrompt buttons);
 // Over the play screen once a level is won: the results, or the fish rescue of a set's
 // last level with the hints and achievements it recorded.
 void showResults(eng::Node* playScreen, int z, const std::string& set, int level,

@@ -49,8 +49,8 @@ bool ShopScene::buildScreen() {
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
 
-    m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
-    m_panel = kit::find(m_root, "shopPanel");
+    Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
+    m_panel = kit::find(root, "shopPanel");
     if (!kit::hasPanel(m_panel, kSceneFile)) return false;
     kit::slideIn(m_panel);
 

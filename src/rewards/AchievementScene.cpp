@@ -214,10 +214,15 @@ void AchievementScene::close() {
     kit::slideOut(m_panel, [this] { leave(); });
 }
 
+void AchievementScene::setReturn(navigation::Back back, std::optional<std::string> reopenSet) {
+    m_back = back;
+    m_reopenSet = std::move(reopenSet);
+}
+
 void AchievementScene::leave() {
-    if (m_backScene == 1 || m_backScene == 2) {
-        navigation::goLevelChoice(m_backScene == 2, m_hasDifficulty ? m_difficultyName : std::string());
+    if (m_back == navigation::Back::home) {
+        navigation::goHome();
         return;
     }
-    navigation::goHome();
+    navigation::goLevelChoice(m_back == navigation::Back::hardLevels, m_reopenSet.value_or(""));
 }

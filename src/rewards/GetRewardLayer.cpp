@@ -113,7 +113,7 @@ void GetRewardLayer::freeFish() {
     m_fish = FatFish::create();
     addChild(m_fish);
     // The body is drawn facing right, the way the fish swims in first.
-    m_fish->m_container->setScaleX(1);
+    m_fish->body()->setScaleX(1);
     Size content = m_fish->getContentSize();
     Sprite* bubble = Sprite::create("CSBResouse/OverResouse/overpaopao.png");
     bubble->setPosition(content.width / 2, content.height / 2);
@@ -141,7 +141,7 @@ void GetRewardLayer::freeFish() {
             Sprite* box = Sprite::create("goldBox.png");
             box->setPosition(-60, 170);
             fish->addChild(box, kBoxZ, kBoxTag);
-            fish->m_container->setScaleX(-1);  // turned round, heading back
+            fish->body()->setScaleX(-1);  // turned round, heading back
         }),
         delay(0.5f),
         moveTo(3.0f, {v.width / 2, v.height / 2}),

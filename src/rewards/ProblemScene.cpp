@@ -82,7 +82,7 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
         box->addTouchEventListener([this, needed](Widget*, TouchPhase phase) {
             if (phase != TouchPhase::ended) return;
             int missing = needed - saved::get(keys::starNumber);
-            navigation::showStarsNeeded(this, 10000, missing, 1);
+            navigation::showStarsNeeded(this, 10000, missing, navigation::StarsPrompt::secondClose);
         });
     } else if (ready) {
         box->setTouchEnabled(true);

@@ -43,14 +43,14 @@ int boardElementCount(const std::string& setName) {
 
 }  // namespace
 
-DifficultyLevel* DifficultyLevel::creatWithHard(const std::string& setName, int hard) {
+DifficultyLevel* DifficultyLevel::creatWithHard(const std::string& setName, bool hard) {
     return makeNode<DifficultyLevel>([&](DifficultyLevel* d) { return d->initWithHard(setName, hard); });
 }
 
-bool DifficultyLevel::initWithHard(const std::string& setName, int hard) {
+bool DifficultyLevel::initWithHard(const std::string& setName, bool hard) {
     if (!Layer::init()) return false;
     m_setName = setName;
-    m_isHard = hard != 0;
+    m_isHard = hard;
     m_startPage = 0;
     initXML();
     initUi();

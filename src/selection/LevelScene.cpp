@@ -225,7 +225,7 @@ void LevelScene::onSetChosen(int index) {
     if (m_isHard) {
         int need = thresholdInForce(index), have = saved::get(keys::starNumber);
         if (have < need) {
-            navigation::showStarsNeeded(this, 10000, need - have, 1);
+            navigation::showStarsNeeded(this, 10000, need - have, navigation::StarsPrompt::secondClose);
             return;
         }
     }
@@ -288,12 +288,13 @@ void LevelScene::showGroup(bool hard, const std::string& reopenSet) {
     Stage::instance().replaceScene(scene);
 }
 
+std::string LevelScene::openSet() const { return m_openGrid ? m_openGrid->setName() : std::string(); }
+
 void LevelScene::openAchievements() {
     std::optional<std::string> reopen;
-    if (m_openGrid) reopen = m_openGrid->m_setName;
+    if (m_openGrid) reopen = m_openGrid->setName();
     navigation::goAchievements(m_isHard ? navigation::Back::hardLevels : navigation::Back::basicLevels, reopen);
 }
-
 
 void LevelScene::goHome() {
     navigation::goHome();
