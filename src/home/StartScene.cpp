@@ -11,7 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/Text.h"

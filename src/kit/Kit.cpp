@@ -4,11 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
 #include "app/TopDialog.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Listeners.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/io/SceneFile.h"
 #include "engine/io/Timeline.h"
 #include "engine/scene/Stage.h"
@@ -26,6 +29,7 @@ constexpr float kRaise = 60;
 constexpr float kSlide = 150;
 constexpr float kSlideSeconds = 1.0f;
 constexpr float kPopSeconds = 0.25f;
+constexpr int kBubblesZ = 10004;
 // Fit::toEdges: what of a file's 1280 keeps to the top edge, and what to the bottom one.
 constexpr float kTopPart = kDesignHeight * 2 / 3;
 constexpr float kBottomPart = kDesignHeight * 2 / 5;
@@ -185,6 +189,19 @@ void slideOut(Node* panel, std::function<void()> then) {
     if (!panel) return;
     panel->runAction(sequence({spawn({fadeOut(1.0f), moveBy(1.0f, {0, kSlide})}), delay(1.0f),
                                callFunc(std::move(then))}));
+}
+
+void arriveWithBubbles(Node* screen) {
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    Size v = Stage::instance().getVisibleSize();
+    ParticleSystem::play(screen, "dapaopao_1.plist", {0.5f * v.width, 0}, kBubblesZ);
+}
+
+void leaveWithBubbles(Node* screen, Node* panel, std::function<void()> then, Sound sound) {
+    if (sound == Sound::transition) playIfSoundOn(&AudioPlayer::playTransitionSound);
+    Size v = Stage::instance().getVisibleSize();
+    ParticleSystem::play(screen, "dapaopao.plist", {0.5f * v.width, 200}, kBubblesZ);
+    slideOut(panel, std::move(then));
 }
 
 void popIn(Node* panel) {

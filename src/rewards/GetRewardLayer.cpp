@@ -6,7 +6,6 @@
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/Navigation.h"
-#include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/fx/Armature.h"
 #include "engine/fx/ParticleSystem.h"
@@ -14,7 +13,6 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
-#include "platform/SDKUtil.h"
 #include "scenery/FatFish.h"
 
 using namespace eng;

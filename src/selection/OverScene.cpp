@@ -9,7 +9,6 @@
 #include "app/Navigation.h"
 #include "app/PlayScreen.h"
 #include "app/StoredKeys.h"
-#include "app/VideoOffer.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -25,7 +24,6 @@
 #include "levels/LevelFiles.h"
 #include "platform/SDKUtil.h"
 #include "scenery/FatFish.h"
-#include "selection/LevelScene.h"
 
 using namespace eng;
 
