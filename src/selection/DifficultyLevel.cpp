@@ -99,12 +99,7 @@ void DifficultyLevel::initUi() {
     kit::onRelease(m_backButton, [this] { onBack(); });
     addChild(m_backButton, 200);
 
-    m_pageControl = PageControl::create();
-    m_pageControl->setNumberOfPage(m_pageCount);
-    m_pageControl->setAnchorPoint({0.5f, 0.5f});
-    m_pageControl->setPosition(v.width / 2, kit::bottomEdge() + 200);
-    addChild(m_pageControl, 101);
-    m_pageControl->setPage(0);
+    m_pageControl = PageControl::addUnder(this, m_pageCount);
 
     for (int p = 0; p < m_pageCount; ++p) {
         Panel* page = Panel::create(v);

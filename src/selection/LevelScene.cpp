@@ -107,11 +107,7 @@ void LevelScene::initUi() {
     m_pageView->setPosition(0, 30);
     addChild(m_pageView, 100);
 
-    m_pageControl = PageControl::create();
-    m_pageControl->setNumberOfPage(m_pageCount);
-    m_pageControl->setAnchorPoint({0.5f, 0.5f});
-    m_pageControl->setPosition(v.width / 2, kit::bottomEdge() + 200);
-    addChild(m_pageControl, 101);
+    m_pageControl = PageControl::addUnder(this, m_pageCount);
 
     m_backButton = Button::create("CSBs/CSBResouse/GameResouce/BackButton.png",
                                   "CSBs/CSBResouse/GameResouce/BackButton.png");
