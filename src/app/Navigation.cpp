@@ -153,7 +153,8 @@ void addShopOver(Node* screen, int z) {
 }
 }  // namespace
 
-void showHintsReceived(Node* screen, int z, int count, int type, bool granted) {
+void showHintsReceived(Node* screen, int z, int count, HintsFrom from, bool granted) {
+    const int type = static_cast<int>(from);
     openOver(screen, [=](Node* over) {
         if (TishiReward* reward = TishiReward::creatStarNumber(count, type, granted)) over->addChild(reward, z);
     });

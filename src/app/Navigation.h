@@ -47,8 +47,11 @@ void goAchievements(Back back, std::optional<std::string> reopenSet = std::nullo
 // Dialogs of other folders, added over `screen`.
 void openSettings(eng::Node* screen, int z);  // one at a time, named "set"
 void openShopOver(eng::Node* screen, int z);  // one at a time; closing it goes back to `screen`
-// The hints-received dialog (see TishiReward for `type` and `granted`).
-void showHintsReceived(eng::Node* screen, int z, int count, int type, bool granted = false);
+// The hints-received dialog (see TishiReward for `granted`). Where the hints came from decides
+// how it closes: an achievement's leads home, the others close it, sign-in and daily puzzle after
+// their interstitial event.
+enum class HintsFrom { video = 0, signIn = 1, dailyPuzzle = 2, achievement = 3 };
+void showHintsReceived(eng::Node* screen, int z, int count, HintsFrom from, bool granted = false);
 // The "stars needed" prompt: its close button alone, or with a second button that also closes it.
 enum class StarsPrompt { closeOnly, secondClose };
 void showStarsNeeded(eng::Node* screen, int z, int missing, StarsPrompt buttons);

@@ -64,7 +64,7 @@ bool ShopScene::buildScreen() {
 
 void ShopScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
-    navigation::showHintsReceived(this, 10000, 1, 0);
+    navigation::showHintsReceived(this, 10000, 1, navigation::HintsFrom::video);
     int stock = saved::get(keys::pointOut);
     if (m_headLabel) m_headLabel->setString(std::to_string(stock));
     SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "reward", "");

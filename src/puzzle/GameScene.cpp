@@ -288,7 +288,7 @@ void GameScene::leaveToSelection() {
 
 void GameScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
-    navigation::showHintsReceived(this, kDialogZ, 1, 0);
+    navigation::showHintsReceived(this, kDialogZ, 1, navigation::HintsFrom::video);
     runAction(sequence({delay(0.2f), callFunc([this] {
                             refreshPointNum();
                             SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");

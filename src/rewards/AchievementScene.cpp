@@ -185,7 +185,7 @@ void AchievementScene::claim(int i) {
 
     // The popup grants the hint; its OK leads home, so one claim ends the visit.
     saved::Batch batch;  // the hint, the claim and the quests it advances
-    navigation::showHintsReceived(this, 10000, 1, 3);
+    navigation::showHintsReceived(this, 10000, 1, navigation::HintsFrom::achievement);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "task", "");
     for (const std::string& quest : achievements::claim(id)) showMissionComplete(quest);
     for (const char* quest : achievements::questNames) {

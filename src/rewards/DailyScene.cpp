@@ -168,7 +168,8 @@ void DailyScene::signIn(int day) {
     if (!CommonTool::getInstance()->isDailyReady()) return;  // once a day, however the taps arrive
     saved::Batch batch;  // the day signed and its hints
     markSigned(day);
-    navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(day)], 1);
+    navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(day)],
+                                  navigation::HintsFrom::signIn);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "sign", "");
 }
 
@@ -178,7 +179,8 @@ void DailyScene::videoSuccess(Ref* sender) {
     if (CommonTool::getInstance()->isDailyReady()) {
         saved::Batch batch;
         markSigned(m_dayIndex);
-        navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(m_dayIndex)] + 1, 0);
+        navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(m_dayIndex)] + 1,
+                                      navigation::HintsFrom::video);
     }
     if (m_jigsaw) m_jigsaw->setVisible(true);
     if (m_videoButton) m_videoButton->setVisible(false);

@@ -317,6 +317,6 @@ void OverScene::goToNextMission() {
 void OverScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
     log("111111111111111");
-    navigation::showHintsReceived(this, kDialogZ, 1, 0);
+    navigation::showHintsReceived(this, kDialogZ, 1, navigation::HintsFrom::video);
     SDKUtil::getInstance()->UMSaveProps("PointOut", saved::get(keys::pointOut), "reward", "");
 }

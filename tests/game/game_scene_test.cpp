@@ -307,7 +307,7 @@ TEST_F(PlayScreen, TheHintCountPlateFitsItsTextByOneRuleAfterEveryChange) {
     fits("a video's hint");
     frames(20);
     fits("a video's hint, a moment later");
-    navigation::showHintsReceived(game, 10000, 10, 0);
+    navigation::showHintsReceived(game, 10000, 10, navigation::HintsFrom::video);
     fits("ten received hints");
     EXPECT_EQ(saved::get(keys::pointOut), 12);
 }

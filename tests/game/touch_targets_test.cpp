@@ -74,7 +74,8 @@ TEST_F(TouchTargets, EveryButtonOnEveryScreenTakesAFingertipSquare) {
              saved::set(keys::starNumber, 5);
              navigation::showResults(play("PRAWN", 1), 100, "PRAWN", 1, {});
          }},
-        {"hints received", [this] { navigation::showHintsReceived(play("PRAWN", 1), 100, 2, 1); }},
+        {"hints received",
+         [this] { navigation::showHintsReceived(play("PRAWN", 1), 100, 2, navigation::HintsFrom::signIn); }},
         {"rescue", [this] { navigation::showRescue(play("PRAWN", 80), 100, "PRAWN", 3, {}); }},
     };
     for (float height : {1067.0f, 1280.0f, 1422.0f})

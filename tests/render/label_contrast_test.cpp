@@ -148,7 +148,9 @@ const std::vector<Screen>& screens() {
              return running();
          }},
         {"hintsReceived", [](SdlRenderer*) {
-             return dialogOver<TishiReward>(homeScreen(), [](Node* host) { navigation::showHintsReceived(host, 100, 3, 1); });
+             return dialogOver<TishiReward>(homeScreen(), [](Node* host) {
+                 navigation::showHintsReceived(host, 100, 3, navigation::HintsFrom::signIn);
+             });
          }},
         {"lockedSet", [](SdlRenderer*) {
              navigation::goLevelChoice(false);
