@@ -8,14 +8,8 @@
 #include "engine/base/Files.h"
 #include "engine/base/PropertyList.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/scene/Stage.h"
 
 using namespace eng;
-
-float MyUtils::windowFit() {
-    float h = Stage::instance().getWinSize().height;
-    return h < 1280 ? h / 1280 : 1.0f;
-}
 
 void MyUtils::TouchCallBack(Node* target, TouchPhase phase, float s) {
     if (!target) return;
@@ -71,16 +65,3 @@ std::string MyUtils::getChinese(const std::string& file, const std::string& key)
 }
 
 void MyUtils::forgetTextTables() { textTables().clear(); }
-
-void MyUtils::popLayer(Node* panel) {
-    if (!panel) return;
-    float f = windowFit();
-    panel->setOpacity(0);
-    panel->runAction(sequence({spawn({scaleTo(0.15f, 1.1f * f), fadeIn(0.15f)}), scaleTo(0.1f, f)}));
-}
-
-Action* MyUtils::hideLayer(float delaySeconds) {
-    float f = windowFit();
-    return sequence({scaleTo(0.1f, 1.1f * f), spawn({scaleTo(0.1f, 0.7f * f), fadeOut(0.1f)}), delay(delaySeconds),
-                     removeSelf()});
-}

@@ -1,5 +1,5 @@
-// Helpers every screen uses: button press feedback, dialog pop-in and pop-out,
-// and the lookup of display texts in a text table.
+// Helpers every screen uses: button press feedback and the lookup of display texts
+// in a text table.
 #pragma once
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "engine/event/EventDispatcher.h"
 
 namespace eng {
-class Action;
 class Node;
 }  // namespace eng
 
@@ -20,11 +19,4 @@ class MyUtils {
     // Each table is read once and kept; forgetTextTables() drops them (tests that rewrite a table).
     static std::string getChinese(const std::string& file, const std::string& key);
     static void forgetTextTables();
-    // Starts the pop-in of a dialog panel, kPopSeconds long; it ends at the short-window scale.
-    static void popLayer(eng::Node* panel);
-    static constexpr float kPopSeconds = 0.25f;
-    // The pop-out action (not run): grow, shrink and fade, wait `delay`, remove the panel.
-    static eng::Action* hideLayer(float delay);
-    // H / 1280 on windows shorter than 1280 points, else 1.
-    static float windowFit();
 };

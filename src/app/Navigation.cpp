@@ -128,9 +128,7 @@ void showAchievements(Back back, std::optional<std::string> reopenSet) {
         return;
     }
     Scene* scene = Scene::createWith(screen);
-    screen->m_backScene = static_cast<int>(back);
-    screen->m_hasDifficulty = reopenSet.has_value();
-    if (reopenSet) screen->m_difficultyName = *reopenSet;
+    screen->setReturn(back, std::move(reopenSet));
     show(scene);
 }
 }  // namespace
@@ -153,7 +151,7 @@ void addShopOver(Node* screen, int z) {
     ShopScene* shop = ShopScene::create();
     if (!shop) return;
     screen->addChild(shop, z);
-    shop->m_isOverlay = true;
+    shop->showAsOverlay();
 }
 }  // namespace
 
@@ -163,7 +161,8 @@ void showHintsReceived(Node* screen, int z, int count, HintSource source, bool g
     });
 }
 
-void showStarsNeeded(Node* screen, int z, int missing, int mode) {
+void showStarsNeeded(Node* screen, int z, int missing, StarsPrompt buttons) {
+    const int mode = buttons == StarsPrompt::secondClose ? 1 : 0;
     openOver(screen, [=](Node* over) {
         if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, mode)) over->addChild(prompt, z);
     });
@@ -189,10 +188,9 @@ void layOutAgain() {
     } else if (dynamic_cast<StartScene*>(screen)) {
         goHome();
     } else if (auto* levels = dynamic_cast<LevelScene*>(screen)) {
-        goLevelChoice(levels->m_isHard, levels->m_openGrid ? levels->m_openGrid->m_setName : "");
+        goLevelChoice(levels->isHard(), levels->openSet());
     } else if (auto* trophies = dynamic_cast<AchievementScene*>(screen)) {
-        auto back = static_cast<Back>(trophies->m_backScene);
-        goAchievements(back, trophies->m_hasDifficulty ? std::optional(trophies->m_difficultyName) : std::nullopt);
+        goAchievements(trophies->returnsTo(), trophies->reopenSet());
     } else if (dynamic_cast<DailyScene*>(screen)) {
         goSignIn();
     } else if (dynamic_cast<ProblemScene*>(screen)) {

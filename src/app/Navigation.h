@@ -47,12 +47,14 @@ void goAchievements(Back back, std::optional<std::string> reopenSet = std::nullo
 // Dialogs of other folders, added over `screen`.
 void openSettings(eng::Node* screen, int z);  // one at a time, named "set"
 void openShopOver(eng::Node* screen, int z);  // one at a time; closing it goes back to `screen`
-// Where granted hints came from: it decides how the hints-received dialog closes.
+// The hints-received dialog (see TishiReward for `granted`). Where the hints came from decides
+// how it closes: an achievement's leads home, the others close it, sign-in and daily puzzle after
+// their interstitial event.
 enum class HintSource { video, signIn, dailyPuzzle, achievement };
-// The hints-received dialog (see TishiReward for `source` and `granted`).
 void showHintsReceived(eng::Node* screen, int z, int count, HintSource source, bool granted = false);
-// The "stars needed" prompt (see TiShiLayer for `mode`).
-void showStarsNeeded(eng::Node* screen, int z, int missing, int mode);
+// The "stars needed" prompt: its close button alone, or with a second button that also closes it.
+enum class StarsPrompt { closeOnly, secondClose };
+void showStarsNeeded(eng::Node* screen, int z, int missing, StarsPrompt buttons);
 // Over the play screen once a level is won: the results, or the fish rescue of a set's
 // last level with the hints and achievements it recorded.
 void showResults(eng::Node* playScreen, int z, const std::string& set, int level,

@@ -4,8 +4,6 @@
 #include "app/Navigation.h"
 #include "app/ProgressBackup.h"
 #include "app/StoredKeys.h"
-#include "engine/action/Actions.h"
-#include "engine/scene/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -22,6 +22,7 @@ class SettingsLayer : public BaseLayer {
     // Shows a line under the backup buttons (and logs it).
     void tell(const std::string& line);
 
+ private:
     eng::Node* m_root = nullptr;
     eng::Button* m_aboutButton = nullptr;
     eng::Text* m_backupMessage = nullptr;

@@ -1,14 +1,11 @@
 #include "home/ShopScene.h"
 
-#include "app/AudioPlayer.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/VideoOffer.h"
 #include "app/ZOrder.h"
-#include "engine/action/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/fx/ParticleSystem.h"
+#include "engine/event/Listeners.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
@@ -20,7 +17,6 @@ using namespace eng;
 
 namespace {
 constexpr const char* kSceneFile = "CSBs/ShopScene.csb";
-constexpr int kEffectZ = 10004;
 }  // namespace
 
 Scene* ShopScene::createScene() {
@@ -38,7 +34,6 @@ bool ShopScene::init() {
 }
 
 bool ShopScene::buildScreen() {
-    Size v = Stage::instance().getVisibleSize();
     // Modal over the play screen: nothing beneath takes a touch while the shop is up.
     auto* blocker = TouchListener::create();
     blocker->setSwallowTouches(true);
@@ -47,11 +42,10 @@ bool ShopScene::buildScreen() {
 
     kit::onBackKey(this, [this] { leave(); });
 
-    playIfSoundOn(&AudioPlayer::playTransitionSound);
-    ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
+    kit::arriveWithBubbles(this);
 
-    m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
-    m_panel = kit::find(m_root, "shopPanel");
+    Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
+    m_panel = kit::find(root, "shopPanel");
     if (!kit::hasPanel(m_panel, kSceneFile)) return false;
     kit::slideIn(m_panel);
 
@@ -85,10 +79,7 @@ bool ShopScene::closeByBack() {
 void ShopScene::leave() {
     if (m_leaving) return;  // one exit sequence, however often it is asked for
     m_leaving = true;
-    Size v = Stage::instance().getVisibleSize();
-    playIfSoundOn(&AudioPlayer::playTransitionSound);
-    ParticleSystem::play(this, "dapaopao.plist", {0.5f * v.width, 200}, kEffectZ);
-    kit::slideOut(m_panel, [this] {
+    kit::leaveWithBubbles(this, m_panel, [this] {
         if (m_isOverlay) {
             removeFromParent();
         } else {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "app/TopDialog.h"
-#include "engine/event/Touch.h"
 #include "scenery/ParentScene.h"
 
 namespace eng {
@@ -25,14 +24,22 @@ class ShopScene : public ParentScene, public BackClosable {
     void leave();
     bool closeByBack() override;
 
-    bool m_isOverlay = false;
-    eng::Node* m_root = nullptr;
-    eng::Node* m_panel = nullptr;
-    eng::BitmapText* m_headLabel = nullptr;
-    eng::Button* m_videoButton = nullptr;
+    // Over the play screen: closing removes the shop instead of going home.
+    void showAsOverlay() { m_isOverlay = true; }
+    bool isOverlay() const { return m_isOverlay; }
+
+    // --- Its parts.
+    eng::Node* panel() const { return m_panel; }
+    eng::BitmapText* headLabel() const { return m_headLabel; }  // the hint stock
+    eng::Button* videoButton() const { return m_videoButton; }
 
  private:
     // False (logged) when the scene file gives no panel.
     bool buildScreen();
+
+    bool m_isOverlay = false;
     bool m_leaving = false;
+    eng::Node* m_panel = nullptr;
+    eng::BitmapText* m_headLabel = nullptr;
+    eng::Button* m_videoButton = nullptr;
 };

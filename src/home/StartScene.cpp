@@ -11,7 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/Text.h"
@@ -139,7 +138,7 @@ void StartScene::attachButtons() {
     kit::onRelease(hard, [this] {
         int now = saved::get(keys::starNumber);
         if (now < kHardStars && !saved::get(keys::hasSenior)) {
-            showStarsPrompt(kHardStars - now, 0);
+            showStarsPrompt(kHardStars - now, navigation::StarsPrompt::closeOnly);
         } else {
             openLevels(true);
         }
@@ -159,7 +158,7 @@ void StartScene::attachButtons() {
         if (now >= kDailyStars) {
             navigation::goDailyPuzzles();
         } else {
-            showStarsPrompt(kDailyStars - now, 1);
+            showStarsPrompt(kDailyStars - now, navigation::StarsPrompt::secondClose);
         }
     });
 
@@ -167,16 +166,15 @@ void StartScene::attachButtons() {
 
     kit::onRelease(button("Button_1"), [] { navigation::goAchievements(navigation::Back::home); });
 
-    m_shopButton = button("Button_2_0_3");
-    if (m_shopButton) m_shopButton->setVisible(true);
-    kit::onRelease(m_shopButton, navigation::goShop);
+    Button* shop = button("Button_2_0_3");
+    if (shop) shop->setVisible(true);
+    kit::onRelease(shop, navigation::goShop);
 
     kit::onRelease(button("Button_2_0_1"), [this] {
         navigation::openSettings(this, kDialogZ);
     });
 
-    m_ratingButton = button("Button_2_0_2");
-    if (m_ratingButton) m_ratingButton->setVisible(false);
+    if (Button* rating = button("Button_2_0_2")) rating->setVisible(false);  // never shown
 }
 
 void StartScene::doTishi() {
@@ -222,8 +220,8 @@ void StartScene::openLevels(bool hard) {
     navigation::goLevelChoice(hard);
 }
 
-void StartScene::showStarsPrompt(int missing, int mode) {
-    navigation::showStarsNeeded(this, kDialogZ, missing, mode);
+void StartScene::showStarsPrompt(int missing, navigation::StarsPrompt buttons) {
+    navigation::showStarsNeeded(this, kDialogZ, missing, buttons);
 }
 
 Button* StartScene::button(const char* name) const {

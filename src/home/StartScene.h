@@ -11,8 +11,8 @@
 
 #include <string>
 
+#include "app/Navigation.h"
 #include "app/ZOrder.h"
-#include "engine/event/Touch.h"
 #include "scenery/ParentScene.h"
 
 namespace eng {
@@ -43,12 +43,12 @@ class StartScene : public ParentScene {
     // The platform's answer to the icon request: the path of a local picture.
     void hasURLCallBack(const std::string& path);
 
-    eng::Node* m_root = nullptr;
-    eng::Button* m_iconButton = nullptr;    // null once removed (ads excluded)
-    eng::Button* m_ratingButton = nullptr;  // never shown
-    eng::Button* m_shopButton = nullptr;
-    eng::Button* m_moveGameButton = nullptr;  // store channel only
-    eng::Timeline* m_timeline = nullptr;
+    // --- Its parts: the scene file's root and timeline (null when the file did not load),
+    // and the buttons the screen adds or takes away itself.
+    eng::Node* root() const { return m_root; }
+    eng::Timeline* timeline() const { return m_timeline; }
+    eng::Button* iconButton() const { return m_iconButton; }          // null once removed (ads excluded)
+    eng::Button* moveGameButton() const { return m_moveGameButton; }  // store channel only, else null
 
  private:
     void dropIn();
@@ -56,6 +56,11 @@ class StartScene : public ParentScene {
     void attachButtons();
     void addMoveGameButton();
     void openLevels(bool hard);
-    void showStarsPrompt(int missing, int mode);
+    void showStarsPrompt(int missing, navigation::StarsPrompt buttons);
     eng::Button* button(const char* name) const;
+
+    eng::Node* m_root = nullptr;
+    eng::Timeline* m_timeline = nullptr;
+    eng::Button* m_iconButton = nullptr;
+    eng::Button* m_moveGameButton = nullptr;
 };

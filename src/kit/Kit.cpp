@@ -4,11 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
 #include "app/TopDialog.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Listeners.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/io/SceneFile.h"
 #include "engine/io/Timeline.h"
 #include "engine/scene/Stage.h"
@@ -25,10 +28,17 @@ constexpr float kDesignAspect = 0.625f;
 constexpr float kRaise = 60;
 constexpr float kSlide = 150;
 constexpr float kSlideSeconds = 1.0f;
+constexpr float kPopSeconds = 0.25f;
+constexpr int kBubblesZ = 10004;
 // Fit::toEdges: what of a file's 1280 keeps to the top edge, and what to the bottom one.
 constexpr float kTopPart = kDesignHeight * 2 / 3;
 constexpr float kBottomPart = kDesignHeight * 2 / 5;
 
+// A dialog pops to its design size on windows of 1280 and more, smaller on shorter ones.
+float popScale() {
+    float h = Stage::instance().getWinSize().height;
+    return h < kDesignHeight ? h / kDesignHeight : 1.0f;
+}
 void logFit(Node* root, float height) {
     log("visibleSize.height:%f,rootNodeX:%f", height, root->getPositionX());
 }
@@ -181,15 +191,33 @@ void slideOut(Node* panel, std::function<void()> then) {
                                callFunc(std::move(then))}));
 }
 
+void arriveWithBubbles(Node* screen) {
+    playIfSoundOn(&AudioPlayer::playTransitionSound);
+    Size v = Stage::instance().getVisibleSize();
+    ParticleSystem::play(screen, "dapaopao_1.plist", {0.5f * v.width, 0}, kBubblesZ);
+}
+
+void leaveWithBubbles(Node* screen, Node* panel, std::function<void()> then, Sound sound) {
+    if (sound == Sound::transition) playIfSoundOn(&AudioPlayer::playTransitionSound);
+    Size v = Stage::instance().getVisibleSize();
+    ParticleSystem::play(screen, "dapaopao.plist", {0.5f * v.width, 200}, kBubblesZ);
+    slideOut(panel, std::move(then));
+}
+
 void popIn(Node* panel) {
-    MyUtils::popLayer(panel);
-    holdTouches(panel, MyUtils::kPopSeconds);
+    if (!panel) return;
+    float f = popScale();
+    panel->setOpacity(0);
+    panel->runAction(sequence({spawn({scaleTo(0.15f, 1.1f * f), fadeIn(0.15f)}), scaleTo(0.1f, f)}));
+    holdTouches(panel, kPopSeconds);
 }
 
 void popOut(Node* dialog, Node* panel) {
     if (!dialog || !panel) return;
     // The pop-out ends by removing the panel (and its actions), so the dialog keeps its own time.
-    Action* out = MyUtils::hideLayer(0.1f);
+    float f = popScale();
+    Action* out = sequence({scaleTo(0.1f, 1.1f * f), spawn({scaleTo(0.1f, 0.7f * f), fadeOut(0.1f)}), delay(0.1f),
+                            removeSelf()});
     float duration = static_cast<float>(out->getDuration());
     panel->runAction(out);
     dialog->runAction(sequence({delay(duration), removeSelf()}));

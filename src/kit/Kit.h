@@ -1,13 +1,12 @@
 // The screen kit: what every screen does the same way. Loading a scene file and
 // fitting it to the window, finding its nodes by name, acting on a button's
-// release, the back key, and sliding a dialog panel in and out. Uses the engine
+// release, the back key, and sliding or popping a dialog panel in and out. Uses the engine
 // and app/ (the press feedback, the dialogs the back key closes).
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -96,6 +95,13 @@ void holdTouches(eng::Node* panel, float seconds);
 void slideIn(eng::Node* panel);
 // The way back: fades out sliding up 150, waits a second, then `then`.
 void slideOut(eng::Node* panel, std::function<void()> then);
+// A full-screen panel's way in and out, alike on every such screen (shop, sign-in, daily puzzles,
+// achievements): arriving, the transition sound and bubbles rising from the bottom edge; leaving,
+// bubbles from 200 up while `panel` slides out, then `then`, with the transition sound when asked.
+void arriveWithBubbles(eng::Node* screen);
+enum class Sound { quiet, transition };
+void leaveWithBubbles(eng::Node* screen, eng::Node* panel, std::function<void()> then,
+                      Sound sound = Sound::transition);
 // A modal dialog's panel pops in, scaled to the window (touches wait for it); popOut pops it out and
 // removes `dialog` (the layer that holds it) when the panel has gone.
 void popIn(eng::Node* panel);

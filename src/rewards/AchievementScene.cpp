@@ -9,10 +9,8 @@
 #include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/fx/ParticleSystem.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
@@ -31,7 +29,6 @@ constexpr const char* kTexts = "Achievement.xml";
 constexpr const char* kFont = "jianti.TTF";
 constexpr const char* kRedDot = "redDot";
 constexpr const char* kGift = "gift";
-constexpr int kEffectZ = 10004;
 constexpr float kRowTop = 6420;
 constexpr float kRowStep = 150;
 // Names and requirements are shrunk to stay left of the gift.
@@ -83,9 +80,7 @@ bool AchievementScene::init() {
 bool AchievementScene::initUi() {
     kit::onBackKey(this, [this] { close(); });
 
-    playIfSoundOn(&AudioPlayer::playTransitionSound);
-    Size v = Stage::instance().getVisibleSize();
-    ParticleSystem::play(this, "dapaopao_1.plist", {v.width * 0.5f, 0}, kEffectZ);
+    kit::arriveWithBubbles(this);
 
     Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, [](Timeline& t) { t.pause(); }).root;
     m_panel = kit::find(root, "shopBG_1");
@@ -207,18 +202,20 @@ void AchievementScene::close() {
     // One closing sequence: a second back key during the first changes nothing.
     if (m_closing) return;
     m_closing = true;
-    playIfSoundOn(&AudioPlayer::playTransitionSound);
-    Size v = Stage::instance().getVisibleSize();
-    ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
     for (Button* row : m_rows)
         if (ProgressTimer* bar = barOf(row)) bar->runAction(fadeOut(1.0f));
-    kit::slideOut(m_panel, [this] { leave(); });
+    kit::leaveWithBubbles(this, m_panel, [this] { leave(); });
+}
+
+void AchievementScene::setReturn(navigation::Back back, std::optional<std::string> reopenSet) {
+    m_back = back;
+    m_reopenSet = std::move(reopenSet);
 }
 
 void AchievementScene::leave() {
-    if (m_backScene == 1 || m_backScene == 2) {
-        navigation::goLevelChoice(m_backScene == 2, m_hasDifficulty ? m_difficultyName : std::string());
+    if (m_back == navigation::Back::home) {
+        navigation::goHome();
         return;
     }
-    navigation::goHome();
+    navigation::goLevelChoice(m_back == navigation::Back::hardLevels, m_reopenSet.value_or(""));
 }

@@ -2,22 +2,22 @@
 // its name, requirement, counter bar and state; a reached one is claimed for a
 // hint by tapping its row. Closing goes back where the screen was opened from.
 //
-// Openers create the screen, put it in a new scene, set the return fields and
+// Openers create the screen, put it in a new scene, say where it returns to and
 // replace the running scene:
 //
 //     AchievementScene* a = AchievementScene::create();
-//     eng::Scene* s = eng::Scene::create();
-//     s->addChild(a);
-//     a->m_backScene = 2;  a->m_hasDifficulty = true;  a->m_difficultyName = "SEAL";
+//     eng::Scene* s = eng::Scene::createWith(a);
+//     a->setReturn(navigation::Back::hardLevels, "SEAL");
 //     eng::Stage::instance().replaceScene(s);
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/Achievements.h"
 #include "app/MissionBanner.h"
-#include "engine/event/Touch.h"
+#include "app/Navigation.h"
 #include "scenery/ParentScene.h"
 
 namespace eng {
@@ -40,20 +40,20 @@ class AchievementScene : public ParentScene {
     bool initUi();
 
     void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id); }
-    // The leaving animation, then the screen of m_backScene.
+    // The leaving animation, then the screen it returns to.
     void close();
 
-    // --- Where closing goes: 0 home, 1 the basic sets, 2 the difficult sets;
-    // with m_hasDifficulty, the level grid of m_difficultyName is opened there.
-    int m_backScene = 0;
-    bool m_hasDifficulty = false;
-    std::string m_difficultyName;
+    // --- Where closing goes: home, or a group's level choice with the level grid of
+    // `reopenSet` opened there when one is named. Home until told.
+    void setReturn(navigation::Back back, std::optional<std::string> reopenSet = std::nullopt);
+    navigation::Back returnsTo() const { return m_back; }
+    const std::optional<std::string>& reopenSet() const { return m_reopenSet; }
 
-    MissionBanner m_banners;
-    eng::Node* m_panel = nullptr;
-    eng::Text* m_header = nullptr;
-    eng::ScrollView* m_scrollView = nullptr;
-    std::array<eng::Button*, achievements::kCount> m_rows{};  // display order
+    // --- Its parts.
+    const MissionBanner& banners() const { return m_banners; }
+    eng::Node* panel() const { return m_panel; }
+    eng::Text* header() const { return m_header; }  // reached of all
+    eng::ScrollView* scrollView() const { return m_scrollView; }
 
  protected:
     ~AchievementScene() override;
@@ -62,5 +62,13 @@ class AchievementScene : public ParentScene {
     void addRow(int index);
     void claim(int index);
     void leave();
+
+    navigation::Back m_back = navigation::Back::home;
+    std::optional<std::string> m_reopenSet;
     bool m_closing = false;
+    MissionBanner m_banners;
+    eng::Node* m_panel = nullptr;
+    eng::Text* m_header = nullptr;
+    eng::ScrollView* m_scrollView = nullptr;
+    std::array<eng::Button*, achievements::kCount> m_rows{};  // display order
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
@@ -11,9 +10,6 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/fx/ParticleSystem.h"
-#include "engine/io/SceneFile.h"
-#include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
@@ -76,9 +72,7 @@ bool DailyScene::initUi() {
     navigation::forgetPlayScreen();
     kit::onBackKey(this, [this] { close(true); });
 
-    Size v = Stage::instance().getVisibleSize();
-    playIfSoundOn(&AudioPlayer::playTransitionSound);
-    ParticleSystem::play(this, "dapaopao_1.plist", {0.5f * v.width, 0}, kEffectZ);
+    kit::arriveWithBubbles(this);
 
     m_root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byAspect, [](Timeline&) {}).root;
     m_panel = kit::child(m_root, "shopBG_1");
@@ -198,10 +192,7 @@ void DailyScene::videoSuccess(Ref* sender) {
 void DailyScene::close(bool byBackKey) {
     if (m_closing) return;  // one exit sequence, however often it is asked for
     m_closing = true;
-    if (byBackKey) playIfSoundOn(&AudioPlayer::playTransitionSound);
-    Size v = Stage::instance().getVisibleSize();
-    ParticleSystem::play(this, "dapaopao.plist", {0.5f * v.width, 200}, kEffectZ);
-    kit::slideOut(m_panel, navigation::goHome);
+    kit::leaveWithBubbles(this, m_panel, navigation::goHome, byBackKey ? kit::Sound::transition : kit::Sound::quiet);
 }
 
 Picture* DailyScene::dayBox(int i) const {

@@ -10,7 +10,6 @@
 
 #include <array>
 
-#include "engine/event/Touch.h"
 #include "scenery/ParentScene.h"
 
 namespace eng {
@@ -42,11 +41,13 @@ class DailyScene : public ParentScene {
     eng::Button* dayButton(int i) const;
     eng::Picture* dayLabel(int i) const;
 
-    eng::Node* m_root = nullptr;
-    eng::Node* m_panel = nullptr;  // "shopBG_1"
-    eng::Button* m_videoButton = nullptr;
-    eng::Node* m_jigsaw = nullptr;
-    int m_dayIndex = 0;  // the box a sign-in now would mark
+    int dayIndex() const { return m_dayIndex; }  // the box a sign-in now would mark
+
+    // --- Its parts.
+    eng::Node* root() const { return m_root; }
+    eng::Node* panel() const { return m_panel; }  // "shopBG_1"
+    eng::Button* videoButton() const { return m_videoButton; }
+    eng::Node* jigsaw() const { return m_jigsaw; }  // hidden while the video sign-in is offered
 
  private:
     void layOutDays();
@@ -54,5 +55,11 @@ class DailyScene : public ParentScene {
     // Streak, day value and the tick on box `day`: what every sign-in does.
     void markSigned(int day);
     void signIn(int day);
+
+    eng::Node* m_root = nullptr;
+    eng::Node* m_panel = nullptr;
+    eng::Button* m_videoButton = nullptr;
+    eng::Node* m_jigsaw = nullptr;
+    int m_dayIndex = 0;
     bool m_closing = false;
 };

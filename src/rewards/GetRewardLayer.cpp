@@ -6,7 +6,6 @@
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/Navigation.h"
-#include "app/StoredKeys.h"
 #include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/fx/Armature.h"
@@ -15,7 +14,6 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
-#include "platform/SDKUtil.h"
 #include "scenery/FatFish.h"
 
 using namespace eng;
@@ -114,7 +112,7 @@ void GetRewardLayer::freeFish() {
     m_fish = FatFish::create();
     addChild(m_fish);
     // The body is drawn facing right, the way the fish swims in first.
-    m_fish->m_container->setScaleX(1);
+    m_fish->body()->setScaleX(1);
     Size content = m_fish->getContentSize();
     Sprite* bubble = Sprite::create("CSBResouse/OverResouse/overpaopao.png");
     bubble->setPosition(content.width / 2, content.height / 2);
@@ -142,7 +140,7 @@ void GetRewardLayer::freeFish() {
             Sprite* box = Sprite::create("goldBox.png");
             box->setPosition(-60, 170);
             fish->addChild(box, kBoxZ, kBoxTag);
-            fish->m_container->setScaleX(-1);  // turned round, heading back
+            fish->body()->setScaleX(-1);  // turned round, heading back
         }),
         delay(0.5f),
         moveTo(3.0f, {v.width / 2, v.height / 2}),

@@ -37,16 +37,13 @@ class GetRewardLayer : public eng::Layer {
     // One small coloured fish darting across with the trail.
     void creatFish();
 
-    int m_pointNum = 0;  // kept as given; the reward does not depend on it
-    std::string m_setName;
-    MissionBanner m_banners;
-
-    int m_rewardCount = 0;  // the hints the rescue granted, shown when the chest is open
-    std::vector<std::string> m_reached;
-    FatFish* m_fish = nullptr;
-    eng::Node* m_chest = nullptr;  // null when the chest animation could not be loaded
-    eng::BitmapText* m_countText = nullptr;
-    eng::Button* m_okButton = nullptr;
+    // --- What it shows, for its tests and the soak run.
+    const MissionBanner& banners() const { return m_banners; }
+    int rewardCount() const { return m_rewardCount; }  // the hints the rescue granted
+    FatFish* fish() const { return m_fish; }  // null until it is freed
+    // Shown when the chest is open; null before.
+    eng::BitmapText* countText() const { return m_countText; }
+    eng::Button* okButton() const { return m_okButton; }
 
  private:
     void startTrail();
@@ -54,5 +51,15 @@ class GetRewardLayer : public eng::Layer {
     void deliverBox();
     void showReward();
     void openAchievements();
+
+    int m_pointNum = 0;  // kept as given; the reward does not depend on it
+    std::string m_setName;
+    MissionBanner m_banners;
+    int m_rewardCount = 0;
+    std::vector<std::string> m_reached;
+    FatFish* m_fish = nullptr;
+    eng::Node* m_chest = nullptr;  // null when the chest animation could not be loaded
+    eng::BitmapText* m_countText = nullptr;
+    eng::Button* m_okButton = nullptr;
     bool m_leaving = false;
 };

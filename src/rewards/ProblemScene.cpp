@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
@@ -10,10 +9,8 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/fx/ParticleSystem.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Stage.h"
 #include "engine/ui/Picture.h"
 #include "kit/Kit.h"
 #include "levels/LevelFiles.h"
@@ -28,7 +25,6 @@ const std::array<const char*, ProblemScene::kDifficulties> ProblemScene::problem
 
 namespace {
 constexpr const char* kSceneFile = "CSBs/PuzzleProblemScene.csb";
-constexpr int kEffectZ = 10004;
 constexpr int kFirstBox = 85;
 
 }  // namespace
@@ -49,9 +45,7 @@ bool ProblemScene::initUi() {
     // The screen has no back of its own; the back key only closes the dialog on top.
     kit::onBackKey(this, {});
 
-    Size v = Stage::instance().getVisibleSize();
-    playIfSoundOn(&AudioPlayer::playTransitionSound);
-    ParticleSystem::play(this, "dapaopao_1.plist", {v.width * 0.5f, 0}, kEffectZ);
+    kit::arriveWithBubbles(this);
 
     Node* root = kit::loadScene(this, kSceneFile, 100, kit::Fit::byHeight, [](Timeline& t) { t.pause(); }).root;
     m_panel = kit::find(root, "shopBG_1");
@@ -83,7 +77,7 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
         box->addTouchEventListener([this, needed](Widget*, TouchPhase phase) {
             if (phase != TouchPhase::ended) return;
             int missing = needed - saved::get(keys::starNumber);
-            navigation::showStarsNeeded(this, zorder::kDialog, missing, 1);
+            navigation::showStarsNeeded(this, zorder::kDialog, missing, navigation::StarsPrompt::secondClose);
         });
     } else if (ready) {
         box->setTouchEnabled(true);
@@ -117,10 +111,5 @@ bool ProblemScene::startDaily(int k) {
 void ProblemScene::close() {
     if (m_closing) return;  // one leaving sequence, however often it is asked for
     m_closing = true;
-    playIfSoundOn(&AudioPlayer::playTransitionSound);
-    Size v = Stage::instance().getVisibleSize();
-    ParticleSystem::play(this, "dapaopao.plist", {v.width * 0.5f, 200}, kEffectZ);
-    kit::slideOut(m_panel, [] {
-        navigation::goHome();
-    });
+    kit::leaveWithBubbles(this, m_panel, navigation::goHome);
 }

@@ -34,11 +34,15 @@ class ProblemScene : public ParentScene {
     // false (logged) when the level files do not hold the level drawn.
     static bool startDaily(int k);
 
-    MissionBanner m_banners;
-    eng::Node* m_panel = nullptr;
+    // --- Its parts.
+    const MissionBanner& banners() const { return m_banners; }
+    eng::Node* panel() const { return m_panel; }
 
  private:
     void setUpBox(int k, int stars, bool ready);
     void close();
+
+    MissionBanner m_banners;
+    eng::Node* m_panel = nullptr;
     bool m_closing = false;
 };

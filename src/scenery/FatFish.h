@@ -12,5 +12,8 @@ class FatFish : public eng::Node {
     bool init() override;
 
     // The part that bobs; the reward layer mirrors it to turn the fish around.
+    eng::Node* body() const { return m_container; }
+
+ private:
     eng::Node* m_container = nullptr;
 };

@@ -43,14 +43,14 @@ int boardElementCount(const std::string& setName) {
 
 }  // namespace
 
-DifficultyLevel* DifficultyLevel::creatWithHard(const std::string& setName, int hard) {
+DifficultyLevel* DifficultyLevel::creatWithHard(const std::string& setName, bool hard) {
     return makeNode<DifficultyLevel>([&](DifficultyLevel* d) { return d->initWithHard(setName, hard); });
 }
 
-bool DifficultyLevel::initWithHard(const std::string& setName, int hard) {
+bool DifficultyLevel::initWithHard(const std::string& setName, bool hard) {
     if (!Layer::init()) return false;
     m_setName = setName;
-    m_isHard = hard != 0;
+    m_isHard = hard;
     m_startPage = 0;
     initXML();
     initUi();
@@ -99,12 +99,7 @@ void DifficultyLevel::initUi() {
     kit::onRelease(m_backButton, [this] { onBack(); });
     addChild(m_backButton, 200);
 
-    m_pageControl = PageControl::create();
-    m_pageControl->setNumberOfPage(m_pageCount);
-    m_pageControl->setAnchorPoint({0.5f, 0.5f});
-    m_pageControl->setPosition(v.width / 2, kit::bottomEdge() + 200);
-    addChild(m_pageControl, 101);
-    m_pageControl->setPage(0);
+    m_pageControl = PageControl::addUnder(this, m_pageCount);
 
     for (int p = 0; p < m_pageCount; ++p) {
         Panel* page = Panel::create(v);

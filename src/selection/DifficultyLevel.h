@@ -30,9 +30,9 @@ class DifficultyLevel : public eng::Layer {
     static constexpr int kLevelsPerPage = 20;
     static constexpr int kColumns = 4;
 
-    // `hard` non-zero: the set belongs to the difficult group (its button pictures).
-    static DifficultyLevel* creatWithHard(const std::string& setName, int hard);
-    bool initWithHard(const std::string& setName, int hard);
+    // `hard`: the set belongs to the difficult group (its button pictures).
+    static DifficultyLevel* creatWithHard(const std::string& setName, bool hard);
+    bool initWithHard(const std::string& setName, bool hard);
     void initXML();
     void initUi();
     void pageViewEvent(eng::PageView* sender, eng::PageView::Event event);
@@ -40,11 +40,34 @@ class DifficultyLevel : public eng::Layer {
     enum class LevelState { done, current, locked };
     LevelState stateOf(int level) const;
 
+    // --- The set it shows.
+    const std::string& setName() const { return m_setName; }
+    bool isHard() const { return m_isHard; }
+    // The level's board and pieces elements; null where the files have no such level.
+    const tinyxml2::XMLElement* boardOf(int level) const { return elementOf(m_mapElements, level); }
+    const tinyxml2::XMLElement* piecesOf(int level) const { return elementOf(m_barElements, level); }
+
+    // --- Its parts.
+    eng::Button* levelButton(int level) const { return elementOf(m_levelButtons, level); }  // null when not shown
+    eng::Button* backButton() const { return m_backButton; }
+    eng::PageView* pageView() const { return m_pageView; }
+    PageControl* pageControl() const { return m_pageControl; }
+
+ private:
+    using Elements = std::array<const tinyxml2::XMLElement*, levelfile::kMaxLevels + 1>;
+    template <class T>
+    static T elementOf(const std::array<T, levelfile::kMaxLevels + 1>& byLevel, int level) {
+        return level >= 0 && level <= levelfile::kMaxLevels ? byLevel[static_cast<size_t>(level)] : nullptr;
+    }
+    eng::Button* makeLevelButton(int level);
+    void openLevel(int level);
+    void onBack();
+
     std::string m_setName;
     bool m_isHard = false;
     // Indexed by level number 1..100; null where the files have no such level.
-    std::array<const tinyxml2::XMLElement*, levelfile::kMaxLevels + 1> m_mapElements{};
-    std::array<const tinyxml2::XMLElement*, levelfile::kMaxLevels + 1> m_barElements{};
+    Elements m_mapElements{};
+    Elements m_barElements{};
     int m_levelCount = 0;  // board elements in the board file, at most 100
     int m_completed = 0;   // the set's highest completed level, read once
     int m_pageCount = 1;
@@ -55,9 +78,4 @@ class DifficultyLevel : public eng::Layer {
     PageControl* m_pageControl = nullptr;
     eng::Button* m_backButton = nullptr;
     std::array<eng::Button*, levelfile::kMaxLevels + 1> m_levelButtons{};  // by level number
-
- private:
-    eng::Button* makeLevelButton(int level);
-    void openLevel(int level);
-    void onBack();
 };

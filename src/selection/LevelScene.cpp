@@ -108,11 +108,7 @@ void LevelScene::initUi() {
     m_pageView->setPosition(0, 30);
     addChild(m_pageView, 100);
 
-    m_pageControl = PageControl::create();
-    m_pageControl->setNumberOfPage(m_pageCount);
-    m_pageControl->setAnchorPoint({0.5f, 0.5f});
-    m_pageControl->setPosition(v.width / 2, kit::bottomEdge() + 200);
-    addChild(m_pageControl, 101);
+    m_pageControl = PageControl::addUnder(this, m_pageCount);
 
     m_backButton = Button::create("CSBs/CSBResouse/GameResouce/BackButton.png",
                                   "CSBs/CSBResouse/GameResouce/BackButton.png");
@@ -226,7 +222,7 @@ void LevelScene::onSetChosen(int index) {
     if (m_isHard) {
         int need = thresholdInForce(index), have = saved::get(keys::starNumber);
         if (have < need) {
-            navigation::showStarsNeeded(this, zorder::kDialog, need - have, 1);
+            navigation::showStarsNeeded(this, zorder::kDialog, need - have, navigation::StarsPrompt::secondClose);
             return;
         }
     }
@@ -289,12 +285,13 @@ void LevelScene::showGroup(bool hard, const std::string& reopenSet) {
     Stage::instance().replaceScene(scene);
 }
 
+std::string LevelScene::openSet() const { return m_openGrid ? m_openGrid->setName() : std::string(); }
+
 void LevelScene::openAchievements() {
     std::optional<std::string> reopen;
-    if (m_openGrid) reopen = m_openGrid->m_setName;
+    if (m_openGrid) reopen = m_openGrid->setName();
     navigation::goAchievements(m_isHard ? navigation::Back::hardLevels : navigation::Back::basicLevels, reopen);
 }
-
 
 void LevelScene::goHome() {
     navigation::goHome();

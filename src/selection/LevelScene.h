@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/event/Touch.h"
 #include "engine/ui/PageView.h"
 #include "scenery/ParentScene.h"
 
@@ -21,7 +20,6 @@ class Button;
 class Scene;
 class Sprite;
 class Text;
-class Widget;
 }  // namespace eng
 class DifficultyLevel;
 class PageControl;
@@ -53,23 +51,25 @@ class LevelScene : public ParentScene {
     // The group's set names, in button order.
     const std::vector<std::string>& setNames() const { return m_setNames; }
 
-    bool m_isHard = false;
-    std::string m_title;
-    int m_pageCount = 1;
-    int m_currentPage = 0;
-    DifficultyLevel* m_openGrid = nullptr;  // a child while open
+    // --- What the screen is showing (navigation lays it out again from these; tests read them).
+    bool isHard() const { return m_isHard; }
+    int currentPage() const { return m_currentPage; }
+    DifficultyLevel* openGrid() const { return m_openGrid; }  // null while no grid is open
+    // The set whose grid is open, empty when none is.
+    std::string openSet() const;
 
-    eng::Button* m_leftArrow = nullptr;
-    eng::Button* m_rightArrow = nullptr;
-    eng::PageView* m_pageView = nullptr;
-    PageControl* m_pageControl = nullptr;
-    eng::Text* m_titleLabel = nullptr;
-    eng::BitmapText* m_starLabel = nullptr;
-    eng::Sprite* m_starIcon = nullptr;
-    eng::Button* m_backButton = nullptr;
-    eng::Button* m_achievementButton = nullptr;
-    eng::Sprite* m_redDot = nullptr;  // null when nothing waits to be claimed
-    std::vector<eng::Button*> m_setButtons;  // parallel to setNames()
+    // --- Its parts.
+    eng::Button* leftArrow() const { return m_leftArrow; }
+    eng::Button* rightArrow() const { return m_rightArrow; }
+    eng::Button* backButton() const { return m_backButton; }
+    eng::Button* achievementButton() const { return m_achievementButton; }
+    eng::Sprite* redDot() const { return m_redDot; }  // null when nothing waits to be claimed
+    eng::PageView* pageView() const { return m_pageView; }
+    PageControl* pageControl() const { return m_pageControl; }
+    eng::Text* titleLabel() const { return m_titleLabel; }
+    eng::BitmapText* starLabel() const { return m_starLabel; }
+    eng::Sprite* starIcon() const { return m_starIcon; }
+    const std::vector<eng::Button*>& setButtons() const { return m_setButtons; }  // parallel to setNames()
 
  private:
     void addTopBar(eng::Size visible);
@@ -80,6 +80,24 @@ class LevelScene : public ParentScene {
     void updateArrows();
     void openAchievements();
     static void goHome();
+
+    bool m_isHard = false;
+    std::string m_title;
+    int m_pageCount = 1;
+    int m_currentPage = 0;
+    DifficultyLevel* m_openGrid = nullptr;  // a child while open
     std::vector<std::string> m_setNames;
     std::vector<std::string> m_rangeLabels;
+
+    eng::Button* m_leftArrow = nullptr;
+    eng::Button* m_rightArrow = nullptr;
+    eng::PageView* m_pageView = nullptr;
+    PageControl* m_pageControl = nullptr;
+    eng::Text* m_titleLabel = nullptr;
+    eng::BitmapText* m_starLabel = nullptr;
+    eng::Sprite* m_starIcon = nullptr;
+    eng::Button* m_backButton = nullptr;
+    eng::Button* m_achievementButton = nullptr;
+    eng::Sprite* m_redDot = nullptr;
+    std::vector<eng::Button*> m_setButtons;
 };

@@ -29,6 +29,13 @@ class LoadingScene : public eng::Layer {
     // Loads what the loading screen skipped, then calls `done`.
     static void preloadRest(std::function<void()> done);
 
+    // --- How far it is: pictures asked for and loaded, armature loads started, the bar.
+    int requested() const { return m_requested; }
+    int loaded() const { return m_loaded; }
+    int animationsStarted() const { return m_animationsStarted; }
+    eng::ProgressTimer* progressBar() const { return m_progress; }  // null when the screen is not drawn
+
+ private:
     bool skipped(const std::string& file) const;
 
     bool m_restLater = false;

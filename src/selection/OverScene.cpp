@@ -9,7 +9,6 @@
 #include "app/Navigation.h"
 #include "app/PlayScreen.h"
 #include "app/StoredKeys.h"
-#include "app/VideoOffer.h"
 #include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -26,7 +25,6 @@
 #include "levels/LevelFiles.h"
 #include "platform/SDKUtil.h"
 #include "scenery/FatFish.h"
-#include "selection/LevelScene.h"
 
 using namespace eng;
 
@@ -308,13 +306,13 @@ void OverScene::goToNextMission() {
     // Like the level grid: where a file holds a level twice, the last one counts.
     levelfile::SetElements set = levelfile::openSet(m_setName);
     if (next < 1 || next >= static_cast<int>(set.board.size())) return;
-    m_nextBoard = set.board[static_cast<size_t>(next)];
-    m_nextPieces = set.pieces[static_cast<size_t>(next)];
-    if (!m_nextBoard || !m_nextPieces) {
+    const tinyxml2::XMLElement* board = set.board[static_cast<size_t>(next)];
+    const tinyxml2::XMLElement* pieces = set.pieces[static_cast<size_t>(next)];
+    if (!board || !pieces) {
         log("OverScene: %s has no level %d", m_setName.c_str(), next);
         return;
     }
-    navigation::goLevel(m_setName, next, m_nextBoard, m_nextPieces);
+    navigation::goLevel(m_setName, next, board, pieces);
 }
 
 void OverScene::videoSuccess(Ref* sender) {

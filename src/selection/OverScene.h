@@ -20,12 +20,7 @@ class BitmapText;
 class Button;
 class Panel;
 class Sprite;
-class Widget;
-enum class TouchPhase;
 }  // namespace eng
-namespace tinyxml2 {
-class XMLElement;
-}
 class FatFish;
 
 class OverScene : public BaseLayer {
@@ -53,26 +48,19 @@ class OverScene : public BaseLayer {
     // The back key waves the large offer away; otherwise it passes to the play screen.
     bool closeByBack() override;
 
-    std::string m_setName;
-    int m_level = 0;
-    bool m_busy = false;  // a replay is under way
-    MissionBanner m_banners;
-
-    eng::Node* m_rootNode = nullptr;
-    eng::Node* m_star = nullptr;
-    FatFish* m_fatFish = nullptr;
-    eng::BitmapText* m_percent = nullptr;
-    eng::Button* m_replayButton = nullptr;
-    eng::Button* m_nextButton = nullptr;
-    eng::Button* m_videoButton = nullptr;  // null once removed
-
-    // The large offer while it is up.
-    eng::Panel* m_offerPanel = nullptr;
-    eng::Sprite* m_offerGlow = nullptr;
-    eng::Button* m_offerButton = nullptr;
-
-    const tinyxml2::XMLElement* m_nextBoard = nullptr;
-    const tinyxml2::XMLElement* m_nextPieces = nullptr;
+    // --- What it shows, for its tests and the soak run.
+    int level() const { return m_level; }
+    bool isBusy() const { return m_busy; }  // a replay is under way
+    const MissionBanner& banners() const { return m_banners; }
+    eng::Node* root() const { return m_rootNode; }  // null when the scene file did not load
+    eng::Node* star() const { return m_star; }
+    eng::BitmapText* percent() const { return m_percent; }
+    eng::Button* replayButton() const { return m_replayButton; }
+    eng::Button* nextButton() const { return m_nextButton; }
+    eng::Button* videoButton() const { return m_videoButton; }  // null once removed
+    // The large offer's dimmer and button while it is up, else null.
+    eng::Panel* offerPanel() const { return m_offerPanel; }
+    eng::Button* offerButton() const { return m_offerButton; }
 
  protected:
     ~OverScene() override;
@@ -87,4 +75,21 @@ class OverScene : public BaseLayer {
     void dismissLargeOffer();
     void removeLargeOffer();
     void requestInterstitial();
+
+    std::string m_setName;
+    int m_level = 0;
+    bool m_busy = false;
+    MissionBanner m_banners;
+
+    eng::Node* m_rootNode = nullptr;
+    eng::Node* m_star = nullptr;
+    FatFish* m_fatFish = nullptr;
+    eng::BitmapText* m_percent = nullptr;
+    eng::Button* m_replayButton = nullptr;
+    eng::Button* m_nextButton = nullptr;
+    eng::Button* m_videoButton = nullptr;
+
+    eng::Panel* m_offerPanel = nullptr;
+    eng::Sprite* m_offerGlow = nullptr;
+    eng::Button* m_offerButton = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Stage.h"
+#include "kit/Kit.h"
 
 using namespace eng;
 
@@ -12,6 +14,16 @@ const char* const kBlack = "pageBlack.png";
 }  // namespace
 
 PageControl* PageControl::create() { return createNode<PageControl>(); }
+
+PageControl* PageControl::addUnder(Node* screen, int pages) {
+    PageControl* dots = create();
+    dots->setNumberOfPage(pages);
+    dots->setAnchorPoint({0.5f, 0.5f});
+    dots->setPosition(Stage::instance().getVisibleSize().width / 2, kit::bottomEdge() + 200);
+    screen->addChild(dots, 101);
+    dots->setPage(0);
+    return dots;
+}
 
 void PageControl::setNumberOfPage(int n) {
     n = std::clamp(n, 0, kMaxDots);

@@ -17,6 +17,9 @@ class PageControl : public eng::Node {
 
     // No dots yet; size (0, 0).
     static PageControl* create();
+    // The dots of a paged screen, one a page: centred at the foot of `screen`, level with its
+    // back button, the first page dark.
+    static PageControl* addUnder(eng::Node* screen, int pages);
     // Makes n dots (at most kMaxDots); meant to be called once.
     void setNumberOfPage(int n);
     // Darkens the dot of page p; an index without a dot leaves every dot white.

@@ -18,14 +18,12 @@ namespace {
 class AchievementScreen : public PlayScreenTest {
  protected:
     // Opened as the openers do, the entry animation finished.
-    AchievementScene* open(int backScene = 0, bool hasDifficulty = false, const std::string& set = "") {
+    AchievementScene* open(navigation::Back back = navigation::Back::home, std::optional<std::string> reopenSet = {}) {
         AchievementScene* screen = AchievementScene::create();
         EXPECT_NE(screen, nullptr);
         Scene* scene = Scene::create();
         scene->addChild(screen);
-        screen->m_backScene = backScene;
-        screen->m_hasDifficulty = hasDifficulty;
-        screen->m_difficultyName = set;
+        screen->setReturn(back, std::move(reopenSet));
         Stage::instance().replaceScene(scene);
         frames(61);
         return screen;
@@ -35,7 +33,7 @@ class AchievementScreen : public PlayScreenTest {
         saved::setInt(keys::achievementProgressKey(id), count);
     }
     static Button* row(AchievementScene* s, const std::string& id) {
-        return dynamic_cast<Button*>(s->m_scrollView->getInnerContainer()->getChildByName(id));
+        return dynamic_cast<Button*>(s->scrollView()->getInnerContainer()->getChildByName(id));
     }
     static Node* frameOf(Node* row) { return row->getChildByName("progressBG"); }
     static ProgressTimer* barOf(Node* row) {
@@ -74,9 +72,9 @@ TEST_F(AchievementScreen, RowsShowCountsBarsAndStates) {
     saved::setInt("progress_UNLOCK_EXPERT", 1'000'000'000);  // the most a stored counter may hold
     AchievementScene* s = open();
 
-    ASSERT_NE(s->m_header, nullptr);
-    EXPECT_EQ(s->m_header->getString(), "7/43");
-    ASSERT_EQ(s->m_scrollView->getInnerContainerSize(), Size(723, 6500));
+    ASSERT_NE(s->header(), nullptr);
+    EXPECT_EQ(s->header()->getString(), "7/43");
+    ASSERT_EQ(s->scrollView()->getInnerContainerSize(), Size(723, 6500));
     for (int i = 0; i < achievements::kCount; ++i) {
         Button* r = row(s, achievements::achieveNames[static_cast<size_t>(i)]);
         ASSERT_NE(r, nullptr) << i;
@@ -150,10 +148,10 @@ TEST_F(AchievementScreen, ClaimingGrantsAHintAndCountsTowardsTheQuests) {
 
     // QUEST_I reached: its banner is queued and its bar is full; QUEST_II's bar is measured against 15.
     EXPECT_EQ(achievements::state("QUEST_I"), achievements::reached);
-    EXPECT_EQ(s->m_banners.m_bannerCount, 1);
+    EXPECT_EQ(s->banners().m_bannerCount, 1);
     EXPECT_FLOAT_EQ(barOf(row(s, "QUEST_I"))->getPercentage(), 100);
     EXPECT_FLOAT_EQ(barOf(row(s, "QUEST_II"))->getPercentage(), 66);
-    EXPECT_EQ(s->m_header->getString(), "10/43");
+    EXPECT_EQ(s->header()->getString(), "10/43");
     frames(2);
     EXPECT_NE(s->findByName("blueMission_1"), nullptr);
 
@@ -179,25 +177,25 @@ TEST_F(AchievementScreen, DraggingOverAReachedRowScrollsWithoutClaiming) {
     e.dispatchTouch(TouchPhase::ended, from + Vec2(0, 200));
     EXPECT_EQ(achievements::state("UNLOCK_HARD"), achievements::reached);
     EXPECT_EQ(childOf<TishiReward>(s), nullptr);
-    EXPECT_GT(s->m_scrollView->getInnerContainerPosition().y, -6500 + 935 + 100);
+    EXPECT_GT(s->scrollView()->getInnerContainerPosition().y, -6500 + 935 + 100);
 }
 
 TEST_F(AchievementScreen, ClosingReturnsWhereItWasOpenedFrom) {
     struct Case {
-        int backScene;
-        bool hasDifficulty;
-        const char* set;
+        navigation::Back back;
+        std::optional<std::string> reopenSet;
         const char* title;  // of the level screen, or none for home
     } cases[] = {
-        {0, false, "", nullptr},
-        {1, false, "", "Shallow Reef"},
-        {2, false, "", "Deep Trench"},  // from the reward layer with the deep group chosen
-        {2, true, "SEAL", "Deep Trench"},
+        {navigation::Back::home, std::nullopt, nullptr},
+        {navigation::Back::basicLevels, std::nullopt, "Shallow Reef"},
+        // From the reward layer with the deep group chosen.
+        {navigation::Back::hardLevels, std::nullopt, "Deep Trench"},
+        {navigation::Back::hardLevels, "SEAL", "Deep Trench"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.backScene);
-        AchievementScene* s = open(c.backScene, c.hasDifficulty, c.set);
-        Node* panel = s->m_panel;
+        SCOPED_TRACE(static_cast<int>(c.back));
+        AchievementScene* s = open(c.back, c.reopenSet);
+        Node* panel = s->panel();
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->getOpacity(), 255);
         logsink::clear();
@@ -217,7 +215,7 @@ TEST_F(AchievementScreen, ClosingReturnsWhereItWasOpenedFrom) {
 }
 
 TEST_F(AchievementScreen, TheBackKeyClosesOnceHoweverOftenItIsPressed) {
-    AchievementScene* s = open(1);
+    AchievementScene* s = open(navigation::Back::basicLevels);
     WeakPtr<AchievementScene> weak(s);
     audio->clear();
     backKey();

@@ -39,21 +39,21 @@ TEST_F(BackKey, ClosesTheDialogOnTopBeforeTheScreenGoesBack) {
         {"home: stars needed",
          [] {
              StartScene* home = show<StartScene>(StartScene::createScene());
-             tap(home->m_root->getChildByName("Button_2_0_0"));
+             tap(home->root()->getChildByName("Button_2_0_0"));
              return childOf<TiShiLayer>(home);
          },
          [] { return logsink::contains("You pressed KEY_BACK"); }},
         {"difficult sets: stars needed",
          [] {
              LevelScene* levels = show<LevelScene>(LevelScene::createScene(true));
-             tap(levels->m_setButtons[1]);
+             tap(levels->setButtons()[1]);
              return childOf<TiShiLayer>(levels);
          },
          [] { return dynamic_cast<StartScene*>(running()) != nullptr; }},
         {"sign-in: hints granted",
          [] {
              DailyScene* daily = show<DailyScene>(DailyScene::createScene());
-             tap(daily->dayButton(daily->m_dayIndex));
+             tap(daily->dayButton(daily->dayIndex()));
              return childOf<TishiReward>(daily);
          },
          [] {
@@ -63,7 +63,7 @@ TEST_F(BackKey, ClosesTheDialogOnTopBeforeTheScreenGoesBack) {
         {"daily puzzles: stars needed",
          [] {
              ProblemScene* puzzles = show<ProblemScene>(ProblemScene::createScene());
-             tap(puzzles->m_panel->findByName("probremYellowBG_85"));
+             tap(puzzles->panel()->findByName("probremYellowBG_85"));
              return childOf<TiShiLayer>(puzzles);
          },
          [] { return dynamic_cast<ProblemScene*>(running()) == nullptr; },
@@ -88,7 +88,7 @@ TEST_F(BackKey, ClosesTheDialogOnTopBeforeTheScreenGoesBack) {
 
 TEST_F(BackKey, ASecondBackWhileTheDialogFadesDoesNotReachTheScreen) {
     StartScene* home = show<StartScene>(StartScene::createScene());
-    tap(home->m_root->getChildByName("Button_2_0"));  // the daily puzzles need 20 stars
+    tap(home->root()->getChildByName("Button_2_0"));  // the daily puzzles need 20 stars
     ASSERT_NE(childOf<TiShiLayer>(home), nullptr);
     backKey();
     frames(10);

@@ -142,7 +142,7 @@ TEST_F(Backdrop, TheGeneratorRunsEveryFiveSeconds) {
 TEST_F(Backdrop, TheFatFishBlinksEveryThreeSecondsAndHasOneBubbleStreamAtATime) {
     FatFish* fat = FatFish::create();
     backdrop->addChild(fat, 30);
-    auto* body = static_cast<Sprite*>(fat->m_container->getChildren()[1]);
+    auto* body = static_cast<Sprite*>(fat->body()->getChildren()[1]);
     ASSERT_EQ(body->getLocalZOrder(), 2);
     auto eyes = [&] { return body->getTexture() ? body->getTexture()->getKey() : std::string(); };
     for (int cycle = 0; cycle < 3; ++cycle) {
@@ -157,7 +157,7 @@ TEST_F(Backdrop, TheFatFishBlinksEveryThreeSecondsAndHasOneBubbleStreamAtATime) 
         frames(11);
         EXPECT_EQ(eyes(), "fishOpenEyes.png");
     }
-    EXPECT_NEAR(fat->m_container->getPositionY(), 0, 20.01);
+    EXPECT_NEAR(fat->body()->getPositionY(), 0, 20.01);
 }
 
 }  // namespace

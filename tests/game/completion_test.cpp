@@ -32,7 +32,7 @@ TEST_F(Completion, AFirstCompletionStoresProgressAndAStarOnce) {
     EXPECT_EQ(saved::get(keys::starNumber), 1);
     for (const char* id : achievements::starNames) EXPECT_EQ(achievements::counter(id), 1) << id;
     ASSERT_NE(childOf<OverScene>(game), nullptr);
-    EXPECT_EQ(childOf<OverScene>(game)->m_level, 5);
+    EXPECT_EQ(childOf<OverScene>(game)->level(), 5);
 
     game->toOverScene();  // the same level again: nothing stored changes
     EXPECT_EQ(saved::getInt("CORAL", 0), 5);
@@ -110,7 +110,7 @@ TEST_F(Completion, TheFifthDailyPuzzleMakesASailor) {
         game->toOverScene();
         if (day == 5) {
             EXPECT_EQ(achievements::state("SAILOR"), achievements::reached);
-            EXPECT_EQ(static_cast<ProblemScene*>(running())->m_banners.m_bannerCount, 1);
+            EXPECT_EQ(static_cast<ProblemScene*>(running())->banners().m_bannerCount, 1);
         }
     }
     EXPECT_EQ(achievements::counter("SAILOR"), 5);
@@ -216,7 +216,7 @@ TEST_F(Completion, BackDuringTheRescueKeepsItsHints) {
     ASSERT_TRUE(solve(game->board()));
     frames(240);  // 4 s after the last piece
     ASSERT_NE(childOf<GetRewardLayer>(game), nullptr);
-    int granted = childOf<GetRewardLayer>(game)->m_rewardCount;
+    int granted = childOf<GetRewardLayer>(game)->rewardCount();
     backKey();
     frames(1);
     EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);

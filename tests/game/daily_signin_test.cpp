@@ -57,7 +57,7 @@ class DailySignIn : public PlayScreenTest {
         setDay(n);
         DailyScene* screen = open();
         int before = saved::get(keys::pointOut);
-        tap(screen->dayButton(screen->m_dayIndex));
+        tap(screen->dayButton(screen->dayIndex()));
         return saved::get(keys::pointOut) - before;
     }
     static TishiReward* rewardOn(DailyScene* screen) {
@@ -75,7 +75,7 @@ class DailySignIn : public PlayScreenTest {
 
 TEST_F(DailySignIn, TheFirstSignInIsDayOneForOneHint) {
     DailyScene* screen = open();
-    EXPECT_EQ(screen->m_dayIndex, 0);
+    EXPECT_EQ(screen->dayIndex(), 0);
     EXPECT_TRUE(todayMarked(screen, 0));
     EXPECT_EQ(look(screen, 0), kPics + "dailyOK.png");
     for (int i = 1; i < DailyScene::kDays; ++i) {
@@ -92,8 +92,8 @@ TEST_F(DailySignIn, TheFirstSignInIsDayOneForOneHint) {
         EXPECT_EQ(amount->getPositionY(), screen->dayButton(i)->getPositionY() + 50) << i;
     }
     // No platform, no video: the scene file's note stays, the video button stays hidden.
-    EXPECT_FALSE(screen->m_videoButton->isVisible());
-    EXPECT_TRUE(screen->m_jigsaw->isVisible());
+    EXPECT_FALSE(screen->videoButton()->isVisible());
+    EXPECT_TRUE(screen->jigsaw()->isVisible());
 
     Button* today = screen->dayButton(0);
     tap(today);
@@ -120,7 +120,7 @@ TEST_F(DailySignIn, SevenDaysInARowWalkTheTrackThenItStartsAgain) {
         setDay(d);
         DailyScene* screen = open();
         int index = d % DailyScene::kDays;
-        ASSERT_EQ(screen->m_dayIndex, index) << d;
+        ASSERT_EQ(screen->dayIndex(), index) << d;
         for (int i = 0; i < index; ++i) EXPECT_EQ(look(screen, i), kPics + "tick.png") << d << " " << i;
         EXPECT_TRUE(todayMarked(screen, index)) << d;
         EXPECT_EQ(signOnDay(d), kRewards[index]) << d;
@@ -153,19 +153,19 @@ TEST_F(DailySignIn, AMissedDayStartsTheTrackAgainWithoutTicks) {
     signOnDay(1);
     setDay(3);
     DailyScene* screen = open();
-    EXPECT_EQ(screen->m_dayIndex, 0);
+    EXPECT_EQ(screen->dayIndex(), 0);
     EXPECT_TRUE(todayMarked(screen, 0));
     for (int i = 1; i < DailyScene::kDays; ++i) EXPECT_EQ(look(screen, i), kPics + "dailyOKG.png") << i;
     EXPECT_EQ(signOnDay(3), 1);
     EXPECT_EQ(saved::get(keys::continueDay), 1);
     setDay(4);
-    EXPECT_EQ(open()->m_dayIndex, 1);
+    EXPECT_EQ(open()->dayIndex(), 1);
 }
 
 TEST_F(DailySignIn, ReopenedTheSameDayTodayKeepsItsMarkAndItsTick) {
     for (int d = 0; d < 3; ++d) signOnDay(d);
     DailyScene* screen = open();
-    EXPECT_EQ(screen->m_dayIndex, 3);  // tomorrow's box
+    EXPECT_EQ(screen->dayIndex(), 3);  // tomorrow's box
     EXPECT_TRUE(todayMarked(screen, 2));
     EXPECT_EQ(look(screen, 2), kPics + "tick.png");
     EXPECT_FALSE(todayMarked(screen, 3));
@@ -178,7 +178,7 @@ TEST_F(DailySignIn, ReopenedTheSameDayTodayKeepsItsMarkAndItsTick) {
 TEST_F(DailySignIn, AfterTheSeventhDayTheSameDayShowsNoMarkAndNoTicks) {
     for (int d = 0; d < DailyScene::kDays; ++d) signOnDay(d);
     DailyScene* screen = open();
-    EXPECT_EQ(screen->m_dayIndex, 0);
+    EXPECT_EQ(screen->dayIndex(), 0);
     for (int i = 0; i < DailyScene::kDays; ++i) {
         EXPECT_FALSE(todayMarked(screen, i)) << i;
         EXPECT_NE(look(screen, i), kPics + "tick.png") << i;
@@ -194,8 +194,8 @@ TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
     DailyScene* screen = open();
     int stock = saved::get(keys::pointOut);
     logsink::clear();
-    ASSERT_TRUE(screen->m_videoButton->isVisible());
-    tap(screen->m_videoButton);
+    ASSERT_TRUE(screen->videoButton()->isVisible());
+    tap(screen->videoButton());
     answerVideo(1);
     frames(1);
     EXPECT_EQ(saved::get(keys::pointOut), stock + 3);  // day 3 gives 2, the video one more
@@ -206,8 +206,8 @@ TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
     EXPECT_EQ(reward->count(), 3);
     EXPECT_EQ(reward->source(), navigation::HintSource::video);
     EXPECT_FALSE(logsink::contains("propsLeft"));  // no analytics for the video sign-in
-    EXPECT_TRUE(screen->m_jigsaw->isVisible());
-    EXPECT_FALSE(screen->m_videoButton->isVisible());
+    EXPECT_TRUE(screen->jigsaw()->isVisible());
+    EXPECT_FALSE(screen->videoButton()->isVisible());
 
     SDKUtil::getInstance()->playRewardAD(RewardADType::over1, screen);
     answerVideo(1);
@@ -216,13 +216,13 @@ TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
 
     EXPECT_EQ(signOnDay(3), 3);
     screen = dynamic_cast<DailyScene*>(running());
-    screen->m_videoButton->setVisible(true);
+    screen->videoButton()->setVisible(true);
     SDKUtil::getInstance()->playRewardAD(RewardADType::over1, screen);
     answerVideo(1);
     frames(1);  // after a plain sign-in the video gives nothing
     EXPECT_EQ(saved::get(keys::continueDay), 4);
-    EXPECT_FALSE(screen->m_videoButton->isVisible());
-    EXPECT_TRUE(screen->m_jigsaw->isVisible());
+    EXPECT_FALSE(screen->videoButton()->isVisible());
+    EXPECT_TRUE(screen->jigsaw()->isVisible());
 }
 
 TEST_F(DailySignIn, TheStreakGoesOnAcrossTheTurnOfTheYear) {
@@ -230,11 +230,11 @@ TEST_F(DailySignIn, TheStreakGoesOnAcrossTheTurnOfTheYear) {
     tap(open()->dayButton(0));
     ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2024, 12, 31));
     DailyScene* screen = open();
-    EXPECT_EQ(screen->m_dayIndex, 1);
+    EXPECT_EQ(screen->dayIndex(), 1);
     tap(screen->dayButton(1));
     ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 1, 1));
     screen = open();
-    EXPECT_EQ(screen->m_dayIndex, 2);
+    EXPECT_EQ(screen->dayIndex(), 2);
     tap(screen->dayButton(2));
     EXPECT_EQ(saved::get(keys::continueDay), 3);
 }
@@ -276,7 +276,7 @@ TEST_F(DailySignIn, DateSequencesGiveExactlyTheSignInsOwed) {
             ASSERT_TRUE(tool->setFixedDate(c.launches[i].y, c.launches[i].m, c.launches[i].d));
             DailyScene* screen = open();
             int before = saved::get(keys::pointOut);
-            tap(screen->dayButton(screen->m_dayIndex));
+            tap(screen->dayButton(screen->dayIndex()));
             EXPECT_EQ(saved::get(keys::pointOut) - before, c.hints[i]) << "launch " << i;
             if (c.hints[i] == 0) continue;
             EXPECT_EQ(saved::get(keys::lastDailyDay), tool->todayValue()) << "launch " << i;
@@ -292,7 +292,7 @@ TEST_F(DailySignIn, ClosingSlidesAwayThenGoesHomeOnce) {
     EXPECT_EQ(NotificationCenter::instance().observerCount("RewardADCallBack"), observers + 1);
     frames(60);
     audio->clear();
-    tap(screen->m_panel->findByName("Button_1"));
+    tap(screen->panel()->findByName("Button_1"));
     backKey();  // already leaving: no second sequence, no sound
     EXPECT_EQ(audio->effects(), std::vector<std::string>{"Audio/click.mp3"});
     frames(119);
@@ -317,14 +317,14 @@ TEST_F(DailySignIn, TheTrackFitsTheWindowAndGlidesIn) {
     for (const Case& c : cases) {
         window(c.height);
         DailyScene* screen = open(false);
-        EXPECT_NEAR(screen->m_root->getScale(), c.scale, 1e-4) << c.height;
-        EXPECT_NEAR(screen->m_root->getPositionX(), c.x, 0.5) << c.height;
-        EXPECT_NEAR(screen->m_root->getPositionY(), c.y, 0.5) << c.height;
-        float startY = screen->m_panel->getPositionY();
-        EXPECT_EQ(screen->m_panel->getOpacity(), 0);
+        EXPECT_NEAR(screen->root()->getScale(), c.scale, 1e-4) << c.height;
+        EXPECT_NEAR(screen->root()->getPositionX(), c.x, 0.5) << c.height;
+        EXPECT_NEAR(screen->root()->getPositionY(), c.y, 0.5) << c.height;
+        float startY = screen->panel()->getPositionY();
+        EXPECT_EQ(screen->panel()->getOpacity(), 0);
         frames(60);
-        EXPECT_EQ(screen->m_panel->getOpacity(), 255);
-        EXPECT_NEAR(screen->m_panel->getPositionY(), startY - 150, 1e-3);
+        EXPECT_EQ(screen->panel()->getOpacity(), 255);
+        EXPECT_NEAR(screen->panel()->getPositionY(), startY - 150, 1e-3);
     }
 }
 

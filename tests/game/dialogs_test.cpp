@@ -53,12 +53,12 @@ TEST_F(Dialogs, AHintRewardThatCannotBeShownGrantsItsHintsAndBlocksNothing) {
     auto* daily = dynamic_cast<DailyScene*>(running());
     ASSERT_NE(daily, nullptr);
     frames(70);
-    tap(daily->dayButton(daily->m_dayIndex));  // the first sign-in: one hint
+    tap(daily->dayButton(daily->dayIndex()));  // the first sign-in: one hint
     EXPECT_EQ(saved::get(keys::pointOut), 1);
     EXPECT_TRUE(logsink::contains("TishiReward: CSBs/TishiRewardScene.csb cannot be shown; 1 hints granted without it"));
     for (Node* c : daily->getChildren()) EXPECT_EQ(dynamic_cast<BaseLayer*>(c), nullptr);
 
-    tap(daily->m_panel->findByName("Button_1"));  // nothing dims the screen: its close still works
+    tap(daily->panel()->findByName("Button_1"));  // nothing dims the screen: its close still works
     frames(130);
     EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
 }
@@ -160,21 +160,21 @@ TEST_F(Dialogs, TheShopShowsTheStockAndCountsAnEarnedVideo) {
     saved::set(keys::pointOut, 7);
     Stage::instance().replaceScene(ShopScene::createScene());
     auto* shop = static_cast<ShopScene*>(running());
-    ASSERT_NE(shop->m_headLabel, nullptr);
-    EXPECT_EQ(shop->m_headLabel->getString(), "X7");
-    EXPECT_FALSE(shop->m_videoButton->isEnabled());  // no video ready without the platform
-    EXPECT_EQ(shop->m_videoButton->getChildrenCount(), 0u);
+    ASSERT_NE(shop->headLabel(), nullptr);
+    EXPECT_EQ(shop->headLabel()->getString(), "X7");
+    EXPECT_FALSE(shop->videoButton()->isEnabled());  // no video ready without the platform
+    EXPECT_EQ(shop->videoButton()->getChildrenCount(), 0u);
 
     videosReady(true);
     Stage::instance().replaceScene(ShopScene::createScene());
     shop = static_cast<ShopScene*>(running());
     frames(70);
-    ASSERT_TRUE(shop->m_videoButton->isEnabled());
-    tap(shop->m_videoButton);
+    ASSERT_TRUE(shop->videoButton()->isEnabled());
+    tap(shop->videoButton());
     answerVideo(1);
     frames(1);
     EXPECT_EQ(saved::get(keys::pointOut), 8);
-    EXPECT_EQ(shop->m_headLabel->getString(), "8");
+    EXPECT_EQ(shop->headLabel()->getString(), "8");
     shop->leave();
     shop->leave();
     frames(125);
@@ -188,7 +188,7 @@ TEST_F(Dialogs, TheShopOverThePlayScreenLeavesTheSameBoard) {
     auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
     ASSERT_NE(shop, nullptr);
     frames(70);
-    tap(shop->m_videoButton);
+    tap(shop->videoButton());
     answerVideo(1);
     frames(1);
     EXPECT_EQ(saved::get(keys::pointOut), 1);
@@ -226,7 +226,7 @@ TEST_F(Dialogs, TheShopOverThePlayScreenIsModalAndOpensOnce) {
     // Once it has gone the board plays again.
     auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
     ASSERT_NE(shop, nullptr);
-    tap(shop->m_panel->findByName("buttonExit"));
+    tap(shop->panel()->findByName("buttonExit"));
     frames(125);
     EXPECT_EQ(shops(), 0);
     drag(move->from, move->to);

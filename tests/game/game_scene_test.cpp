@@ -44,7 +44,7 @@ TEST_F(PlayScreen, TheHintButtonSpendsAHintOrOpensTheShop) {
     tap(game->controls()->findByName("Button_2_0_3"));
     auto* shop = dynamic_cast<ShopScene*>(game->getChildren().back());
     ASSERT_NE(shop, nullptr);
-    EXPECT_TRUE(shop->m_isOverlay);
+    EXPECT_TRUE(shop->isOverlay());
     EXPECT_EQ(shop->getLocalZOrder(), 100000);
     shop->removeFromParent();
 
@@ -118,7 +118,7 @@ TEST_F(PlayScreen, AReplayPutsTheBoardAndTheTrayWhereTheFirstShowDid) {
         frames(300);
         OverScene* results = childOf<OverScene>(game);
         ASSERT_NE(results, nullptr);
-        tap(results->m_replayButton);
+        tap(results->replayButton());
         frames(121 + 30);  // the results fade out, the level starts again and the pieces fly home
         ASSERT_FALSE(game->isWon());
         EXPECT_EQ(layout(game->board()), first);
@@ -255,7 +255,7 @@ TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {
     for (Node* c : game->getChildren())
         if (auto* r = dynamic_cast<OverScene*>(c)) results = r;
     ASSERT_NE(results, nullptr);
-    tap(results->m_replayButton);
+    tap(results->replayButton());
     frames(121);  // the results fade out, then the level starts again
     EXPECT_FALSE(game->isWon());
     EXPECT_NE(game->board(), board.get());
@@ -296,7 +296,7 @@ TEST_F(PlayScreen, TheHintCountPlateFitsItsTextByOneRuleAfterEveryChange) {
     ShopScene* shop = childOf<ShopScene>(game);
     ASSERT_NE(shop, nullptr);
     frames(70);
-    tap(shop->m_videoButton);
+    tap(shop->videoButton());
     answerVideo(1);
     frames(1);
     fits("a bought hint");

@@ -36,7 +36,7 @@ class Home : public DatedPlayScreenTest {
         return home;
     }
     static Button* button(StartScene* home, const char* name) {
-        return dynamic_cast<Button*>(home->m_root->getChildByName(name));
+        return dynamic_cast<Button*>(home->root()->getChildByName(name));
     }
     static TiShiLayer* prompt(StartScene* home) {
         for (Node* c : home->getChildren())
@@ -70,7 +70,7 @@ TEST_F(Home, TheDifficultGroupOpensAtEightyStarsOrWithSenior) {
         if (c.open) {
             auto* levels = dynamic_cast<LevelScene*>(running());
             ASSERT_NE(levels, nullptr) << c.stars;
-            EXPECT_TRUE(levels->m_isHard);
+            EXPECT_TRUE(levels->isHard());
             EXPECT_TRUE(CommonTool::getInstance()->m_isHard);
         } else {
             ASSERT_NE(prompt(home), nullptr);
@@ -150,8 +150,8 @@ TEST_F(Home, EachButtonLeadsToItsScreen) {
     saved::set(keys::starNumber, 200);
     StartScene* home = open();
     EXPECT_EQ(audio->currentMusic(), "Audio/MainBG.mp3");
-    EXPECT_FALSE(home->m_ratingButton->isVisible());
-    EXPECT_TRUE(home->m_shopButton->isVisible());
+    EXPECT_FALSE(button(home, "Button_2_0_2")->isVisible());
+    EXPECT_TRUE(button(home, "Button_2_0_3")->isVisible());
 
     tap(button(home, "Button_2_0_1"));
     Node* settings = home->getChildByName("set");
@@ -161,7 +161,7 @@ TEST_F(Home, EachButtonLeadsToItsScreen) {
     tap(button(open(), "Button_2"));
     auto* levels = dynamic_cast<LevelScene*>(running());
     ASSERT_NE(levels, nullptr);
-    EXPECT_FALSE(levels->m_isHard);
+    EXPECT_FALSE(levels->isHard());
     EXPECT_FALSE(CommonTool::getInstance()->m_isHard);
 
     tap(button(open(), "Button_2_0_4"));
@@ -171,13 +171,13 @@ TEST_F(Home, EachButtonLeadsToItsScreen) {
     tap(button(open(), "Button_1"));
     auto* trophies = dynamic_cast<AchievementScene*>(running());
     ASSERT_NE(trophies, nullptr);
-    EXPECT_EQ(trophies->m_backScene, 0);
+    EXPECT_EQ(trophies->returnsTo(), navigation::Back::home);
 
     home = open();  // without a platform every channel counts as the store's
-    ASSERT_NE(home->m_moveGameButton, nullptr);
-    EXPECT_EQ(home->m_moveGameButton->getParent(), home->m_root);
-    EXPECT_EQ(home->m_moveGameButton->getPosition(), Vec2(680, 380));
-    tap(home->m_moveGameButton);
+    ASSERT_NE(home->moveGameButton(), nullptr);
+    EXPECT_EQ(home->moveGameButton()->getParent(), home->root());
+    EXPECT_EQ(home->moveGameButton()->getPosition(), Vec2(680, 380));
+    tap(home->moveGameButton());
     EXPECT_TRUE(logsink::contains("moveGame"));
 }
 
@@ -240,18 +240,18 @@ TEST_F(Home, TheScreenFitsTheWindowAndDropsIntoPlace) {
     for (const Case& c : cases) {
         window(c.height);
         StartScene* home = open(false);
-        Node* root = home->m_root;
+        Node* root = home->root();
         EXPECT_NEAR(root->getScale(), c.scale, 1e-5) << c.height;
         EXPECT_EQ(root->getAnchorPoint(), Vec2(0.5f, 0.5f));
         EXPECT_NEAR(root->getPositionY(), c.height / 2 + 150, 1e-3) << c.height;
         EXPECT_EQ(root->getOpacity(), 0);
-        ASSERT_NE(home->m_timeline, nullptr);
+        ASSERT_NE(home->timeline(), nullptr);
         frames(62);
-        EXPECT_FALSE(home->m_timeline->isPlaying());
+        EXPECT_FALSE(home->timeline()->isPlaying());
         frames(6);  // 1 s in, 0.1 s held, then the loop
         EXPECT_NEAR(root->getPositionY(), c.height / 2, 1e-3) << c.height;
         EXPECT_EQ(root->getOpacity(), 255);
-        EXPECT_TRUE(home->m_timeline->isPlaying());
+        EXPECT_TRUE(home->timeline()->isPlaying());
     }
 }
 
@@ -266,8 +266,8 @@ TEST_F(Home, OnTallWindowsTheTopKeepsToTheTopEdgeAndTheBottomRowsToTheBottomClea
         StartScene* home = open();
         frames(70);  // dropped in, the loop running
         auto y = [&](const char* name) {
-            Node* n = home->m_root->getChildByName(name);
-            return home->m_root->convertToWorldSpace(n->getPosition()).y;
+            Node* n = home->root()->getChildByName(name);
+            return home->root()->convertToWorldSpace(n->getPosition()).y;
         };
         float spare = c.height - 1280;
         EXPECT_NEAR(y("Button_2_0_1"), c.height - c.top - (1280 - 1170), 0.01);  // settings, top right
@@ -291,7 +291,7 @@ TEST_F(Home, TheIconArrivesAsAPictureBesideItsBannerAndOnlyARealPictureCounts) {
     std::ofstream(junk) << "not a picture";
 
     StartScene* home = open();
-    Button* slot = home->m_iconButton;
+    Button* slot = home->iconButton();
     ASSERT_NE(slot, nullptr);
     size_t bare = slot->getChildrenCount();
     for (const fs::path& p : {fs::path(), dir / "missing.png", junk}) {

@@ -36,11 +36,11 @@ class SetGrid : public PlayScreenTest {
     }
     static std::vector<size_t> buttonsPerPage(DifficultyLevel* grid) {
         std::vector<size_t> counts;
-        for (Node* page : grid->m_pageView->getPages()) counts.push_back(page->getChildrenCount());
+        for (Node* page : grid->pageView()->getPages()) counts.push_back(page->getChildrenCount());
         return counts;
     }
     static std::string picture(DifficultyLevel* grid, int level) {
-        Button* b = grid->m_levelButtons[static_cast<size_t>(level)];
+        Button* b = grid->levelButton(level);
         return b ? b->getNormalPicture() : "none";
     }
     static bool hasStar(Button* b) {
@@ -64,7 +64,7 @@ TEST_F(SetGrid, PagesHoldTwentyLevelsAndOneDotEach) {
         SCOPED_TRACE(c.set);
         DifficultyLevel* grid = show(c.set, 0);
         EXPECT_EQ(buttonsPerPage(grid), c.perPage);
-        EXPECT_EQ(grid->m_pageControl->dotCount(), static_cast<int>(c.perPage.size()));
+        EXPECT_EQ(grid->pageControl()->dotCount(), static_cast<int>(c.perPage.size()));
     }
 }
 
@@ -74,8 +74,8 @@ TEST_F(SetGrid, ButtonsStandInFourColumnsAndFiveRowsScaledOnShortWindows) {
         window(h);
         DifficultyLevel* grid = show("PRAWN", 0);
         float k = h / 1280;
-        Button* sixth = grid->m_levelButtons[6];  // second row, second column
-        Button* last = grid->m_levelButtons[20];
+        Button* sixth = grid->levelButton(6);  // second row, second column
+        Button* last = grid->levelButton(20);
         EXPECT_FLOAT_EQ(sixth->getPositionX(), 320);
         EXPECT_FLOAT_EQ(sixth->getPositionY(), h - k * 450);
         EXPECT_FLOAT_EQ(last->getPositionX(), 640);
@@ -88,17 +88,17 @@ TEST_F(SetGrid, OnlyTheDoneLevelsAndTheNextOneOpen) {
     DifficultyLevel* grid = show("PRAWN", 0);
     EXPECT_EQ(picture(grid, 1), "levelPicCur.png");
     EXPECT_EQ(picture(grid, 2), "levelPicLock.png");
-    tap(grid->m_levelButtons[2]);
+    tap(grid->levelButton(2));
     EXPECT_EQ(running(), grid);
 
-    tap(grid->m_levelButtons[1]);
+    tap(grid->levelButton(1));
     auto* game = dynamic_cast<GameScene*>(running());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->level(), 1);
     EXPECT_EQ(game->setName(), "PRAWN");
     EXPECT_FALSE(game->isDaily());
-    EXPECT_EQ(game->boardElement(), grid->m_mapElements[1]);
-    EXPECT_EQ(game->piecesElement(), grid->m_barElements[1]);
+    EXPECT_EQ(game->boardElement(), grid->boardOf(1));
+    EXPECT_EQ(game->piecesElement(), grid->piecesOf(1));
 }
 
 TEST_F(SetGrid, ItOpensOnThePageOfTheLastCompletedLevel) {
@@ -108,8 +108,8 @@ TEST_F(SetGrid, ItOpensOnThePageOfTheLastCompletedLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.completed);
         DifficultyLevel* grid = show("PRAWN", c.completed);
-        EXPECT_EQ(grid->m_pageView->getCurrentPageIndex(), c.page);
-        EXPECT_EQ(grid->m_pageControl->dot(c.page)->getTexture(), texture("pageBlack.png"));
+        EXPECT_EQ(grid->pageView()->getCurrentPageIndex(), c.page);
+        EXPECT_EQ(grid->pageControl()->dot(c.page)->getTexture(), texture("pageBlack.png"));
     }
 }
 
@@ -117,19 +117,19 @@ TEST_F(SetGrid, DoneLevelsCarryAStarAndTheNextOneIsMarked) {
     DifficultyLevel* all = show("PRAWN", 80);
     for (int level = 1; level <= 80; ++level) {
         ASSERT_EQ(picture(all, level), "levelPic.png") << level;
-        EXPECT_TRUE(hasStar(all->m_levelButtons[static_cast<size_t>(level)]));
+        EXPECT_TRUE(hasStar(all->levelButton(level)));
     }
     DifficultyLevel* half = show("PRAWN", 40);
     EXPECT_EQ(picture(half, 40), "levelPic.png");
     EXPECT_EQ(picture(half, 41), "levelPicCur.png");
-    EXPECT_FALSE(hasStar(half->m_levelButtons[41]));
+    EXPECT_FALSE(hasStar(half->levelButton(41)));
     EXPECT_EQ(picture(half, 42), "levelPicLock.png");
 
     DifficultyLevel* hard = show("PRAWN", 3, 1);
     EXPECT_EQ(picture(hard, 3), "hardlevel2.png");
     EXPECT_EQ(picture(hard, 4), "hardlevel2now.png");
     EXPECT_EQ(picture(hard, 5), "levelPicLock.png");
-    auto* number = dynamic_cast<BitmapText*>(hard->m_levelButtons[4]->getChildren().front());
+    auto* number = dynamic_cast<BitmapText*>(hard->levelButton(4)->getChildren().front());
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getString(), "4");
 }
@@ -142,9 +142,9 @@ TEST_F(SetGrid, SwipingMovesTheDot) {
     e.dispatchTouch(TouchPhase::moved, {200, 500});
     e.dispatchTouch(TouchPhase::ended, {200, 500});
     frames(30);
-    EXPECT_EQ(grid->m_pageView->getCurrentPageIndex(), 1);
-    EXPECT_EQ(grid->m_pageControl->dot(1)->getTexture(), texture("pageBlack.png"));
-    EXPECT_EQ(grid->m_pageControl->dot(0)->getTexture(), texture("pageWhite.png"));
+    EXPECT_EQ(grid->pageView()->getCurrentPageIndex(), 1);
+    EXPECT_EQ(grid->pageControl()->dot(1)->getTexture(), texture("pageBlack.png"));
+    EXPECT_EQ(grid->pageControl()->dot(0)->getTexture(), texture("pageWhite.png"));
 }
 
 TEST_F(SetGrid, ALevelMissingFromTheBoardFileEndsTheGridBeforeItsPage) {
@@ -153,11 +153,11 @@ TEST_F(SetGrid, ALevelMissingFromTheBoardFileEndsTheGridBeforeItsPage) {
     EXPECT_TRUE(logsink::contains("ERROR:level xml error!"));
     EXPECT_TRUE(logsink::contains("xml/GAP.xml level 23"));
     EXPECT_EQ(buttonsPerPage(grid), std::vector<size_t>{20});
-    EXPECT_EQ(grid->m_pageControl->dotCount(), 2);
-    EXPECT_EQ(grid->m_pageView->getCurrentPageIndex(), 0);
+    EXPECT_EQ(grid->pageControl()->dotCount(), 2);
+    EXPECT_EQ(grid->pageView()->getCurrentPageIndex(), 0);
 
     WeakPtr<DifficultyLevel> weak(grid);
-    tap(grid->m_backButton);
+    tap(grid->backButton());
     frames(1);
     EXPECT_FALSE(weak);
 }
@@ -165,10 +165,10 @@ TEST_F(SetGrid, ALevelMissingFromTheBoardFileEndsTheGridBeforeItsPage) {
 TEST_F(SetGrid, ALevelWithoutPiecesStaysClosed) {
     DifficultyLevel* grid = show("HALF", 3);
     logsink::clear();
-    tap(grid->m_levelButtons[2]);
+    tap(grid->levelButton(2));
     EXPECT_EQ(running(), grid);
     EXPECT_TRUE(logsink::contains("xml/HALF2.xml level 2: no pieces"));
-    tap(grid->m_levelButtons[3]);
+    tap(grid->levelButton(3));
     EXPECT_NE(dynamic_cast<GameScene*>(running()), nullptr);
 }
 

@@ -52,8 +52,8 @@ class LevelChoice : public PlayScreenTest {
         return "none";
     }
     static bool chrome(LevelScene* l, bool visible) {
-        for (Node* n : std::initializer_list<Node*>{l->m_pageView, l->m_pageControl, l->m_titleLabel, l->m_starLabel,
-                                                    l->m_starIcon, l->m_backButton})
+        for (Node* n : std::initializer_list<Node*>{l->pageView(), l->pageControl(), l->titleLabel(), l->starLabel(),
+                                                    l->starIcon(), l->backButton()})
             if (n->isVisible() != visible) return false;
         return true;
     }
@@ -68,52 +68,52 @@ TEST_F(LevelChoice, TheStarTotalStandsFurtherRightTheMoreDigitsItHas) {
         SCOPED_TRACE(c.stars);
         saved::set(keys::starNumber, c.stars);
         LevelScene* levels = open(false);
-        EXPECT_EQ(levels->m_starLabel->getString(), std::to_string(c.stars));
-        EXPECT_FLOAT_EQ(levels->m_starLabel->getPositionX() - levels->m_starIcon->getPositionX(), c.offset);
+        EXPECT_EQ(levels->starLabel()->getString(), std::to_string(c.stars));
+        EXPECT_FLOAT_EQ(levels->starLabel()->getPositionX() - levels->starIcon()->getPositionX(), c.offset);
     }
 }
 
 TEST_F(LevelChoice, TheBasicGroupTurnsBetweenTwoPagesOfSets) {
     saved::setInt("CORAL", 37);
     LevelScene* levels = open(false);
-    const auto& pages = levels->m_pageView->getPages();
+    const auto& pages = levels->pageView()->getPages();
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0]->getChildrenCount(), 6u);
     EXPECT_EQ(pages[1]->getChildrenCount(), 4u);
-    EXPECT_EQ(levels->m_setButtons[6]->getParent(), pages[1]);
-    EXPECT_EQ(levels->m_setButtons[6]->getName(), "SHELL_A");
-    EXPECT_EQ(levels->m_setButtons[2]->getNormalPicture(), "bottomRed.png");
-    EXPECT_EQ(progressOf(levels->m_setButtons[2]), "37/80");
-    EXPECT_EQ(progressOf(levels->m_setButtons[3]), "0/80");
-    EXPECT_EQ(levels->m_pageControl->dotCount(), 2);
-    EXPECT_FALSE(levels->m_leftArrow->isVisible());
-    EXPECT_TRUE(levels->m_rightArrow->isVisible());
+    EXPECT_EQ(levels->setButtons()[6]->getParent(), pages[1]);
+    EXPECT_EQ(levels->setButtons()[6]->getName(), "SHELL_A");
+    EXPECT_EQ(levels->setButtons()[2]->getNormalPicture(), "bottomRed.png");
+    EXPECT_EQ(progressOf(levels->setButtons()[2]), "37/80");
+    EXPECT_EQ(progressOf(levels->setButtons()[3]), "0/80");
+    EXPECT_EQ(levels->pageControl()->dotCount(), 2);
+    EXPECT_FALSE(levels->leftArrow()->isVisible());
+    EXPECT_TRUE(levels->rightArrow()->isVisible());
 
-    tap(levels->m_rightArrow);
+    tap(levels->rightArrow());
     frames(30);
-    EXPECT_EQ(levels->m_pageView->getCurrentPageIndex(), 1);
-    EXPECT_TRUE(levels->m_leftArrow->isVisible());
-    EXPECT_FALSE(levels->m_rightArrow->isVisible());
-    tap(levels->m_leftArrow);
+    EXPECT_EQ(levels->pageView()->getCurrentPageIndex(), 1);
+    EXPECT_TRUE(levels->leftArrow()->isVisible());
+    EXPECT_FALSE(levels->rightArrow()->isVisible());
+    tap(levels->leftArrow());
     frames(30);
-    EXPECT_EQ(levels->m_currentPage, 0);
-    EXPECT_FALSE(levels->m_leftArrow->isVisible());
+    EXPECT_EQ(levels->currentPage(), 0);
+    EXPECT_FALSE(levels->leftArrow()->isVisible());
 
     swipe(600, 200);
-    EXPECT_EQ(levels->m_currentPage, 1);
-    EXPECT_EQ(levels->m_pageControl->dot(1)->getTexture(), Stage::instance().textures().addImage("pageBlack.png"));
-    EXPECT_TRUE(levels->m_leftArrow->isVisible());
-    EXPECT_FALSE(levels->m_rightArrow->isVisible());
+    EXPECT_EQ(levels->currentPage(), 1);
+    EXPECT_EQ(levels->pageControl()->dot(1)->getTexture(), Stage::instance().textures().addImage("pageBlack.png"));
+    EXPECT_TRUE(levels->leftArrow()->isVisible());
+    EXPECT_FALSE(levels->rightArrow()->isVisible());
 }
 
 TEST_F(LevelChoice, TheDifficultGroupIsOnePageWithoutArrowsEvenAfterASwipe) {
     LevelScene* levels = open(true);
-    ASSERT_EQ(levels->m_pageView->getPages().size(), 1u);
-    EXPECT_EQ(levels->m_pageView->getPages()[0]->getChildrenCount(), 6u);
-    EXPECT_EQ(levels->m_pageControl->dotCount(), 1);
+    ASSERT_EQ(levels->pageView()->getPages().size(), 1u);
+    EXPECT_EQ(levels->pageView()->getPages()[0]->getChildrenCount(), 6u);
+    EXPECT_EQ(levels->pageControl()->dotCount(), 1);
     swipe(600, 200);
-    EXPECT_FALSE(levels->m_leftArrow->isVisible());
-    EXPECT_FALSE(levels->m_rightArrow->isVisible());
+    EXPECT_FALSE(levels->leftArrow()->isVisible());
+    EXPECT_FALSE(levels->rightArrow()->isVisible());
 }
 
 TEST_F(LevelChoice, DifficultSetsOpenAtTheirStarThresholds) {
@@ -137,93 +137,93 @@ TEST_F(LevelChoice, DifficultSetsOpenAtTheirStarThresholds) {
         saved::set(keys::starNumber, c.stars);
         LevelScene* levels = open(true);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(levels->m_setButtons[static_cast<size_t>(i)]->getNormalPicture(),
+            EXPECT_EQ(levels->setButtons()[static_cast<size_t>(i)]->getNormalPicture(),
                       i < c.lockedFrom ? "bottomHard.png" : "bottomBlack.png")
                 << i;
-        tap(levels->m_setButtons[static_cast<size_t>(c.tapped)]);
+        tap(levels->setButtons()[static_cast<size_t>(c.tapped)]);
         TiShiLayer* prompt = starsPrompt(levels);
         if (c.missing) {
             ASSERT_NE(prompt, nullptr);
             EXPECT_EQ(prompt->number(), c.missing);
             EXPECT_EQ(prompt->getLocalZOrder(), 10000);
-            EXPECT_EQ(levels->m_openGrid, nullptr);
+            EXPECT_EQ(levels->openGrid(), nullptr);
         } else {
             EXPECT_EQ(prompt, nullptr);
-            ASSERT_NE(levels->m_openGrid, nullptr);
-            EXPECT_EQ(levels->m_openGrid->m_setName, hardSetNames[static_cast<size_t>(c.tapped)]);
-            EXPECT_TRUE(levels->m_openGrid->m_isHard);
+            ASSERT_NE(levels->openGrid(), nullptr);
+            EXPECT_EQ(levels->openGrid()->setName(), hardSetNames[static_cast<size_t>(c.tapped)]);
+            EXPECT_TRUE(levels->openGrid()->isHard());
         }
     }
 }
 
 TEST_F(LevelChoice, TheRedDotShowsOnlyWhileAnAchievementWaitsToBeClaimed) {
     LevelScene* none = open(false);
-    EXPECT_EQ(none->m_redDot, nullptr);
+    EXPECT_EQ(none->redDot(), nullptr);
     saved::setInt(keys::achievementStateKey("PRAWN"), achievements::claimed);
-    EXPECT_EQ(open(false)->m_redDot, nullptr);
+    EXPECT_EQ(open(false)->redDot(), nullptr);
     saved::setInt(keys::achievementStateKey("CAPTAIN"), achievements::reached);
     LevelScene* one = open(false);
-    ASSERT_NE(one->m_redDot, nullptr);
-    EXPECT_EQ(one->m_redDot->getParent(), one->m_achievementButton);
+    ASSERT_NE(one->redDot(), nullptr);
+    EXPECT_EQ(one->redDot()->getParent(), one->achievementButton());
     frames(60 * 19 + 30);  // the wiggle starts after 19 s
-    EXPECT_NE(one->m_redDot->getRotation(), 0.0f);
+    EXPECT_NE(one->redDot()->getRotation(), 0.0f);
 }
 
 TEST_F(LevelChoice, TheGridBackButtonRestoresThePageItWasOpenedFrom) {
     LevelScene* levels = open(false);
-    tap(levels->m_rightArrow);
+    tap(levels->rightArrow());
     frames(30);
-    tap(levels->m_setButtons[7]);
-    DifficultyLevel* grid = levels->m_openGrid;
+    tap(levels->setButtons()[7]);
+    DifficultyLevel* grid = levels->openGrid();
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->m_setName, "SHELL_B");
+    EXPECT_EQ(grid->setName(), "SHELL_B");
     EXPECT_EQ(grid->getParent(), levels);
     EXPECT_EQ(grid->getLocalZOrder(), 300);
     EXPECT_TRUE(chrome(levels, false));
-    EXPECT_FALSE(levels->m_leftArrow->isVisible());
-    EXPECT_FALSE(levels->m_rightArrow->isVisible());
-    EXPECT_TRUE(levels->m_achievementButton->isVisible());
+    EXPECT_FALSE(levels->leftArrow()->isVisible());
+    EXPECT_FALSE(levels->rightArrow()->isVisible());
+    EXPECT_TRUE(levels->achievementButton()->isVisible());
 
     WeakPtr<DifficultyLevel> weak(grid);
-    tap(grid->m_backButton);
+    tap(grid->backButton());
     frames(1);
     EXPECT_FALSE(weak);
-    EXPECT_EQ(levels->m_openGrid, nullptr);
+    EXPECT_EQ(levels->openGrid(), nullptr);
     EXPECT_TRUE(chrome(levels, true));
-    EXPECT_TRUE(levels->m_leftArrow->isVisible());
-    EXPECT_FALSE(levels->m_rightArrow->isVisible());
+    EXPECT_TRUE(levels->leftArrow()->isVisible());
+    EXPECT_FALSE(levels->rightArrow()->isVisible());
 }
 
 TEST_F(LevelChoice, BackFromAGameOrTheAchievementsShowsThePageOfTheSetLastOpened) {
     LevelScene* levels = open(false);
-    tap(levels->m_rightArrow);
+    tap(levels->rightArrow());
     frames(30);
-    tap(levels->m_setButtons[7]);  // SHELL_B, on the second page
-    tap(levels->m_openGrid->m_levelButtons[1]);
+    tap(levels->setButtons()[7]);  // SHELL_B, on the second page
+    tap(levels->openGrid()->levelButton(1));
     frames(30);
     ASSERT_NE(GameScene::shown(), nullptr);
     tap(GameScene::shown()->controls()->findByName("Button_2_0_1"));  // back from the game
 
     auto onTheSetsPage = [](LevelScene* l) {
         ASSERT_NE(l, nullptr);
-        ASSERT_NE(l->m_openGrid, nullptr);
-        EXPECT_EQ(l->m_openGrid->m_setName, "SHELL_B");
-        tap(l->m_openGrid->m_backButton);
+        ASSERT_NE(l->openGrid(), nullptr);
+        EXPECT_EQ(l->openGrid()->setName(), "SHELL_B");
+        tap(l->openGrid()->backButton());
         frames(1);
-        EXPECT_EQ(l->m_pageView->getCurrentPageIndex(), 1);
-        EXPECT_EQ(l->m_currentPage, 1);
-        EXPECT_TRUE(l->m_leftArrow->isVisible());
-        EXPECT_FALSE(l->m_rightArrow->isVisible());
+        EXPECT_EQ(l->pageView()->getCurrentPageIndex(), 1);
+        EXPECT_EQ(l->currentPage(), 1);
+        EXPECT_TRUE(l->leftArrow()->isVisible());
+        EXPECT_FALSE(l->rightArrow()->isVisible());
         // The set's button lies on screen, where a tap reaches it.
-        Vec2 at = l->m_setButtons[7]->convertToWorldSpace({0, 0});
+        Vec2 at = l->setButtons()[7]->convertToWorldSpace({0, 0});
         EXPECT_GE(at.x, 0);
         EXPECT_LT(at.x, 800);
     };
     levels = dynamic_cast<LevelScene*>(running());
     onTheSetsPage(levels);
 
-    tap(levels->m_setButtons[7]);
-    tap(levels->m_achievementButton);
+    tap(levels->setButtons()[7]);
+    tap(levels->achievementButton());
     ASSERT_NE(dynamic_cast<AchievementScene*>(running()), nullptr);
     backKey();  // back from the achievements
     frames(130);
@@ -233,15 +233,15 @@ TEST_F(LevelChoice, BackFromAGameOrTheAchievementsShowsThePageOfTheSetLastOpened
 TEST_F(LevelChoice, ReopeningASetReplacesTheGridThatWasOpen) {
     LevelScene* levels = open(false);
     levels->difficultButtonShow("PRAWN");
-    WeakPtr<DifficultyLevel> first(levels->m_openGrid);
+    WeakPtr<DifficultyLevel> first(levels->openGrid());
     levels->difficultButtonShow("CORAL");
     frames(1);
     EXPECT_FALSE(first);
-    EXPECT_EQ(levels->m_openGrid->m_setName, "CORAL");
+    EXPECT_EQ(levels->openGrid()->setName(), "CORAL");
 }
 
 TEST_F(LevelChoice, BackGoesHomeFromTheSetsAndFromAnOpenGrid) {
-    tap(open(false)->m_backButton);
+    tap(open(false)->backButton());
     EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
 
     open(true)->difficultButtonShow("SEAL");
@@ -250,20 +250,20 @@ TEST_F(LevelChoice, BackGoesHomeFromTheSetsAndFromAnOpenGrid) {
 }
 
 TEST_F(LevelChoice, TheAchievementsRememberTheGroupAndTheOpenGrid) {
-    tap(open(false)->m_achievementButton);
+    tap(open(false)->achievementButton());
     auto* basic = dynamic_cast<AchievementScene*>(running());
     ASSERT_NE(basic, nullptr);
-    EXPECT_EQ(basic->m_backScene, 1);
-    EXPECT_FALSE(basic->m_hasDifficulty);
+    EXPECT_EQ(basic->returnsTo(), navigation::Back::basicLevels);
+    EXPECT_FALSE(basic->reopenSet().has_value());
 
     LevelScene* hard = open(true);
     hard->difficultButtonShow("WALRUS");
-    tap(hard->m_achievementButton);
+    tap(hard->achievementButton());
     auto* deep = dynamic_cast<AchievementScene*>(running());
     ASSERT_NE(deep, nullptr);
-    EXPECT_EQ(deep->m_backScene, 2);
-    EXPECT_TRUE(deep->m_hasDifficulty);
-    EXPECT_EQ(deep->m_difficultyName, "WALRUS");
+    EXPECT_EQ(deep->returnsTo(), navigation::Back::hardLevels);
+    EXPECT_TRUE(deep->reopenSet().has_value());
+    EXPECT_EQ(deep->reopenSet().value_or(""), "WALRUS");
 }
 
 }  // namespace
@@ -282,11 +282,11 @@ TEST_F(LevelChoice, ANewShapeMakesTheScreenAgainWithItsGridOpen) {
     auto* again = dynamic_cast<LevelScene*>(running());
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, levels);
-    EXPECT_TRUE(again->m_isHard);
-    ASSERT_NE(again->m_openGrid, nullptr);
-    EXPECT_EQ(again->m_openGrid->m_setName, "SEAL");
-    EXPECT_NEAR(again->m_titleLabel->getPositionY(), 1867 - 96 - 100, 0.01);
-    EXPECT_NEAR(again->m_backButton->getPositionY(), 70 + 200, 0.01);
+    EXPECT_TRUE(again->isHard());
+    ASSERT_NE(again->openGrid(), nullptr);
+    EXPECT_EQ(again->openGrid()->setName(), "SEAL");
+    EXPECT_NEAR(again->titleLabel()->getPositionY(), 1867 - 96 - 100, 0.01);
+    EXPECT_NEAR(again->backButton()->getPositionY(), 70 + 200, 0.01);
     // The home screen is made again too.
     navigation::goHome();
     Node* home = running();

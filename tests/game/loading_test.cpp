@@ -34,20 +34,20 @@ TEST_F(Loading, FifteenStepsThenTheHomeScreen) {
     Stage::instance().spriteFrames().removeAll();
     Stage::instance().replaceScene(LoadingScene::createScene());
     auto* loading = static_cast<LoadingScene*>(running());
-    EXPECT_FLOAT_EQ(loading->m_progress->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(loading->progressBar()->getPercentage(), 0);
     settledFrame();  // the first request
-    EXPECT_EQ(loading->m_requested, 1);
-    EXPECT_EQ(loading->m_loaded, 0);
+    EXPECT_EQ(loading->requested(), 1);
+    EXPECT_EQ(loading->loaded(), 0);
     settledFrame();  // its completion, and the second request
-    EXPECT_EQ(loading->m_loaded, 1);
-    EXPECT_NEAR(loading->m_progress->getPercentage(), 100.0f / 15, 1e-3);
+    EXPECT_EQ(loading->loaded(), 1);
+    EXPECT_NEAR(loading->progressBar()->getPercentage(), 100.0f / 15, 1e-3);
     EXPECT_TRUE(Stage::instance().spriteFrames().hasFrame("HexColor1.png"));  // frames as soon as the sheet is in
-    while (loading->m_loaded < 14) settledFrame();
-    EXPECT_EQ(loading->m_requested, 14);
-    EXPECT_EQ(loading->m_animationsStarted, 1);
-    EXPECT_FLOAT_EQ(loading->m_progress->getPercentage(), 100);
+    while (loading->loaded() < 14) settledFrame();
+    EXPECT_EQ(loading->requested(), 14);
+    EXPECT_EQ(loading->animationsStarted(), 1);
+    EXPECT_FLOAT_EQ(loading->progressBar()->getPercentage(), 100);
     loading->loadAnimature(0);  // entered again by hand: no second load, it finishes instead
-    EXPECT_EQ(loading->m_animationsStarted, 1);
+    EXPECT_EQ(loading->animationsStarted(), 1);
     EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
     for (int i = 0; i < 5; ++i) settledFrame();  // the armature's own completion finds nothing to do
     EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);

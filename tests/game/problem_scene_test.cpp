@@ -39,7 +39,7 @@ class DailyPuzzles : public PlayScreenTest {
         return screen;
     }
     static Widget* box(ProblemScene* s, int k) {
-        return dynamic_cast<Widget*>(s->m_panel->findByName("probremYellowBG_" + std::to_string(85 + k)));
+        return dynamic_cast<Widget*>(s->panel()->findByName("probremYellowBG_" + std::to_string(85 + k)));
     }
     // The number of the stars prompt on the screen, or -1.
     static int promptNumber(ProblemScene* s) {
@@ -208,7 +208,7 @@ TEST_F(DailyPuzzles, WithoutTheirSceneFileAFinishedPuzzleAndTheBackKeyLeadHome) 
 
 TEST_F(DailyPuzzles, TheCloseButtonLeadsHome) {
     ProblemScene* s = open(20);
-    Node* panel = s->m_panel;
+    Node* panel = s->panel();
     tap(panel->findByName("Button_1"));
     frames(60);
     EXPECT_EQ(panel->getOpacity(), 0);

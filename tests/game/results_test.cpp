@@ -77,9 +77,9 @@ TEST_F(Results, ShowsTheSetsShareDone) {
     for (const Case& c : cases) {
         saved::setInt("CORAL", c.done);
         OverScene* layer = results();
-        EXPECT_EQ(layer->m_percent->getString(), c.text) << c.done;
-        EXPECT_TRUE(layer->m_star->isVisible());
-        EXPECT_TRUE(layer->m_percent->isVisible());
+        EXPECT_EQ(layer->percent()->getString(), c.text) << c.done;
+        EXPECT_TRUE(layer->star()->isVisible());
+        EXPECT_TRUE(layer->percent()->isVisible());
     }
 }
 
@@ -87,8 +87,8 @@ TEST_F(Results, AFinishedSetHidesTheStarAndTheShareAndCheers) {
     saved::setInt("CORAL", 80);
     audio->clear();
     OverScene* layer = results("CORAL", 80);
-    EXPECT_FALSE(layer->m_star->isVisible());
-    EXPECT_FALSE(layer->m_percent->isVisible());
+    EXPECT_FALSE(layer->star()->isVisible());
+    EXPECT_FALSE(layer->percent()->isVisible());
     auto effects = audio->effects();
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_NE(effects[0].find("jellyfish"), std::string::npos);
@@ -99,14 +99,14 @@ TEST_F(Results, AFinishedSetTakesTheCaptionOfTheShareAwayWithIt) {
     saved::setInt("PRAWN", 79);
     OverScene* layer = winByTouches("PRAWN", 79);
     ASSERT_NE(layer, nullptr);
-    EXPECT_TRUE(layer->m_rootNode->getChildByName("caption")->isVisible());
+    EXPECT_TRUE(layer->root()->getChildByName("caption")->isVisible());
 
     saved::setInt("PRAWN", 80);  // a finished set whose fish is free, replaying its last level
     saved::setBool(keys::saveFishKey("PRAWN"), true);
     layer = winByTouches("PRAWN", 80);
     ASSERT_NE(layer, nullptr);
-    EXPECT_FALSE(layer->m_percent->isVisible());
-    EXPECT_FALSE(layer->m_rootNode->getChildByName("caption")->isVisible());
+    EXPECT_FALSE(layer->percent()->isVisible());
+    EXPECT_FALSE(layer->root()->getChildByName("caption")->isVisible());
 }
 
 TEST_F(Results, TheFirstResultsCountOneWinWithoutTheHomeScreenBefore) {
@@ -150,34 +150,34 @@ TEST_F(Results, AnnouncesAStarAchievementReachedExactlyOnce) {
     saved::setInt("StarNumber", 240);
     OverScene* first = results();
     EXPECT_EQ(achievements::state("UNLOCK_NORMAL"), achievements::reached);
-    EXPECT_EQ(first->m_banners.m_bannerCount, 1);
+    EXPECT_EQ(first->banners().m_bannerCount, 1);
     frames(2);
     int bannerRoots = 0;
     for (Node* c : first->getChildren()) bannerRoots += c->getLocalZOrder() == 99999 && c->findByName("blueMission_1");
     EXPECT_EQ(bannerRoots, 1);
 
     OverScene* again = results();
-    EXPECT_EQ(again->m_banners.m_bannerCount, 0);
+    EXPECT_EQ(again->banners().m_bannerCount, 0);
     EXPECT_EQ(achievements::state("SEA_MISSION_1"), achievements::open);  // 240 is not 80
 }
 
 TEST_F(Results, WithoutAVideoTheRowClosesUp) {
     OverScene* layer = results();
-    EXPECT_EQ(layer->m_videoButton, nullptr);
-    EXPECT_EQ(layer->m_rootNode->getChildByName("Button_1_0"), nullptr);
+    EXPECT_EQ(layer->videoButton(), nullptr);
+    EXPECT_EQ(layer->root()->getChildByName("Button_1_0"), nullptr);
     // The video button (128 wide) stood 40 right of "next": the two move by 64 + 20.
-    EXPECT_FLOAT_EQ(layer->m_replayButton->getPositionX(), 232 + 84);
-    EXPECT_FLOAT_EQ(layer->m_nextButton->getPositionX(), 394 + 84);
-    EXPECT_TRUE(layer->m_replayButton->isVisible());
-    EXPECT_TRUE(layer->m_nextButton->isVisible());
+    EXPECT_FLOAT_EQ(layer->replayButton()->getPositionX(), 232 + 84);
+    EXPECT_FLOAT_EQ(layer->nextButton()->getPositionX(), 394 + 84);
+    EXPECT_TRUE(layer->replayButton()->isVisible());
+    EXPECT_TRUE(layer->nextButton()->isVisible());
 }
 
 TEST_F(Results, ReplayStartsOnceHoweverOftenItIsPressed) {
     OverScene* layer = results();
     WeakPtr<OverScene> alive(layer);
-    tap(layer->m_replayButton);
-    tap(layer->m_replayButton);
-    EXPECT_TRUE(layer->m_busy);
+    tap(layer->replayButton());
+    tap(layer->replayButton());
+    EXPECT_TRUE(layer->isBusy());
     EXPECT_EQ(childrenOf<ParticleSystem>(m_game), 1);
     frames(119);
     EXPECT_NE(alive.get(), nullptr);  // still fading
@@ -191,7 +191,7 @@ TEST_F(Results, ReplayStartsOnceHoweverOftenItIsPressed) {
 
 TEST_F(Results, NextOpensTheFollowingLevel) {
     OverScene* layer = results("CORAL", 5);
-    tap(layer->m_nextButton);
+    tap(layer->nextButton());
     frames(1);
     ASSERT_NE(GameScene::shown(), nullptr);
     EXPECT_NE(GameScene::shown(), m_game);
@@ -202,11 +202,11 @@ TEST_F(Results, NextOpensTheFollowingLevel) {
 TEST_F(Results, NextAfterTheLastLevelListsTheSetsOfItsGroup) {
     for (auto [set, hard] : {std::pair{"CORAL", false}, std::pair{"SEAL", true}}) {
         OverScene* layer = results(set, 80);
-        tap(layer->m_nextButton);
+        tap(layer->nextButton());
         frames(1);
         auto* levels = dynamic_cast<LevelScene*>(running());
         ASSERT_NE(levels, nullptr) << set;
-        EXPECT_EQ(levels->m_isHard, hard) << set;
+        EXPECT_EQ(levels->isHard(), hard) << set;
     }
 }
 
@@ -214,8 +214,8 @@ TEST_F(Results, AnEarnedVideoGrantsOneHintOnTheLayer) {
     saved::setInt("PointOut", 2);
     videosReady(true);
     OverScene* layer = results();
-    ASSERT_TRUE(layer->m_videoButton->isVisible());
-    tap(layer->m_videoButton);
+    ASSERT_TRUE(layer->videoButton()->isVisible());
+    tap(layer->videoButton());
     EXPECT_EQ(SDKUtil::getInstance()->getRewardType(), RewardADType::over2);
     answerVideo(1);
     frames(1);
@@ -235,34 +235,34 @@ TEST_F(Results, TheLargeOfferCanBeWatchedOrWavedAway) {
     OverScene* layer = results();
     // Without the platform no video is ever ready: put the offer up by hand.
     layer->showLargeOffer();
-    EXPECT_FALSE(layer->m_replayButton->isVisible());
-    EXPECT_FALSE(layer->m_nextButton->isVisible());
-    ASSERT_NE(layer->m_offerPanel, nullptr);
-    EXPECT_FALSE(layer->m_offerPanel->isTouchEnabled());  // until the button has arrived
+    EXPECT_FALSE(layer->replayButton()->isVisible());
+    EXPECT_FALSE(layer->nextButton()->isVisible());
+    ASSERT_NE(layer->offerPanel(), nullptr);
+    EXPECT_FALSE(layer->offerPanel()->isTouchEnabled());  // until the button has arrived
     frames(13);
     Size v = Stage::instance().getWinSize();
-    Size b = layer->m_offerButton->getContentSize();
-    EXPECT_FLOAT_EQ(layer->m_offerButton->getPositionX(), v.width / 2);
-    EXPECT_FLOAT_EQ(layer->m_offerButton->getPositionY(), v.height / 2 - b.height / 2 - 300);
-    EXPECT_EQ(layer->m_offerPanel->getOpacity(), 100);
-    EXPECT_TRUE(layer->m_offerPanel->isTouchEnabled());
+    Size b = layer->offerButton()->getContentSize();
+    EXPECT_FLOAT_EQ(layer->offerButton()->getPositionX(), v.width / 2);
+    EXPECT_FLOAT_EQ(layer->offerButton()->getPositionY(), v.height / 2 - b.height / 2 - 300);
+    EXPECT_EQ(layer->offerPanel()->getOpacity(), 100);
+    EXPECT_TRUE(layer->offerPanel()->isTouchEnabled());
 
     // Waved away: the row is back.
-    tap(layer->m_offerPanel);
-    EXPECT_EQ(layer->m_offerPanel, nullptr);
-    EXPECT_EQ(layer->m_offerButton, nullptr);
-    EXPECT_TRUE(layer->m_replayButton->isVisible());
-    EXPECT_TRUE(layer->m_nextButton->isVisible());
+    tap(layer->offerPanel());
+    EXPECT_EQ(layer->offerPanel(), nullptr);
+    EXPECT_EQ(layer->offerButton(), nullptr);
+    EXPECT_TRUE(layer->replayButton()->isVisible());
+    EXPECT_TRUE(layer->nextButton()->isVisible());
     frames(1);
     EXPECT_EQ(childrenOf<Panel>(layer), 0);
 
     // Watched: the video is asked for and its reward arrives on the layer.
     layer->showLargeOffer();
     frames(13);
-    Button* offer = layer->m_offerButton;
+    Button* offer = layer->offerButton();
     tap(offer);
-    EXPECT_EQ(layer->m_offerButton, nullptr);
-    EXPECT_TRUE(layer->m_replayButton->isVisible());
+    EXPECT_EQ(layer->offerButton(), nullptr);
+    EXPECT_TRUE(layer->replayButton()->isVisible());
     EXPECT_EQ(SDKUtil::getInstance()->getRewardType(), RewardADType::over1);
     int before = saved::getInt("PointOut", 0);
     SDKUtil::getInstance()->getRewardADResult(1);
@@ -276,8 +276,8 @@ TEST_F(Results, TheBackKeyWavesTheLargeOfferAwayBeforeItLeavesThePlayScreen) {
     layer->showLargeOffer();  // by hand, as above
     frames(13);
     backKey();
-    EXPECT_EQ(layer->m_offerPanel, nullptr);
-    EXPECT_TRUE(layer->m_nextButton->isVisible());
+    EXPECT_EQ(layer->offerPanel(), nullptr);
+    EXPECT_TRUE(layer->nextButton()->isVisible());
     EXPECT_EQ(running(), m_game);
     backKey();  // the results have no close: the play screen goes back
     EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
@@ -294,16 +294,16 @@ TEST_F(Results, WithoutItsSceneFileTheWinIsStillCountedAndAnnounced) {
     EXPECT_TRUE(logsink::contains("CSBs/OverScene.csb"));
     EXPECT_EQ(saved::getInt("WinNum", -1), 4);
     EXPECT_EQ(achievements::state("UNLOCK_EASY"), achievements::reached);
-    EXPECT_EQ(layer->m_banners.m_bannerCount, 1);
+    EXPECT_EQ(layer->banners().m_bannerCount, 1);
     frames(2);
 }
 
 TEST_F(Results, ShortWindowsScaleTheLayout) {
     window(1067);
     OverScene* layer = results();
-    EXPECT_FLOAT_EQ(layer->m_rootNode->getScale(), 1067.0f / 1280);
+    EXPECT_FLOAT_EQ(layer->root()->getScale(), 1067.0f / 1280);
     EXPECT_TRUE(logsink::contains("visibleSize.height:1067.000000"));
-    Vec2 centre = layer->m_rootNode->convertToWorldSpace({400, 640});
+    Vec2 centre = layer->root()->convertToWorldSpace({400, 640});
     EXPECT_NEAR(centre.x, 400, 0.01);
     EXPECT_NEAR(centre.y, 1067.0 / 2, 0.01);
 }

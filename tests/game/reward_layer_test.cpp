@@ -68,7 +68,7 @@ TEST_F(RewardLayer, BannersFollowInRuleOrderTwoSecondsApart) {
     for (const char* id : achievements::starNames) saved::setInt(keys::achievementProgressKey(id), 79);
     GetRewardLayer* layer = rescue("CRAB");
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->m_banners.m_bannerCount, 3);
+    EXPECT_EQ(layer->banners().m_bannerCount, 3);
     frames(1);
     EXPECT_EQ(bannerNames(layer), (std::vector<std::string>{title("CRAB")}));
     frames(118);
@@ -89,16 +89,16 @@ TEST_F(RewardLayer, TheHintsAreGrantedWithTheRescueAndShownByTheOpenChest) {
         int granted = saved::getInt("PointOut", 0) - 3;
         EXPECT_GE(granted, 2) << seed;
         EXPECT_LE(granted, 5) << seed;
-        EXPECT_EQ(layer->m_rewardCount, granted);
+        EXPECT_EQ(layer->rewardCount(), granted);
         frames(620);  // 10.33 s: the chest is there, its hints not shown yet
-        EXPECT_EQ(layer->m_countText, nullptr);
-        EXPECT_EQ(layer->m_okButton, nullptr);
-        EXPECT_EQ(layer->m_fish->getChildByTag(GetRewardLayer::kBoxTag), nullptr);  // delivered
+        EXPECT_EQ(layer->countText(), nullptr);
+        EXPECT_EQ(layer->okButton(), nullptr);
+        EXPECT_EQ(layer->fish()->getChildByTag(GetRewardLayer::kBoxTag), nullptr);  // delivered
         frames(20);  // 10.67 s
-        ASSERT_NE(layer->m_countText, nullptr);
-        EXPECT_EQ(layer->m_countText->getString(), "X" + std::to_string(granted));
+        ASSERT_NE(layer->countText(), nullptr);
+        EXPECT_EQ(layer->countText()->getString(), "X" + std::to_string(granted));
         EXPECT_EQ(saved::getInt("PointOut", 0) - 3, granted);  // shown, not granted again
-        EXPECT_NE(layer->m_okButton, nullptr);
+        EXPECT_NE(layer->okButton(), nullptr);
     }
 }
 
@@ -106,18 +106,18 @@ TEST_F(RewardLayer, TheFishSwimsInTurnsWithTheBoxAndLeaves) {
     GetRewardLayer* layer = rescue();
     ASSERT_NE(layer, nullptr);
     Size v = Stage::instance().getVisibleSize();
-    EXPECT_EQ(layer->m_fish, nullptr);  // the trail first
+    EXPECT_EQ(layer->fish(), nullptr);  // the trail first
     frames(61);
-    ASSERT_NE(layer->m_fish, nullptr);
-    EXPECT_LT(layer->m_fish->getPositionX(), 0);
-    EXPECT_FLOAT_EQ(layer->m_fish->m_container->getScaleX(), 1);
+    ASSERT_NE(layer->fish(), nullptr);
+    EXPECT_LT(layer->fish()->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(layer->fish()->body()->getScaleX(), 1);
     frames(60 * 4 + 30);  // 5.5 s: freed, on its way out
-    EXPECT_GT(layer->m_fish->getPositionX(), v.width / 2);
+    EXPECT_GT(layer->fish()->getPositionX(), v.width / 2);
     frames(60);  // 6.5 s: back with the box
-    EXPECT_NE(layer->m_fish->getChildByTag(GetRewardLayer::kBoxTag), nullptr);
-    EXPECT_FLOAT_EQ(layer->m_fish->m_container->getScaleX(), -1);
+    EXPECT_NE(layer->fish()->getChildByTag(GetRewardLayer::kBoxTag), nullptr);
+    EXPECT_FLOAT_EQ(layer->fish()->body()->getScaleX(), -1);
     frames(60 * 5);
-    EXPECT_FLOAT_EQ(layer->m_fish->getPositionX(), -200);
+    EXPECT_FLOAT_EQ(layer->fish()->getPositionX(), -200);
 }
 
 TEST_F(RewardLayer, OkOpensTheAchievementsThatCloseToTheChosenGroup) {
@@ -126,13 +126,13 @@ TEST_F(RewardLayer, OkOpensTheAchievementsThatCloseToTheChosenGroup) {
         GetRewardLayer* layer = rescue(hard ? "SEAL" : "PRAWN");
         ASSERT_NE(layer, nullptr);
         frames(60 * 11);
-        tap(layer->m_okButton);
-        tap(layer->m_okButton);
+        tap(layer->okButton());
+        tap(layer->okButton());
         frames(1);
         auto* achievements = dynamic_cast<AchievementScene*>(running());
         ASSERT_NE(achievements, nullptr);
-        EXPECT_EQ(achievements->m_backScene, hard ? 2 : 1);
-        EXPECT_FALSE(achievements->m_hasDifficulty);
+        EXPECT_EQ(achievements->returnsTo(), hard ? navigation::Back::hardLevels : navigation::Back::basicLevels);
+        EXPECT_FALSE(achievements->reopenSet().has_value());
         EXPECT_EQ(GameScene::shown(), nullptr);
     }
 }

@@ -1,8 +1,10 @@
 // The screen kit: the three ways a scene file meets the window, release-only buttons,
-// node lookups that say what is missing, and the back key that closes the top dialog first.
+// node lookups that say what is missing, the back key that closes the top dialog first, and
+// a panel screen's bubbles in and out.
 #include "PlayScreenFixture.h"
 
 #include "app/BaseLayer.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "kit/Kit.h"
 
@@ -96,6 +98,34 @@ TEST_F(ScreenKit, TheBackKeyClosesTheTopDialogBeforeTheScreensOwnBack) {
     EXPECT_EQ(backs, 0);
     backKey();
     EXPECT_EQ(backs, 1);
+}
+
+TEST_F(ScreenKit, APanelScreenComesWithBubblesAndLeavesWithThemAfterItsSlide) {
+    auto bubblesAt = [](Node* screen) {
+        std::vector<Vec2> at;
+        for (Node* child : screen->getChildren())
+            if (dynamic_cast<ParticleSystem*>(child)) at.push_back(child->getPosition());
+        return at;
+    };
+    Node* screen = running();
+    audio->clear();
+    kit::arriveWithBubbles(screen);
+    EXPECT_EQ(audio->effects(), std::vector<std::string>{"Audio/Transition.mp3"});
+    EXPECT_EQ(bubblesAt(screen), std::vector<Vec2>{Vec2(400, 0)});
+
+    for (kit::Sound sound : {kit::Sound::transition, kit::Sound::quiet}) {
+        Node* panel = Node::create();
+        screen->addChild(panel);
+        audio->clear();
+        int left = 0;
+        kit::leaveWithBubbles(screen, panel, [&] { ++left; }, sound);
+        EXPECT_EQ(audio->effects().size(), sound == kit::Sound::transition ? 1u : 0u);
+        EXPECT_EQ(bubblesAt(screen).back(), Vec2(400, 200));
+        frames(119);
+        EXPECT_EQ(left, 0) << "the panel is still on its way out";
+        frames(2);
+        EXPECT_EQ(left, 1);
+    }
 }
 
 }  // namespace

@@ -56,7 +56,11 @@ TEST_F(TouchTargets, EveryButtonOnEveryScreenTakesAFingertipSquare) {
     const Screen screens[] = {
         {"home", home},
         {"settings", [&] { home(); frames(2); navigation::openSettings(running(), 10000); }},
-        {"stars needed", [&] { home(); frames(2); navigation::showStarsNeeded(running(), 10000, 20, 1); }},
+        {"stars needed", [&] {
+             home();
+             frames(2);
+             navigation::showStarsNeeded(running(), 10000, 20, navigation::StarsPrompt::secondClose);
+         }},
         {"basic sets", [] { navigation::goLevelChoice(false); }},
         {"difficult sets", [] { navigation::goLevelChoice(true); }},
         {"level grid", [] { navigation::goLevelChoice(false, "PRAWN"); }},

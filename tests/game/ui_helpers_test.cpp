@@ -18,6 +18,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
+#include "kit/Kit.h"
 
 using namespace eng;
 
@@ -98,7 +99,7 @@ TEST_F(UiHelpers, PopInEndsAtTheShortWindowScale) {
         stage(height);
         Node* panel = Node::create();
         scene->addChild(panel);
-        MyUtils::popLayer(panel);
+        kit::popIn(panel);
         EXPECT_EQ(panel->getOpacity(), 0);
         frames(9);
         EXPECT_NEAR(panel->getScale(), 1.1f * scale, 1e-4);
@@ -109,10 +110,12 @@ TEST_F(UiHelpers, PopInEndsAtTheShortWindowScale) {
 }
 
 TEST_F(UiHelpers, PopOutRemovesThePanelAfterItsDelay) {
+    Node* dialog = Node::create();
+    scene->addChild(dialog);
     Node* panel = Node::create();
-    scene->addChild(panel);
+    dialog->addChild(panel);
     WeakPtr<Node> weak(panel);
-    panel->runAction(MyUtils::hideLayer(0.1f));
+    kit::popOut(dialog, panel);
     frames(12);
     EXPECT_NEAR(panel->getScale(), 0.7f, 1e-4);
     EXPECT_EQ(panel->getOpacity(), 0);

@@ -51,14 +51,14 @@ TEST_F(VideoRewards, TheShopsVideoOverTheResultsGrantsOneHint) {
     ShopScene* shop = shopOverResults(game);
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(childOf<OverScene>(game), nullptr);
-    ASSERT_TRUE(shop->m_videoButton->isEnabled());
-    tap(shop->m_videoButton);
+    ASSERT_TRUE(shop->videoButton()->isEnabled());
+    tap(shop->videoButton());
     answerVideo(1);
     frames(1);
     EXPECT_EQ(rewardDialogs(game), 1);
     EXPECT_NE(childOf<TishiReward>(shop), nullptr);
     EXPECT_EQ(saved::get(keys::pointOut), 1);
-    EXPECT_EQ(shop->m_headLabel->getString(), "1");
+    EXPECT_EQ(shop->headLabel()->getString(), "1");
 }
 
 TEST_F(VideoRewards, AnAnswerFromAnotherThreadIsActedOnAtTheNextFrameOnce) {

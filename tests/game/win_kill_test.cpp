@@ -119,14 +119,14 @@ class WinKills : public PlayScreenTest {
         if (!screen) ::_exit(4);
         Stage::instance().replaceScene(Scene::createWith(screen));
         frames(61);
-        tap(screen->m_scrollView->getInnerContainer()->getChildByName("UNLOCK_EASY"));
+        tap(screen->scrollView()->getInnerContainer()->getChildByName("UNLOCK_EASY"));
     }
     static void signIn() {
         Stage::instance().replaceScene(DailyScene::createScene());
         auto* screen = dynamic_cast<DailyScene*>(running());
         if (!screen) ::_exit(4);
         frames(61);  // slid into place
-        tap(screen->dayButton(screen->m_dayIndex));
+        tap(screen->dayButton(screen->dayIndex()));
     }
 
     // The first disagreement in what the store holds, or nothing.

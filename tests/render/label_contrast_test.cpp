@@ -155,7 +155,9 @@ const std::vector<Screen>& screens() {
         {"lockedSet", [](SdlRenderer*) {
              navigation::goLevelChoice(false);
              frames(60);
-             return dialogOver<TiShiLayer>(running(), [](Node* host) { navigation::showStarsNeeded(host, 100, 12, 1); });
+             return dialogOver<TiShiLayer>(running(), [](Node* host) {
+                 navigation::showStarsNeeded(host, 100, 12, navigation::StarsPrompt::secondClose);
+             });
          }},
         {"error", [](SdlRenderer*) { ErrorScene::show("CSBs/HomeScene.csb"); frames(2); return running(); }},
     };
@@ -421,8 +423,8 @@ using SetCards = Legibility;
 TEST_P(SetCards, TheStarStandsClearOfThePieceRange) {
     auto* levels = layerOf<LevelScene>(screens()[GetParam().screen].open(renderer.get()));
     ASSERT_TRUE(levels);
-    ASSERT_FALSE(levels->m_setButtons.empty());
-    for (Button* card : levels->m_setButtons) {
+    ASSERT_FALSE(levels->setButtons().empty());
+    for (Button* card : levels->setButtons()) {
         Text* range = nullptr;
         Sprite* star = nullptr;
         for (Node* c : card->getChildren()) {

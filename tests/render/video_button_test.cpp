@@ -60,7 +60,7 @@ TEST_F(VideoButtonLook, WithoutAVideoThePlayScreenAndTheShopDrawTheirVideoButton
             frames(70);
             auto* shop = dynamic_cast<ShopScene*>(Stage::instance().getRunningScene()->getChildren().front());
             ASSERT_NE(shop, nullptr);
-            button = shop->m_videoButton;
+            button = shop->videoButton();
         }
         ASSERT_NE(button, nullptr) << c.screen;
         ASSERT_FALSE(button->isEnabled()) << c.screen;  // no platform, no video

@@ -157,12 +157,12 @@ int main(int argc, char** argv) {
             rescue = childOf<GetRewardLayer>(game);
         }
         if (results) {
-            tap(results->m_nextButton);  // the next level of the set
+            tap(results->nextButton());  // the next level of the set
             frames(30);  // its curtains open
             game = GameScene::shown();
         } else if (rescue) {
-            for (int f = 0; f < 60 * 15 && !rescue->m_okButton; ++f) frames(1);
-            if (rescue->m_okButton) tap(rescue->m_okButton);
+            for (int f = 0; f < 60 * 15 && !rescue->okButton(); ++f) frames(1);
+            if (rescue->okButton()) tap(rescue->okButton());
             frames(2);
             exact = storedExactly(dir, p) && exact;
             if (++p.set == p.sets.size()) {  // all done: again from an empty store
