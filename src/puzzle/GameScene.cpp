@@ -5,7 +5,6 @@
 
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
-#include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
 #include "kit/Kit.h"
+#include "levels/LevelSets.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/TishiReward.h"
@@ -282,7 +282,7 @@ void GameScene::leaveToSelection() {
         navigation::goDailyPuzzles();
         return;
     }
-    navigation::goLevelChoice(CommonTool::getInstance()->m_isHard, m_setName);
+    navigation::goLevelChoice(levelfile::isDeepSet(m_setName), m_setName);
 }
 
 
