@@ -83,7 +83,7 @@ class Drag {
         stage.runWithScene(eng::Scene::create());
         static const LevelRef largest = largestLevel();
         auto lv = levelfile::openLevel(largest.set, largest.level);
-        stage.replaceScene(GameScene::createScene(largest.level, lv.board, lv.pieces, largest.set, false, ""));
+        stage.replaceScene(GameScene::createScene({largest.set, largest.level, lv}));
         steps(30);  // the curtains open
         m_renderer = eng::SdlRenderer::createOffscreen(800, 1280);
         stage.setRenderer(m_renderer.get());

@@ -101,7 +101,7 @@ bool ProblemScene::startDaily(int k) {
         log("daily puzzle %s: level %d of %s is missing, not started", puzzle.name, level, puzzle.set);
         return false;
     }
-    return navigation::goDailyPuzzle(puzzle.name, level, board, pieces, keys::dailyDayKey(puzzle.name));
+    return navigation::goDailyPuzzle({puzzle.set, level, {board, pieces}}, DailyRun{puzzle.name});
 }
 
 void ProblemScene::close() {

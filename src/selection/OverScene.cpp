@@ -307,7 +307,7 @@ void OverScene::goToNextMission() {
         log("OverScene: %s has no level %d", m_setName.c_str(), next);
         return;
     }
-    navigation::goLevel(m_setName, next, m_nextBoard, m_nextPieces);
+    navigation::goLevel({m_setName, next, {m_nextBoard, m_nextPieces}});
 }
 
 void OverScene::videoSuccess(Ref* sender) {

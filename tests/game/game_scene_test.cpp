@@ -24,7 +24,7 @@ class PlayScreen : public PlayScreenTest {};
 
 TEST_F(PlayScreen, BuildsItsControlsBehindTheCurtains) {
     auto lv = levelfile::openLevel("PRAWN", 3);
-    Stage::instance().replaceScene(GameScene::createScene(3, lv.board, lv.pieces, "PRAWN", false, ""));
+    Stage::instance().replaceScene(GameScene::createScene({"PRAWN", 3, lv}));
     GameScene* game = GameScene::_gameScene;
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->m_blockGame, nullptr);  // not before the left curtain has crossed

@@ -58,7 +58,7 @@ double residentMegabytes() {
 GameScene* open(const std::string& set, int level) {
     auto lv = levelfile::openLevel(set, level);
     if (!lv) return nullptr;
-    Stage::instance().replaceScene(GameScene::createScene(level, lv.board, lv.pieces, set, false, ""));
+    Stage::instance().replaceScene(GameScene::createScene({set, level, lv}));
     frames(30);
     return GameScene::_gameScene;
 }
