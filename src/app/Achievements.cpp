@@ -23,7 +23,8 @@ constexpr std::array<int, 10> starThresholds() {
         if (set.group == levelfile::Group::deep) targets[i++] = set.starsToOpen;
     return targets;
 }
-constexpr auto kDeepSets = std::ranges::count(levelfile::kLevelSets, levelfile::Group::deep, &levelfile::LevelSet::group);
+constexpr auto kDeepSets =
+    std::ranges::count(levelfile::kLevelSets, levelfile::Group::deep, &levelfile::LevelSet::group);
 static_assert(daily::kPuzzles.size() + kDeepSets == std::tuple_size_v<decltype(starNames)>);
 }  // namespace
 

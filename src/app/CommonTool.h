@@ -1,7 +1,7 @@
 // Process-wide helper: the calendar checks behind the daily sign-in and the four
-// daily puzzles. Day values
-// are the local day of the year plus one (1 … 366); 0 means never. Beside each day
-// value the full date is kept (keys::fullDateKey), so the checks know the year.
+// daily puzzles. Day values are the local day of the year plus one (1 … 366); 0
+// means never. Beside each day value the full date is kept (keys::fullDateKey), so
+// the checks know the year.
 #pragma once
 
 #include <ctime>

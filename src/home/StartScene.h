@@ -1,6 +1,6 @@
 // The home screen, laid out in "CSBs/HomeScene.csb": the two groups of sets (the
-// difficult one locked until the deep group opens), the daily puzzles (locked until the first opens), the
-// sign-in track, the achievements, the shop and the settings popup. Red dots and
+// difficult one locked until the deep group opens), the daily puzzles (locked until
+// the first of them opens), the sign-in track, the achievements, the shop and the settings popup. Red dots and
 // the hint icon say what is waiting; they and the locks are worked out once, when
 // the screen is built, so returning home (a new screen) refreshes them.
 //

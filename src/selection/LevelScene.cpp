@@ -207,7 +207,8 @@ void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
     button->addChild(star);
 
     int done = saved::getInt(keys::setProgressKey(name), keys::setProgressFallback);
-    BitmapText* progress = BitmapText::create(std::to_string(done) + "/" + std::to_string(levelfile::kLevelsPerSet), "xxzt.fnt");
+    BitmapText* progress =
+        BitmapText::create(std::to_string(done) + "/" + std::to_string(levelfile::kLevelsPerSet), "xxzt.fnt");
     progress->setPosition(b.width / 2, 43);
     progress->setScale(1.1f);
     button->addChild(progress);
