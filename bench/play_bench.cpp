@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AssetTables.h"
 #include "app/automation/BoardSolver.h"
 #include "bench/Callgrind.h"
 #include "engine/audio/Audio.h"
@@ -31,6 +30,7 @@
 #include "puzzle/GameScene.h"
 #include "levels/Level.h"
 #include "levels/LevelFiles.h"
+#include "levels/LevelSets.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ LevelRef largestLevel() {
             }
         }
     };
-    for (const std::string& set : basicSetNames) consider(set);
-    for (const std::string& set : hardSetNames) consider(set);
+    for (const levelfile::LevelSet& set : levelfile::kLevelSets) consider(set.name);
     std::printf("largest level: %s:%d, %d cells and %d pieces\n", best.set.c_str(), best.level, bestCells, bestPieces);
     return best;
 }
@@ -84,7 +83,7 @@ class Drag {
         stage.runWithScene(eng::Scene::create());
         static const LevelRef largest = largestLevel();
         auto lv = levelfile::openLevel(largest.set, largest.level);
-        stage.replaceScene(GameScene::createScene(largest.level, lv.board, lv.pieces, largest.set, false, ""));
+        stage.replaceScene(GameScene::createScene({largest.set, largest.level, lv}));
         steps(30);  // the curtains open
         m_renderer = eng::SdlRenderer::createOffscreen(800, 1280);
         stage.setRenderer(m_renderer.get());

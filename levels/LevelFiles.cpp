@@ -94,6 +94,8 @@ LevelElements openLevel(const std::string& setName, int level) {
     return {lookUp(boardFileName(setName), level, findBoard), lookUp(piecesFileName(setName), level, findPieces)};
 }
 
+LevelRef refTo(const std::string& setName, int level) { return {setName, level, openLevel(setName, level)}; }
+
 SetElements openSet(const std::string& setName) {
     SetElements set;
     fillTable(boardFileName(setName), set.board, [](const tinyxml2::XMLDocument& doc, auto take) {

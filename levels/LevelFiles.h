@@ -7,8 +7,8 @@
 // Memory is bounded by the number of distinct files (a failed file is remembered as failed).
 // Main thread only.
 //
-//     auto lv = levelfile::openLevel("PRAWN", 1);
-//     if (lv) GameScene::createScene(1, lv.board, lv.pieces, "PRAWN", false, "");
+//     levelfile::LevelRef level = levelfile::refTo("PRAWN", 1);
+//     if (level) GameScene::createScene(level);
 #pragma once
 
 #include <array>
@@ -59,6 +59,16 @@ struct LevelElements {
 // Both elements of one level of a set; a missing file, a file that does not parse, or a level
 // absent from either file is logged naming the file and the level, and gives null there.
 LevelElements openLevel(const std::string& setName, int level);
+
+// One level to play: its set, its number and its two elements (held by LevelFiles, see above).
+struct LevelRef {
+    std::string set;
+    int level = 0;
+    LevelElements elements;
+    explicit operator bool() const { return static_cast<bool>(elements); }
+};
+// A level of a set with its elements as openLevel finds them (null there when it cannot).
+LevelRef refTo(const std::string& setName, int level);
 
 // Every level of a set by number, as the level grid reads it: entries 1..100, the last element
 // with a number wins; elements numbered outside 1..100 are logged and skipped.

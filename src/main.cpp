@@ -34,12 +34,12 @@ std::string resourcesBesideProgram() {
 }
 
 eng::Scene* openLevel(const CommandLine::LevelRef& ref) {
-    levelfile::LevelElements level = levelfile::openLevel(ref.set, ref.level);
+    levelfile::LevelRef level = levelfile::refTo(ref.set, ref.level);
     if (!level) {
         eng::log("cannot open level %s:%d", ref.set.c_str(), ref.level);
         return nullptr;
     }
-    return navigation::levelScene(ref.set, ref.level, level.board, level.pieces);
+    return navigation::levelScene(level);
 }
 
 }  // namespace

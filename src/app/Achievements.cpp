@@ -5,10 +5,33 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/DailyPuzzles.h"
 #include "app/StoredKeys.h"
+#include "levels/LevelSets.h"
 #include "platform/SDKUtil.h"
 
 namespace achievements {
+
+namespace {
+// UNLOCK_* is reached with the star that opens each daily puzzle, SEA_MISSION_* with the one that
+// opens each deep set.
+constexpr std::array<int, 10> starThresholds() {
+    std::array<int, 10> targets{};
+    size_t i = 0;
+    for (const daily::Puzzle& puzzle : daily::kPuzzles) targets[i++] = puzzle.starsToOpen;
+    for (const levelfile::LevelSet& set : levelfile::kLevelSets)
+        if (set.group == levelfile::Group::deep) targets[i++] = set.starsToOpen;
+    return targets;
+}
+constexpr auto kDeepSets =
+    std::ranges::count(levelfile::kLevelSets, levelfile::Group::deep, &levelfile::LevelSet::group);
+static_assert(daily::kPuzzles.size() + kDeepSets == std::tuple_size_v<decltype(starNames)>);
+}  // namespace
+
+// The star achievements, one for each set, the crowns, the ranks and the quests.
+static_assert(kCount == std::tuple_size_v<decltype(starNames)> + levelfile::kSetCount +
+                            std::tuple_size_v<decltype(crownNames)> + std::tuple_size_v<decltype(rankNames)> +
+                            std::tuple_size_v<decltype(questNames)>);
 
 const std::array<const char*, kCount> achieveNames = {
     "UNLOCK_EASY", "UNLOCK_NORMAL", "UNLOCK_HARD", "UNLOCK_EXPERT", "SEA_MISSION_1", "SEA_MISSION_2",
@@ -19,9 +42,10 @@ const std::array<const char*, kCount> achieveNames = {
     "PLATINUM_CROWN", "GOD_LIKE", "QUEST_III", "FINAL_QUEST"};
 const std::array<int, kCount> achieveTargets = {20, 240, 360, 600, 80, 100, 180, 320, 480, 560, 1,  1, 1, 1, 1,
                                                 1,  1,   1,   1,   1,  2,   4,   8,   12,  5,   10, 15, 20, 25, 50,
-                                                100, 10, 20,  1,   1,  1,   1,   1,   1,   16,  360, 25, 32};
-const std::array<int, 10> starTargets = {20, 240, 360, 600, 80, 100, 180, 320, 480, 560};
-const std::array<int, 5> crownTargets = {2, 4, 8, 12, 16};
+                                                100, 10, 20,  1,   1,  1,   1,   1,   1,   levelfile::kSetCount, 360, 25, 32};
+const std::array<int, 10> starTargets = starThresholds();
+// PLATINUM_CROWN: every set's fish rescued.
+const std::array<int, 5> crownTargets = {2, 4, 8, 12, levelfile::kSetCount};
 const std::array<int, 8> rankTargets = {5, 10, 15, 20, 25, 50, 100, 365};
 const std::array<int, 4> questTargets = {10, 15, 25, 32};
 const std::array<const char*, 10> starNames = {"UNLOCK_EASY",   "UNLOCK_NORMAL", "UNLOCK_HARD",   "UNLOCK_EXPERT",
@@ -127,16 +151,20 @@ bool hasPendingClaim() {
 
 std::string headerText() {
     char text[32];
-    std::snprintf(text, sizeof text, "%d/43", counter("FINAL_QUEST"));
+    std::snprintf(text, sizeof text, "%d/%d", counter("FINAL_QUEST"), kCount);
     return text;
+}
+
+void openDeepGroupOnItsStar() {
+    if (saved::get(keys::starNumber) == levelfile::kDeepGroupStars) saved::set(keys::hasSenior, true);
 }
 
 Rescue recordRescue(const std::string& setName) {
     saved::Batch batch;
     Rescue out;
     out.reached = rescue(setName);
-    // The rescue's star can be the 80th (the first set finished): it opens the deep group as any 80th star does.
-    if (saved::get(keys::starNumber) == 80) saved::set(keys::hasSenior, true);
+    // The rescue's star can be the deep group's (the first set finished) as much as a level's.
+    openDeepGroupOnItsStar();
     out.hints = std::rand() % 4 + 2;
     int stock = saved::get(keys::pointOut) + out.hints;
     saved::set(keys::pointOut, stock);

@@ -36,14 +36,17 @@ std::string requirementKey(int row);
 void addLevelStar();
 // The results screen's check: each open star achievement whose threshold equals "StarNumber".
 std::vector<std::string> reachStarsByTotal();
-// Level 80 of a set finished for the first time: rescue, crowns, "StarNumber" + 1, stars.
+// A set's last level finished for the first time: rescue, crowns, "StarNumber" + 1, stars.
 std::vector<std::string> rescue(const std::string& setName);
 // What a set's fish rescue stored, for the rescue layer to show.
 struct Rescue {
     int hints = 0;                     // 2–5, in the stock already
     std::vector<std::string> reached;  // achievements reached, in banner order
 };
-// The rescue's achievements, "HasSenior" at the 80th star and its hints, saved at once
+// The star total just rose: the star that reaches levelfile::kDeepGroupStars opens the deep group
+// ("HasSenior") for good, whichever win brought it.
+void openDeepGroupOnItsStar();
+// The rescue's achievements, "HasSenior" at the deep group's star and its hints, saved at once
 // (inside the caller's batch when there is one).
 Rescue recordRescue(const std::string& setName);
 // A daily puzzle finished: the rank counters, which stop at their thresholds.
@@ -59,7 +62,7 @@ int questPercentAfterClaim(const std::string& questId);
 
 // Some achievement waits to be claimed (drives the red dots).
 bool hasPendingClaim();
-// The achievement scene's header, "%d/43" of the FINAL_QUEST counter.
+// The achievement scene's header: the FINAL_QUEST counter over the number of achievements ("12/43").
 std::string headerText();
 
 }  // namespace achievements

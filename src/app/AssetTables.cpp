@@ -25,10 +25,3 @@ const std::array<std::string, 14> imageNames = {
 
 const std::array<std::string, 1> plistNames = {"GameHex.plist"};
 const std::array<std::string, 1> aniNames = {"xiangzi"};
-
-const std::array<std::string, 10> basicSetNames = {"PRAWN",  "STARFISH", "CORAL",   "OCTOPUS", "JELLYFISH",
-                                                   "OYSTER", "SHELL_A",  "SHELL_B", "CRAB",    "LOBSTER"};
-const std::array<std::string, 10> basicSetRanges = {"3 ~ 5", "5 ~ 6", "3 ~ 6", "3 ~ 6",  "6 ~ 7",
-                                                    "7 ~ 8", "8 ~ 9", "9 ~ 10", "6 ~ 10", "7 ~ 10"};
-const std::array<std::string, 6> hardSetNames = {"SEA_SNAKE", "SEAL", "WALRUS", "FUR_SEAL", "SEA_OTTER", "SEA_TURTLE"};
-const std::array<std::string, 6> hardSetRanges = {"6 ~ 7", "7 ~ 8", "5 ~ 9", "5 ~ 9", "8 ~ 9", "9 ~ 10"};

@@ -1,5 +1,5 @@
-// The global asset and level-set tables, built before the first scene and
-// constant afterwards.
+// The global asset tables, built before the first scene and constant afterwards (the level
+// sets are levels/LevelSets.h).
 #pragma once
 
 #include <array>
@@ -9,8 +9,3 @@ extern const std::array<std::string, 5> imageMainNames;  // the play screen's bu
 extern const std::array<std::string, 14> imageNames;     // pictures the loading scene preloads
 extern const std::array<std::string, 1> plistNames;      // sprite sheets the loading scene registers
 extern const std::array<std::string, 1> aniNames;        // armature animations the loading scene loads
-
-extern const std::array<std::string, 10> basicSetNames;
-extern const std::array<std::string, 10> basicSetRanges;  // piece-count range labels, parallel to the names
-extern const std::array<std::string, 6> hardSetNames;
-extern const std::array<std::string, 6> hardSetRanges;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/DailyPuzzles.h"
 #include "app/StoredKeys.h"
 
 namespace {
@@ -89,7 +90,8 @@ bool CommonTool::isContinuous() const {
 
 bool CommonTool::readyFor(const char* difficulty) const { return isDayOpen(keys::dailyDayKey(difficulty)); }
 
-bool CommonTool::isEasyReady() const { return readyFor("Easy"); }
-bool CommonTool::isNormalReady() const { return readyFor("Normal"); }
-bool CommonTool::isHardReady() const { return readyFor("Hard"); }
-bool CommonTool::isExpertReady() const { return readyFor("Expert"); }
+bool CommonTool::isPuzzleReady(int k) const { return readyFor(daily::kPuzzles[static_cast<size_t>(k)].name); }
+bool CommonTool::isEasyReady() const { return isPuzzleReady(0); }
+bool CommonTool::isNormalReady() const { return isPuzzleReady(1); }
+bool CommonTool::isHardReady() const { return isPuzzleReady(2); }
+bool CommonTool::isExpertReady() const { return isPuzzleReady(3); }

@@ -1,7 +1,7 @@
 // Process-wide helper: the calendar checks behind the daily sign-in and the four
-// daily puzzles, and which group of sets the player entered from home. Day values
-// are the local day of the year plus one (1 … 366); 0 means never. Beside each day
-// value the full date is kept (keys::fullDateKey), so the checks know the year.
+// daily puzzles. Day values are the local day of the year plus one (1 … 366); 0
+// means never. Beside each day value the full date is kept (keys::fullDateKey), so
+// the checks know the year.
 #pragma once
 
 #include <ctime>
@@ -23,6 +23,8 @@ class CommonTool {
     bool isNormalReady() const;
     bool isHardReady() const;
     bool isExpertReady() const;
+    // Daily puzzle k of daily::kPuzzles can be played today.
+    bool isPuzzleReady(int k) const;
     // The value writers store: today's day of the year plus one.
     int todayValue() const { return getcurrTime().tm_yday + 1; }
     // Today's local calendar date as days since 1 January 1970: what the full-date keys hold.
@@ -39,8 +41,6 @@ class CommonTool {
     void setClock(std::function<std::tm()> clock) { m_clock = std::move(clock); }
     // A fixed local date; false when it is not a real date.
     bool setFixedDate(int year, int month, int day);
-
-    bool m_isHard = false;
 
  private:
     bool readyFor(const char* difficulty) const;

@@ -69,21 +69,16 @@ void goLevelChoice(bool hard, const std::string& reopenSet) {
     arrival::open([hard, reopenSet] { LevelScene::showGroup(hard, reopenSet); });
 }
 
-Scene* levelScene(const std::string& set, int level, const tinyxml2::XMLElement* board,
-                  const tinyxml2::XMLElement* pieces) {
-    return GameScene::createScene(level, board, pieces, set, false, "");
-}
+Scene* levelScene(const levelfile::LevelRef& level) { return GameScene::createScene(level); }
 
-bool goLevel(const std::string& set, int level, const tinyxml2::XMLElement* board,
-             const tinyxml2::XMLElement* pieces) {
-    Scene* game = levelScene(set, level, board, pieces);
+bool goLevel(const levelfile::LevelRef& level) {
+    Scene* game = levelScene(level);
     show(game);
     return game != nullptr;
 }
 
-bool goDailyPuzzle(const std::string& name, int level, const tinyxml2::XMLElement* board,
-                   const tinyxml2::XMLElement* pieces, const std::string& dayKey) {
-    Scene* game = GameScene::createScene(level, board, pieces, name, true, dayKey);
+bool goDailyPuzzle(const levelfile::LevelRef& level, const DailyRun& daily) {
+    Scene* game = GameScene::createScene(level, daily);
     show(game);
     return game != nullptr;
 }

@@ -11,9 +11,10 @@ namespace eng {
 class Node;
 class Scene;
 }  // namespace eng
-namespace tinyxml2 {
-class XMLElement;
+namespace levelfile {
+struct LevelRef;
 }
+struct DailyRun;
 
 namespace navigation {
 
@@ -24,15 +25,12 @@ eng::Scene* firstScene();
 void goHome();
 // The basic or the hard group of sets; `reopenSet` opens that set's level grid over it.
 void goLevelChoice(bool hard, const std::string& reopenSet = {});
-// The play screen of a level of a set, from the set's elements (null when it cannot be built);
-// goLevel shows it and says whether it could.
-eng::Scene* levelScene(const std::string& set, int level, const tinyxml2::XMLElement* board,
-                       const tinyxml2::XMLElement* pieces);
-bool goLevel(const std::string& set, int level, const tinyxml2::XMLElement* board,
-             const tinyxml2::XMLElement* pieces);
-// A daily puzzle: its win is stored under `dayKey`.
-bool goDailyPuzzle(const std::string& name, int level, const tinyxml2::XMLElement* board,
-                   const tinyxml2::XMLElement* pieces, const std::string& dayKey);
+// The play screen of a level of a set (null when it cannot be built); goLevel shows it and says
+// whether it could.
+eng::Scene* levelScene(const levelfile::LevelRef& level);
+bool goLevel(const levelfile::LevelRef& level);
+// A level played as a daily puzzle: its win is stored under the puzzle's day key.
+bool goDailyPuzzle(const levelfile::LevelRef& level, const DailyRun& daily);
 // The four screens below, when their scene file is missing or damaged, are passed over:
 // the player goes where closing them would have led.
 // The daily puzzles' screen; `reached` are announced on it and `hints` (already in the

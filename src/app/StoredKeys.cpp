@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AssetTables.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "levels/LevelSets.h"
 
 namespace keys {
 
@@ -20,8 +20,7 @@ std::string achievementStateKey(const std::string& id) { return "achive_" + id; 
 
 namespace {
 
-constexpr int kLevelsPerSet = 80;
-constexpr int kSets = 16;
+using levelfile::kLevelsPerSet;
 constexpr int kLastDay = 366;
 // The last date a four-digit year reaches, as days since 1970.
 constexpr int kLastDate = std::chrono::sys_days{std::chrono::year{9999} / 12 / 31}.time_since_epoch().count();
@@ -31,10 +30,6 @@ constexpr int kMostCount = 1'000'000'000;
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-bool isSetName(const std::string& key) {
-    return std::find(basicSetNames.begin(), basicSetNames.end(), key) != basicSetNames.end() ||
-           std::find(hardSetNames.begin(), hardSetNames.end(), key) != hardSetNames.end();
 }
 
 }  // namespace
@@ -46,14 +41,14 @@ std::optional<Range> rangeOf(const std::string& key) {
     };
     static const Fixed fixed[] = {
         {pointOut.name, {0, kMostHints}},
-        {starNumber.name, {0, kSets * kLevelsPerSet}},
+        {starNumber.name, {0, levelfile::kSetCount * kLevelsPerSet}},
         {winNum.name, {-1, kMostCount}},
         {lastDailyDay.name, {0, kLastDay}},
         {continueDay.name, {0, kMostCount}},
     };
     for (const Fixed& f : fixed)
         if (key == f.name) return f.range;
-    if (isSetName(key)) return Range{0, kLevelsPerSet};
+    if (levelfile::findSet(key)) return Range{0, kLevelsPerSet};
     if (endsWith(key, "DailyDay")) return Range{0, kLastDay};
     if (endsWith(key, "DailyDays")) return Range{0, kLastDate};
     if (startsWith(key, "progress_")) return Range{0, kMostCount};
@@ -90,12 +85,8 @@ int correctedInt(const Corrections& corrections, const std::string& key, int fal
 // so a total that passes the checksum cannot open gates the levels have not.
 void recountStars(Corrections& corrections) {
     int sum = 0;
-    auto addProgress = [&](const auto& setNames) {
-        for (const std::string& name : setNames)
-            sum += correctedInt(corrections, keys::setProgressKey(name), keys::setProgressFallback);
-    };
-    addProgress(basicSetNames);
-    addProgress(hardSetNames);
+    for (const levelfile::LevelSet& set : levelfile::kLevelSets)
+        sum += correctedInt(corrections, keys::setProgressKey(set.name), keys::setProgressFallback);
     const char* key = keys::starNumber.name;
     if (correctedInt(corrections, key, keys::starNumber.fallback) == sum) return;
     eng::log("settings: \"%s\" holds %d, but the sets' progress adds up to %d; corrected to %d", key,

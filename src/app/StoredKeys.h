@@ -30,7 +30,7 @@ inline constexpr BoolKey musicOn{"musicOn", true};
 inline constexpr BoolKey soundOn{"soundOn", true};
 inline constexpr BoolKey vibrationOn{"vibrationOn", true};  // drops felt where the platform vibrates
 
-// Highest completed level of a set (0 … 80); the key is the set name itself.
+// Highest completed level of a set (0 … levelfile::kLevelsPerSet); the key is the set name itself.
 std::string setProgressKey(const std::string& setName);
 inline constexpr int setProgressFallback = 0;
 // "SAVE_FISH_%s": the set's fish was rescued (bool, default false).

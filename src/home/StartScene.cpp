@@ -3,6 +3,7 @@
 #include "app/Achievements.h"
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
+#include "app/DailyPuzzles.h"
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/Text.h"
 #include "kit/Kit.h"
+#include "levels/LevelSets.h"
 #include "platform/SDKUtil.h"
 
 using namespace eng;
@@ -23,6 +25,10 @@ namespace {
 
 constexpr const char* kRedDot = "tishiRed.png";
 constexpr int kTimelineEnd = 480;
+// The daily puzzles' button opens with the first puzzle.
+constexpr int kFirstPuzzleStars = daily::kPuzzles[0].starsToOpen;
+
+bool deepGroupOpen(int stars) { return stars >= levelfile::kDeepGroupStars || saved::get(keys::hasSenior); }
 
 // Wait, grow, wiggle, settle back to the resting scale: a marker's call for attention.
 Action* markerWiggle(float wait, float grown, float resting) {
@@ -125,7 +131,7 @@ void StartScene::addLightSweep(Button* playButton) {
 
 void StartScene::attachButtons() {
     int stars = saved::get(keys::starNumber);
-    bool hardOpen = stars >= kHardStars || saved::get(keys::hasSenior);
+    bool hardOpen = deepGroupOpen(stars);
 
     kit::onRelease(button("Button_2"), [this] { openLevels(false); });
 
@@ -137,15 +143,15 @@ void StartScene::attachButtons() {
     }
     kit::onRelease(hard, [this] {
         int now = saved::get(keys::starNumber);
-        if (now < kHardStars && !saved::get(keys::hasSenior)) {
-            showStarsPrompt(kHardStars - now, navigation::StarsPrompt::closeOnly);
+        if (!deepGroupOpen(now)) {
+            showStarsPrompt(levelfile::kDeepGroupStars - now, navigation::StarsPrompt::closeOnly);
         } else {
             openLevels(true);
         }
     });
 
     Button* daily = button("Button_2_0");
-    if (daily && stars < kDailyStars) {
+    if (daily && stars < kFirstPuzzleStars) {
         daily->loadTextureNormal("CSBs/CSBResouse/HomeResouse/DailyLock.png");
         daily->loadTexturePressed("CSBs/CSBResouse/HomeResouse/DailyLock.png");
         Size b = daily->getContentSize();
@@ -155,10 +161,10 @@ void StartScene::attachButtons() {
     }
     kit::onRelease(daily, [this] {
         int now = saved::get(keys::starNumber);
-        if (now >= kDailyStars) {
+        if (now >= kFirstPuzzleStars) {
             navigation::goDailyPuzzles();
         } else {
-            showStarsPrompt(kDailyStars - now, navigation::StarsPrompt::secondClose);
+            showStarsPrompt(kFirstPuzzleStars - now, navigation::StarsPrompt::secondClose);
         }
     });
 
@@ -183,16 +189,15 @@ void StartScene::doTishi() {
 
     if (tool->isDailyReady()) addMarker(button("Button_2_0_4"), kRedDot, {-20, -20}, 0.7f, 5, 1.0f);
 
-    bool puzzleWaits = (stars >= kDailyStars && tool->isEasyReady()) ||
-                       (stars >= kNormalStars && tool->isNormalReady()) ||
-                       (stars >= kHardDailyStars && tool->isHardReady()) ||
-                       (stars >= kExpertStars && tool->isExpertReady());
+    bool puzzleWaits = false;
+    for (int k = 0; k < static_cast<int>(daily::kPuzzles.size()); ++k)
+        if (stars >= daily::kPuzzles[static_cast<size_t>(k)].starsToOpen && tool->isPuzzleReady(k)) puzzleWaits = true;
     if (Button* daily = button("Button_2_0"); daily && puzzleWaits) {
         addMarker(daily, "CSBs/CSBResouse/GameResouce/PointOutButton.png", {-40, 0}, 0.5f, 25, 0.6f);
         daily->runAction(pulse(1.1f));
     }
 
-    if (saved::get(keys::hasSenior) || stars >= kHardStars)
+    if (deepGroupOpen(stars))
         addMarker(button("Button_2_0_0"), kRedDot, {-40, 0}, 1.0f, 29, 1.5f);
 
     if (Button* trophies = button("Button_1"); trophies && achievements::hasPendingClaim()) {
@@ -216,7 +221,6 @@ void StartScene::addMoveGameButton() {
 }
 
 void StartScene::openLevels(bool hard) {
-    CommonTool::getInstance()->m_isHard = hard;
     navigation::goLevelChoice(hard);
 }
 

@@ -1,6 +1,6 @@
 // The home screen, laid out in "CSBs/HomeScene.csb": the two groups of sets (the
-// difficult one locked until 80 stars), the daily puzzles (locked until 20), the
-// sign-in track, the achievements, the shop and the settings popup. Red dots and
+// difficult one locked until the deep group opens), the daily puzzles (locked until
+// the first of them opens), the sign-in track, the achievements, the shop and the settings popup. Red dots and
 // the hint icon say what is waiting; they and the locks are worked out once, when
 // the screen is built, so returning home (a new screen) refreshes them.
 //
@@ -23,12 +23,6 @@ class Timeline;
 
 class StartScene : public ParentScene {
  public:
-    // Star counts behind the locks and the hint-icon marker.
-    static constexpr int kHardStars = 80;
-    static constexpr int kDailyStars = 20;
-    static constexpr int kNormalStars = 240;
-    static constexpr int kHardDailyStars = 360;
-    static constexpr int kExpertStars = 600;
     static constexpr int kDialogZ = zorder::kDialog;
     static constexpr const char* kSceneFile = "CSBs/HomeScene.csb";
 

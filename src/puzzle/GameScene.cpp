@@ -5,7 +5,6 @@
 
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
-#include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
 #include "kit/Kit.h"
+#include "levels/LevelSets.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 
@@ -42,31 +42,27 @@ constexpr int kShopZ = zorder::kShop;
 std::string number(int n) { return std::to_string(n); }
 }  // namespace
 
-Scene* GameScene::createScene(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
-                              const std::string& setName, bool daily, const std::string& dailyKey) {
-    GameScene* layer = creatWithLevel(level, board, pieces, setName, daily, dailyKey);
+Scene* GameScene::createScene(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily) {
+    GameScene* layer = creatWithLevel(level, daily);
     if (!layer) return nullptr;
     layer->setCascadeOpacityEnabled(true);
     return Scene::createWith(layer);
 }
 
-GameScene* GameScene::creatWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
-                                     const std::string& setName, bool daily, const std::string& dailyKey) {
-    return makeNode<GameScene>(
-        [&](GameScene* g) { return g->initWithLevel(level, board, pieces, setName, daily, dailyKey); });
+GameScene* GameScene::creatWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily) {
+    return makeNode<GameScene>([&](GameScene* g) { return g->initWithLevel(level, daily); });
 }
 
-bool GameScene::initWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
-                              const std::string& setName, bool daily, const std::string& dailyKey) {
+bool GameScene::initWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily) {
     if (!ParentScene::init()) return false;
-    m_level = level;
-    m_mapElement = board;
-    m_barElement = pieces;
-    m_setName = setName;
-    m_isDaily = daily;
-    m_dailyKey = dailyKey;
+    m_level = level.level;
+    m_mapElement = level.elements.board;
+    m_barElement = level.elements.pieces;
+    m_setName = daily ? daily->name : level.set;
+    m_isDaily = daily.has_value();
+    m_dailyKey = daily ? daily->dayKey() : "";
     m_isWin = false;
-    SDKUtil::getInstance()->startLevel(setName, level);
+    SDKUtil::getInstance()->startLevel(m_setName, m_level);
     m_requestCount = m_loadCount = 0;
     preloadInit();
     ImagePrestrain(true);
@@ -287,7 +283,7 @@ void GameScene::leaveToSelection() {
         navigation::goDailyPuzzles();
         return;
     }
-    navigation::goLevelChoice(CommonTool::getInstance()->m_isHard, m_setName);
+    navigation::goLevelChoice(levelfile::isDeepSet(m_setName), m_setName);
 }
 
 

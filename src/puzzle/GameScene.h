@@ -3,11 +3,14 @@
 // settings, restart, hint and video buttons.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/DailyPuzzles.h"
 #include "app/PlayScreen.h"
 #include "engine/event/Touch.h"
+#include "levels/LevelFiles.h"
 #include "puzzle/BoardHost.h"
 #include "scenery/ParentScene.h"
 
@@ -31,12 +34,10 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     static constexpr int kWarmUpCount = 5;
 
     // A scene holding a new play screen; the caller replaces the running scene with it.
-    static eng::Scene* createScene(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
-                                   const std::string& setName, bool daily, const std::string& dailyKey);
-    static GameScene* creatWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
-                                     const std::string& setName, bool daily, const std::string& dailyKey);
-    bool initWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
-                       const std::string& setName, bool daily, const std::string& dailyKey);
+    // A daily run plays the level under the puzzle's name and stores its win under its day key.
+    static eng::Scene* createScene(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily = {});
+    static GameScene* creatWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily = {});
+    bool initWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily);
 
     void preloadInit();
     void ImagePrestrain(bool open);

@@ -3,25 +3,16 @@
 // after the win sequence, the results, the rescue or the daily rewards.
 #include "app/Achievements.h"
 #include "app/CommonTool.h"
+#include "app/DailyPuzzles.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/ZOrder.h"
+#include "levels/LevelSets.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
 
 using namespace eng;
-
-namespace {
-constexpr const char* kDifficulties[] = {"Easy", "Normal", "Hard", "Expert"};
-
-// A daily puzzle's hints: one more for each step of difficulty; none for another name.
-int dailyHints(const std::string& difficulty) {
-    for (int i = 0; i < 4; ++i)
-        if (difficulty == kDifficulties[i]) return i + 1;
-    return 0;
-}
-}  // namespace
 
 void GameScene::recordWin() {
     if (m_completion.recorded) return;
@@ -36,7 +27,7 @@ void GameScene::recordWin() {
         if (tool->isBeforeRecorded(m_dailyKey)) return;  // the clock was moved back: no new day, nothing earned
         tool->recordToday(m_dailyKey);
         m_completion.reached = achievements::dailyFinished();
-        m_completion.hints = dailyHints(m_setName);
+        m_completion.hints = daily::hintsFor(m_setName);
         if (m_completion.hints > 0) {
             saved::set(keys::pointOut, saved::get(keys::pointOut) + m_completion.hints);
             sdk->UMSaveProps("PointOut", saved::get(keys::pointOut), "task", "");
@@ -45,9 +36,9 @@ void GameScene::recordWin() {
     }
 
     std::string fishKey = keys::saveFishKey(m_setName);
-    if (m_level == 80 && !saved::getBool(fishKey, false)) {
+    if (m_level == levelfile::kLevelsPerSet && !saved::getBool(fishKey, false)) {
         saved::setBool(fishKey, true);
-        saved::setInt(keys::setProgressKey(m_setName), 80);
+        saved::setInt(keys::setProgressKey(m_setName), levelfile::kLevelsPerSet);
         achievements::Rescue rescue = achievements::recordRescue(m_setName);
         m_completion.rescued = true;
         m_completion.hints = rescue.hints;
@@ -61,7 +52,7 @@ void GameScene::recordWin() {
         saved::setInt(keys::setProgressKey(m_setName), m_level);
         saved::set(keys::starNumber, saved::get(keys::starNumber) + 1);
         achievements::addLevelStar();
-        if (saved::get(keys::starNumber) == 80) saved::set(keys::hasSenior, true);
+        achievements::openDeepGroupOnItsStar();
         // Reached with the star that earns them, even if the results are never shown.
         m_completion.reached = achievements::reachStarsByTotal();
     }

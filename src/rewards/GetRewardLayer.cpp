@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/AudioPlayer.h"
-#include "app/CommonTool.h"
 #include "app/Navigation.h"
 #include "app/ZOrder.h"
 #include "engine/action/Actions.h"
@@ -14,6 +13,8 @@
 #include "engine/scene/Stage.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
+#include "levels/LevelSets.h"
+#include "platform/SDKUtil.h"
 #include "scenery/FatFish.h"
 
 using namespace eng;
@@ -201,7 +202,7 @@ void GetRewardLayer::showReward() {
 void GetRewardLayer::openAchievements() {
     if (m_leaving) return;
     m_leaving = true;
-    navigation::goAchievements(CommonTool::getInstance()->m_isHard ? navigation::Back::hardLevels
-                                                                   : navigation::Back::basicLevels);
+    navigation::goAchievements(levelfile::isDeepSet(m_setName) ? navigation::Back::hardLevels
+                                                               : navigation::Back::basicLevels);
     navigation::forgetPlayScreen();
 }

@@ -14,14 +14,9 @@
 #include "engine/ui/Picture.h"
 #include "kit/Kit.h"
 #include "levels/LevelFiles.h"
+#include "levels/LevelSets.h"
 
 using namespace eng;
-
-const std::array<const char*, ProblemScene::kDifficulties> ProblemScene::problemNames = {"Easy", "Normal", "Hard",
-                                                                                         "Expert"};
-const std::array<int, ProblemScene::kDifficulties> ProblemScene::problemStarLocks = {20, 240, 360, 600};
-const std::array<const char*, ProblemScene::kDifficulties> ProblemScene::problemSets = {"PRAWN", "JELLYFISH",
-                                                                                        "SHELL_A", "SHELL_B"};
 
 namespace {
 constexpr const char* kSceneFile = "CSBs/PuzzleProblemScene.csb";
@@ -54,10 +49,7 @@ bool ProblemScene::initUi() {
     kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(); });
 
     int stars = saved::get(keys::starNumber);
-    CommonTool* tool = CommonTool::getInstance();
-    const bool ready[kDifficulties] = {tool->isEasyReady(), tool->isNormalReady(), tool->isHardReady(),
-                                       tool->isExpertReady()};
-    for (int k = 0; k < kDifficulties; ++k) setUpBox(k, stars, ready[k]);
+    for (int k = 0; k < kDifficulties; ++k) setUpBox(k, stars, CommonTool::getInstance()->isPuzzleReady(k));
     return true;
 }
 
@@ -69,7 +61,7 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
     Node* plate = box->getChildByName("probremYellow_3");
     if (light) light->runAction(repeatForever(rotateBy(5.0f, 360)));
 
-    const int needed = problemStarLocks[static_cast<size_t>(k)];
+    const int needed = daily::kPuzzles[static_cast<size_t>(k)].starsToOpen;
     if (stars < needed) {
         if (gift) gift->loadTexture("CSBs/CSBResouse/HomeResouse/HomeLock.png");
         if (light) light->setVisible(false);
@@ -94,18 +86,17 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
 }
 
 bool ProblemScene::startDaily(int k) {
-    const auto at = static_cast<size_t>(k);
-    const std::string name = problemNames[at];
-    const int level = std::rand() % 80 + 1;
+    const daily::Puzzle& puzzle = daily::kPuzzles[static_cast<size_t>(k)];
+    const int level = std::rand() % levelfile::kLevelsPerSet + 1;
     // The level grid's reading: the last element with that number wins.
-    levelfile::SetElements set = levelfile::openSet(problemSets[at]);
+    levelfile::SetElements set = levelfile::openSet(puzzle.set);
     const auto* board = set.board[static_cast<size_t>(level)];
     const auto* pieces = set.pieces[static_cast<size_t>(level)];
     if (!board || !pieces) {
-        log("daily puzzle %s: level %d of %s is missing, not started", name.c_str(), level, problemSets[at]);
+        log("daily puzzle %s: level %d of %s is missing, not started", puzzle.name, level, puzzle.set);
         return false;
     }
-    return navigation::goDailyPuzzle(name, level, board, pieces, keys::dailyDayKey(name));
+    return navigation::goDailyPuzzle({puzzle.set, level, {board, pieces}}, DailyRun{puzzle.name});
 }
 
 void ProblemScene::close() {

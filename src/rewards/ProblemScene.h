@@ -3,9 +3,9 @@
 // the set that serves it. A finished puzzle brings the player back here.
 #pragma once
 
-#include <array>
 #include <string>
 
+#include "app/DailyPuzzles.h"
 #include "app/MissionBanner.h"
 #include "scenery/ParentScene.h"
 
@@ -16,12 +16,8 @@ class Scene;
 
 class ProblemScene : public ParentScene {
  public:
-    // The four difficulties k = 0 … 3: the name is the play screen's set name and the
-    // stem of "%sDailyDay"; the set's level files serve the puzzles; box 85 + k.
-    static constexpr int kDifficulties = 4;
-    static const std::array<const char*, kDifficulties> problemNames;
-    static const std::array<int, kDifficulties> problemStarLocks;
-    static const std::array<const char*, kDifficulties> problemSets;
+    // The difficulties k = 0 … 3 are daily::kPuzzles; box 85 + k.
+    static constexpr int kDifficulties = static_cast<int>(daily::kPuzzles.size());
 
     static eng::Scene* createScene();
     static ProblemScene* create();

@@ -168,7 +168,7 @@ void DifficultyLevel::openLevel(int level) {
         log("level file %s level %d: no pieces, not opened", levelfile::piecesFileName(m_setName).c_str(), level);
         return;
     }
-    navigation::goLevel(m_setName, level, board, pieces);
+    navigation::goLevel({m_setName, level, {board, pieces}});
 }
 
 void DifficultyLevel::pageViewEvent(PageView* sender, PageView::Event event) {

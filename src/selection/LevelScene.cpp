@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/Achievements.h"
-#include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
 #include "app/MyUtils.h"
 #include "app/Navigation.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "kit/Kit.h"
+#include "levels/LevelSets.h"
 #include "selection/DifficultyLevel.h"
 #include "selection/PageControl.h"
 
@@ -64,23 +64,20 @@ bool LevelScene::initWithHard(bool hard) {
     if (!ParentScene::init()) return false;
     m_isHard = hard;
     m_title = MyUtils::getChinese("UI.xml", hard ? "Difficult" : "Base");
-    m_pageCount = hard ? 1 : 2;
     m_currentPage = 0;
     m_openGrid = nullptr;
-    if (hard) {
-        m_setNames.assign(hardSetNames.begin(), hardSetNames.end());
-        m_rangeLabels.assign(hardSetRanges.begin(), hardSetRanges.end());
-    } else {
-        m_setNames.assign(basicSetNames.begin(), basicSetNames.end());
-        m_rangeLabels.assign(basicSetRanges.begin(), basicSetRanges.end());
+    for (const levelfile::LevelSet* set : levelfile::setsOf(hard ? levelfile::Group::deep : levelfile::Group::easy)) {
+        m_setNames.push_back(set->name);
+        m_rangeLabels.push_back(levelfile::pieceRangeLabel(*set));
     }
+    m_pageCount = (static_cast<int>(m_setNames.size()) + kSetsPerPage - 1) / kSetsPerPage;
     initUi();
     return true;
 }
 
 int LevelScene::thresholdInForce(int hardIndex) {
-    int table = kHardThresholds[static_cast<size_t>(hardIndex)];
-    return saved::get(keys::hasSenior) ? table - kSeniorDiscount : table;
+    int own = levelfile::setsOf(levelfile::Group::deep)[static_cast<size_t>(hardIndex)]->starsToOpen;
+    return saved::get(keys::hasSenior) ? own - levelfile::kDeepGroupStars : own;
 }
 
 void LevelScene::initUi() {
@@ -207,7 +204,8 @@ void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
     button->addChild(star);
 
     int done = saved::getInt(keys::setProgressKey(name), keys::setProgressFallback);
-    BitmapText* progress = BitmapText::create(std::to_string(done) + "/" + std::to_string(kLevelsPerSet), "xxzt.fnt");
+    BitmapText* progress =
+        BitmapText::create(std::to_string(done) + "/" + std::to_string(levelfile::kLevelsPerSet), "xxzt.fnt");
     progress->setPosition(b.width / 2, 43);
     progress->setScale(1.1f);
     button->addChild(progress);

@@ -1,13 +1,12 @@
-// The level-selection screen of one group of sets: the basic group (ten sets on
-// two pages) or the difficult group (six sets on one page, each opening at its
-// star threshold). Each set button shows the set's name, its range of piece
-// counts and how many of its 80 levels are done. Choosing a set lays the set's
+// The level-selection screen of one group of sets (levels/LevelSets.h): the basic
+// group or the difficult group (each set opening at its star threshold), six sets
+// a page. Each set button shows the set's name, its range of piece counts and how
+// many of its levels are done. Choosing a set lays the set's
 // level grid over the screen; the grid's back button restores it.
 //
 // The screen is built whole when created and is replaced, never popped.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,6 @@ class PageControl;
 class LevelScene : public ParentScene {
  public:
     static constexpr int kSetsPerPage = 6;
-    static constexpr int kLevelsPerSet = 80;
-    // Stars each difficult set needs, in set order; 80 fewer once "HasSenior" is set.
-    static constexpr std::array<int, 6> kHardThresholds{80, 100, 180, 320, 480, 560};
-    static constexpr int kSeniorDiscount = 80;
 
     // A new scene holding the screen of that group.
     static eng::Scene* createScene(bool hard);
@@ -46,7 +41,8 @@ class LevelScene : public ParentScene {
     void difficultButtonHide();
     void pageViewEvent(eng::PageView* sender, eng::PageView::Event event);
 
-    // Stars the difficult set at that index needs now.
+    // Stars the difficult set at that index needs now: its own, less the deep group's once
+    // "HasSenior" is set.
     static int thresholdInForce(int hardIndex);
     // The group's set names, in button order.
     const std::vector<std::string>& setNames() const { return m_setNames; }

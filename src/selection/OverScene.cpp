@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "app/Achievements.h"
-#include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
 #include "app/Navigation.h"
 #include "app/PlayScreen.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/Panel.h"
 #include "kit/Kit.h"
 #include "levels/LevelFiles.h"
+#include "levels/LevelSets.h"
 #include "platform/SDKUtil.h"
 #include "scenery/FatFish.h"
 
@@ -56,14 +56,8 @@ void addShine(Node* to, Size centredIn) {
 
 std::string percentText(int completed) {
     char text[32];
-    std::snprintf(text, sizeof text, "%0.1f%%", (completed * 100) / static_cast<double>(OverScene::kLevelsPerSet));
+    std::snprintf(text, sizeof text, "%0.1f%%", (completed * 100) / static_cast<double>(levelfile::kLevelsPerSet));
     return text;
-}
-
-bool isHardSet(const std::string& setName) {
-    for (const std::string& name : hardSetNames)
-        if (name == setName) return true;
-    return false;
 }
 }  // namespace
 
@@ -144,7 +138,7 @@ bool OverScene::buildScreen() {
     int completed = saved::getInt(keys::setProgressKey(m_setName), 0);
     m_percent->setString(percentText(completed));
     playIfSoundOn(&AudioPlayer::playJellyFishSound);
-    if (completed == kLevelsPerSet) {
+    if (completed == levelfile::kLevelsPerSet) {
         m_star->setVisible(false);
         m_percent->setVisible(false);
         if (Node* caption = m_rootNode->getChildByName("caption")) caption->setVisible(false);
@@ -293,12 +287,12 @@ void OverScene::onReplay() {
 
 void OverScene::onNext() {
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedLevel);
-    if (m_level != kLevelsPerSet) {
+    if (m_level != levelfile::kLevelsPerSet) {
         goToNextMission();
         return;
     }
     // A finished set goes back to the list of its own group.
-    navigation::goLevelChoice(isHardSet(m_setName));
+    navigation::goLevelChoice(levelfile::isDeepSet(m_setName));
 }
 
 void OverScene::goToNextMission() {
@@ -312,7 +306,7 @@ void OverScene::goToNextMission() {
         log("OverScene: %s has no level %d", m_setName.c_str(), next);
         return;
     }
-    navigation::goLevel(m_setName, next, board, pieces);
+    navigation::goLevel({m_setName, next, {board, pieces}});
 }
 
 void OverScene::videoSuccess(Ref* sender) {

@@ -25,7 +25,6 @@ class FatFish;
 
 class OverScene : public BaseLayer {
  public:
-    static constexpr int kLevelsPerSet = 80;
     static constexpr int kOfferStars = 10;  // stars from which the large offer and interstitials apply
 
     static OverScene* creatWithLevel(const std::string& setName);

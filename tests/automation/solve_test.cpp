@@ -27,7 +27,7 @@ class Solve : public AutomationTest {
         auto lv = levelfile::openLevel(set, level);
         EXPECT_TRUE(lv) << set << " " << level;
         if (!lv) return nullptr;
-        Stage::instance().replaceScene(GameScene::createScene(level, lv.board, lv.pieces, set, false, ""));
+        Stage::instance().replaceScene(GameScene::createScene({set, level, lv}));
         for (int i = 0; i < 30; ++i) Stage::instance().step(1.0f / 60);  // the curtains open, the board is built
         return GameScene::shown() ? GameScene::shown()->board() : nullptr;
     }
@@ -66,7 +66,7 @@ TEST_F(Solve, LaterLevelsOfSeveralSets) {
 TEST_F(Solve, ThePlayScreensWarmUpKeepsToTheProgramsFrames) {
     auto lv = levelfile::openLevel("PRAWN", 2);
     ASSERT_TRUE(lv);
-    Stage::instance().replaceScene(GameScene::createScene(2, lv.board, lv.pieces, "PRAWN", false, ""));
+    Stage::instance().replaceScene(GameScene::createScene({"PRAWN", 2, lv}));
     GameScene* game = GameScene::shown();
     ASSERT_TRUE(game);
     for (int frame = 1; frame <= GameScene::kWarmUpCount + 1; ++frame) {

@@ -60,9 +60,9 @@ class PlayScreenTest : public ::testing::Test {
     }
     // Opens a level and lets the curtains open so that the controls and the board exist.
     GameScene* play(const std::string& set, int level, bool daily = false) {
-        auto lv = levelfile::openLevel(daily ? "PRAWN" : set, level);
-        EXPECT_TRUE(lv);
-        eng::Scene* s = GameScene::createScene(level, lv.board, lv.pieces, set, daily, daily ? keys::dailyDayKey(set) : "");
+        levelfile::LevelRef ref = levelfile::refTo(daily ? "PRAWN" : set, level);
+        EXPECT_TRUE(ref);
+        eng::Scene* s = GameScene::createScene(ref, daily ? std::optional<DailyRun>(DailyRun{set}) : std::nullopt);
         eng::Stage::instance().replaceScene(s);
         frames(30);
         return GameScene::shown();

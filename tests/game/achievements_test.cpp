@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "TempSettings.h"
 #include "app/Achievements.h"
 #include "app/StoredKeys.h"
+#include "levels/LevelSets.h"
 
 using namespace achievements;
 using Ids = std::vector<std::string>;
@@ -59,6 +63,13 @@ TEST_F(Achievements, CatalogueShowsTheseTargetsAndCompletesAtTheseCounts) {
     }
     EXPECT_EQ(requirementKey(0), "REQUIREMENT1");
     EXPECT_EQ(requirementKey(42), "REQUIREMENT43");
+}
+
+// A set added to the table without its rescue's achievement would be rescued into nothing.
+TEST_F(Achievements, EverySetOfTheTableHasItsAchievement) {
+    for (const levelfile::LevelSet& set : levelfile::kLevelSets)
+        EXPECT_NE(std::find(achieveNames.begin(), achieveNames.end(), std::string_view(set.name)), achieveNames.end())
+            << set.name;
 }
 
 TEST_F(Achievements, FreshInstall) {

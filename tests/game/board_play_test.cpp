@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/AssetTables.h"
 
 using eng::Vec2;
 
@@ -201,7 +200,7 @@ class ShippedLevels : public BoardTest {};
 TEST_F(ShippedLevels, FirstLevelsOfEachSetAreWonByDragging) {
     eng::Files::instance().setRoot(REEF_RES_DIR);
     if (!eng::Files::instance().exists("xml/PRAWN.xml")) GTEST_SKIP() << "no shipped levels in this build";
-    for (const std::string& set : {basicSetNames[0], basicSetNames[4], hardSetNames[5]})
+    for (const std::string set : {"PRAWN", "JELLYFISH", "SEA_TURTLE"})
         for (int level : {1, 2, 40, 80}) {
             saved::set(keys::pointOut, 5);
             ASSERT_TRUE(open(set, level)) << set << " " << level;

@@ -12,6 +12,7 @@
 #include "home/ShopScene.h"
 #include "puzzle/BlockGame.h"
 #include "rewards/ProblemScene.h"
+#include "selection/DifficultyLevel.h"
 #include "selection/LevelScene.h"
 #include "selection/OverScene.h"
 
@@ -23,7 +24,7 @@ class PlayScreen : public PlayScreenTest {};
 
 TEST_F(PlayScreen, BuildsItsControlsBehindTheCurtains) {
     auto lv = levelfile::openLevel("PRAWN", 3);
-    Stage::instance().replaceScene(GameScene::createScene(3, lv.board, lv.pieces, "PRAWN", false, ""));
+    Stage::instance().replaceScene(GameScene::createScene({"PRAWN", 3, lv}));
     GameScene* game = GameScene::shown();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->board(), nullptr);  // not before the left curtain has crossed
@@ -240,6 +241,21 @@ TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {
     game = play("Easy", 2, true);
     backKey();
     EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+}
+
+// Whatever way the level was reached (here none: no home, no level choice before it).
+TEST_F(PlayScreen, BackLeadsToTheLevelChoiceOfTheSetsOwnGroupWithItsGridOpen) {
+    for (auto [set, deep] : {std::pair{"PRAWN", false}, {"SEAL", true}}) {
+        SCOPED_TRACE(set);
+        GameScene* game = play(set, 2);
+        ASSERT_NE(game, nullptr);
+        tap(game->controls()->findByName("Button_2_0_1"));
+        auto* levels = dynamic_cast<LevelScene*>(running());
+        ASSERT_NE(levels, nullptr);
+        EXPECT_EQ(levels->isHard(), deep);
+        ASSERT_NE(levels->openGrid(), nullptr);
+        EXPECT_EQ(levels->openGrid()->setName(), set);
+    }
 }
 
 TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {

@@ -23,10 +23,6 @@ namespace {
 
 class Home : public DatedPlayScreenTest {
  protected:
-    void TearDown() override {
-        CommonTool::getInstance()->m_isHard = false;
-        DatedPlayScreenTest::TearDown();
-    }
     // Home, dropped into place unless told (its buttons take touches from then on).
     StartScene* open(bool settle = true) {
         Stage::instance().replaceScene(StartScene::createScene());
@@ -71,7 +67,6 @@ TEST_F(Home, TheDifficultGroupOpensAtEightyStarsOrWithSenior) {
             auto* levels = dynamic_cast<LevelScene*>(running());
             ASSERT_NE(levels, nullptr) << c.stars;
             EXPECT_TRUE(levels->isHard());
-            EXPECT_TRUE(CommonTool::getInstance()->m_isHard);
         } else {
             ASSERT_NE(prompt(home), nullptr);
             EXPECT_EQ(prompt(home)->number(), 1);
@@ -162,7 +157,6 @@ TEST_F(Home, EachButtonLeadsToItsScreen) {
     auto* levels = dynamic_cast<LevelScene*>(running());
     ASSERT_NE(levels, nullptr);
     EXPECT_FALSE(levels->isHard());
-    EXPECT_FALSE(CommonTool::getInstance()->m_isHard);
 
     tap(button(open(), "Button_2_0_4"));
     EXPECT_NE(dynamic_cast<DailyScene*>(running()), nullptr);

@@ -7,7 +7,7 @@
 
 #include "PlayScreenFixture.h"
 #include "app/Achievements.h"
-#include "app/AssetTables.h"
+#include "levels/LevelSets.h"
 #include "app/Navigation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
@@ -150,7 +150,7 @@ TEST_F(LevelChoice, DifficultSetsOpenAtTheirStarThresholds) {
         } else {
             EXPECT_EQ(prompt, nullptr);
             ASSERT_NE(levels->openGrid(), nullptr);
-            EXPECT_EQ(levels->openGrid()->setName(), hardSetNames[static_cast<size_t>(c.tapped)]);
+            EXPECT_EQ(levels->openGrid()->setName(), levelfile::namesOf(levelfile::Group::deep)[static_cast<size_t>(c.tapped)]);
             EXPECT_TRUE(levels->openGrid()->isHard());
         }
     }

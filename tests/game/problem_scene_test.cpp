@@ -79,7 +79,7 @@ TEST_F(DailyPuzzles, EachDifficultyOpensWithItsStars) {
             tap(b);
             if (c.open[k]) {
                 ASSERT_NE(GameScene::shown(), nullptr);
-                EXPECT_EQ(GameScene::shown()->setName(), ProblemScene::problemNames[static_cast<size_t>(k)]);
+                EXPECT_EQ(GameScene::shown()->setName(), daily::kPuzzles[static_cast<size_t>(k)].name);
             } else {
                 EXPECT_EQ(promptNumber(s), c.missing[k]);
             }
@@ -105,7 +105,7 @@ TEST_F(DailyPuzzles, ADailyPuzzleIsARandomLevelOfItsServingSet) {
         tap(box(s, k));
         GameScene* game = GameScene::shown();
         ASSERT_NE(game, nullptr);
-        std::string name = ProblemScene::problemNames[static_cast<size_t>(k)];
+        std::string name = daily::kPuzzles[static_cast<size_t>(k)].name;
         EXPECT_EQ(game->level(), expected);
         EXPECT_TRUE(game->isDaily());
         EXPECT_EQ(game->dailyKey(), name + "DailyDay");

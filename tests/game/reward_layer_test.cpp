@@ -2,7 +2,6 @@
 
 #include "PlayScreenFixture.h"
 #include "app/Achievements.h"
-#include "app/CommonTool.h"
 #include "app/MyUtils.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
@@ -17,10 +16,6 @@ namespace {
 
 class RewardLayer : public PlayScreenTest {
  protected:
-    void TearDown() override {
-        CommonTool::getInstance()->m_isHard = false;
-        PlayScreenTest::TearDown();
-    }
     // The rescue of `set` as the completion of its level 80 starts it.
     GetRewardLayer* rescue(const std::string& set = "PRAWN") {
         saved::setInt(set, 79);
@@ -122,7 +117,6 @@ TEST_F(RewardLayer, TheFishSwimsInTurnsWithTheBoxAndLeaves) {
 
 TEST_F(RewardLayer, OkOpensTheAchievementsThatCloseToTheChosenGroup) {
     for (bool hard : {false, true}) {
-        CommonTool::getInstance()->m_isHard = hard;
         GetRewardLayer* layer = rescue(hard ? "SEAL" : "PRAWN");
         ASSERT_NE(layer, nullptr);
         frames(60 * 11);

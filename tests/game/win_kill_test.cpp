@@ -12,7 +12,7 @@
 
 #include "PlayScreenFixture.h"
 #include "app/Achievements.h"
-#include "app/AssetTables.h"
+#include "levels/LevelSets.h"
 #include "app/CommonTool.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/ui/Button.h"
@@ -94,7 +94,7 @@ class WinKills : public PlayScreenTest {
     GameScene* openNext(std::mt19937& rng) {
         int kind = static_cast<int>(rng() % 10);
         if (kind < 2) return play("Easy", static_cast<int>(rng() % 80) + 1, true);
-        for (const std::string& set : basicSetNames) {
+        for (const std::string& set : levelfile::namesOf(levelfile::Group::easy)) {
             int done = saved::getInt(set, 0);
             if (kind == 2 && done > 0) return play(set, static_cast<int>(rng() % static_cast<unsigned>(done)) + 1);
             if (done < 80) return play(set, done + 1);
@@ -138,7 +138,7 @@ class WinKills : public PlayScreenTest {
         };
         std::vector<std::string> faults;
         int stars = s.getInt("StarNumber", 0), completions = 0, rescues = 0;
-        for (const std::string& set : basicSetNames) {
+        for (const std::string& set : levelfile::namesOf(levelfile::Group::easy)) {
             int done = s.getInt(set, 0);
             completions += done;
             bool fish = s.getBool(keys::saveFishKey(set), false);

@@ -80,7 +80,7 @@ T* layerOf(Node* parent) {
 
 Node* playScreen(int level = 1) {
     auto lv = levelfile::openLevel("PRAWN", level);
-    if (!lv || !navigation::goLevel("PRAWN", level, lv.board, lv.pieces)) return nullptr;
+    if (!lv || !navigation::goLevel({"PRAWN", level, lv})) return nullptr;
     frames(150);
     return GameScene::shown();
 }

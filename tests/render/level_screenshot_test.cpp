@@ -100,7 +100,7 @@ class LevelShots : public RenderTest {
 TEST_F(LevelShots, EachWarmUpPictureArrivesTheFrameAfterItIsAsked) {
     auto lv = levelfile::openLevel("CORAL", 40);
     ASSERT_TRUE(lv);
-    Stage::instance().replaceScene(GameScene::createScene(40, lv.board, lv.pieces, "CORAL", false, ""));
+    Stage::instance().replaceScene(GameScene::createScene({"CORAL", 40, lv}));
     GameScene* game = GameScene::shown();
     ASSERT_TRUE(game);
     for (int frame = 1; frame <= GameScene::kWarmUpCount + 1; ++frame) {
@@ -121,7 +121,7 @@ TEST_F(LevelShots, BoardAndTrayWhereTheFormulasPutThem) {
         H = window.height;
         auto lv = levelfile::openLevel(set, levelNumber);
         ASSERT_TRUE(lv);
-        Stage::instance().replaceScene(GameScene::createScene(levelNumber, lv.board, lv.pieces, set, false, ""));
+        Stage::instance().replaceScene(GameScene::createScene({set, levelNumber, lv}));
         for (int i = 0; i < 120; ++i) Stage::instance().step(1.0f / 60);  // the curtains sweep open and back
         ASSERT_TRUE(GameScene::shown() && GameScene::shown()->board());
         const Node& layer = *GameScene::shown()->board();

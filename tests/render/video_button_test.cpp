@@ -51,7 +51,7 @@ TEST_F(VideoButtonLook, WithoutAVideoThePlayScreenAndTheShopDrawTheirVideoButton
         if (std::string(c.screen) == "play screen") {
             auto lv = levelfile::openLevel("PRAWN", 3);
             ASSERT_TRUE(lv);
-            Stage::instance().replaceScene(GameScene::createScene(3, lv.board, lv.pieces, "PRAWN", false, ""));
+            Stage::instance().replaceScene(GameScene::createScene({"PRAWN", 3, lv}));
             frames(120);
             ASSERT_NE(GameScene::shown(), nullptr);
             button = GameScene::shown()->videoButton();

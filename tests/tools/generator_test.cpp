@@ -45,11 +45,11 @@ TEST(Generator, OutlinesAndPartitions) {
 }
 
 TEST(Generator, SetIsDeterministicValidAndRising) {
-    const SetInfo& prawn = kSets[0];
+    const levelfile::LevelSet& prawn = levelfile::kLevelSets[0];
     // A smaller pool than the shipped sets' keeps the test quick; the rules are the same.
     std::vector<Level> a = generateSet(prawn, 11, 200);
     std::vector<Level> b = generateSet(prawn, 11, 200);
-    ASSERT_EQ(a.size(), static_cast<size_t>(kLevelsPerSet));
+    ASSERT_EQ(a.size(), static_cast<size_t>(levelfile::kLevelsPerSet));
     EXPECT_EQ(boardFileText(a), boardFileText(b));
     EXPECT_EQ(piecesFileText(a), piecesFileText(b));
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "levels/LevelSets.h"
 #include "tools/levels/Commands.h"
-#include "tools/levels/Sets.h"
 
 namespace fs = std::filesystem;
 
-namespace reeflevels {
-void PrintTo(const SetInfo& set, std::ostream* out) { *out << set.name; }
-}  // namespace reeflevels
+namespace levelfile {
+void PrintTo(const LevelSet& set, std::ostream* out) { *out << set.name; }
+}  // namespace levelfile
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string bytesOf(const fs::path& path) {
     return out.str();
 }
 
-class Regenerated : public ::testing::TestWithParam<reeflevels::SetInfo> {};
+class Regenerated : public ::testing::TestWithParam<levelfile::LevelSet> {};
 
 TEST_P(Regenerated, FromItsSeedTheSetIsTheCommittedFiles) {
     std::string name = GetParam().name;
@@ -49,9 +49,9 @@ TEST_P(Regenerated, FromItsSeedTheSetIsTheCommittedFiles) {
 }
 
 // The sanitizer builds generate some forty times slower: there, one set of each group.
-std::vector<reeflevels::SetInfo> setsToRegenerate() {
-    std::vector<reeflevels::SetInfo> sets;
-    for (const reeflevels::SetInfo& set : reeflevels::kSets) {
+std::vector<levelfile::LevelSet> setsToRegenerate() {
+    std::vector<levelfile::LevelSet> sets;
+    for (const levelfile::LevelSet& set : levelfile::kLevelSets) {
 #ifdef REEF_SANITIZE_BUILD
         if (std::string(set.name) != "PRAWN" && std::string(set.name) != "SEA_SNAKE") continue;
 #endif

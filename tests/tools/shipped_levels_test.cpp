@@ -1,17 +1,50 @@
-// The shipped level files as content: difficulty rises from set to set within each group, a
+// The shipped level files against the table of sets (each set's files there, with its number of
+// levels and its piece range), and as content: difficulty rises from set to set within each group, a
 // difficult set is harder than the basic set with the same piece range, and the effort a player
 // feels rises steadily through every set. (Their soundness,
 // level by level, is the "reefwright-levels check" test.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <set>
 
+#include "levels/LevelSets.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/Effort.h"
-#include "tools/levels/Sets.h"
 
 using namespace reeflevels;
+using levelfile::Group;
+using levelfile::kLevelSets;
+using levelfile::LevelSet;
+
+TEST(ShippedSets, TheResourceTreeHoldsEveryTableSetWithItsLevelsAndNoOther) {
+    for (const LevelSet& set : kLevelSets) {
+        SCOPED_TRACE(set.name);
+        const std::string board = REEF_RES_DIR "/" + set.boardFile(), pieces = REEF_RES_DIR "/" + set.piecesFile();
+        ASSERT_TRUE(std::filesystem::exists(board)) << board;
+        ASSERT_TRUE(std::filesystem::exists(pieces)) << pieces;
+        CheckResult r;
+        std::vector<SetFiles> found = findSets({board}, r);
+        ASSERT_EQ(found.size(), 1u);
+        ASSERT_TRUE(loadSet(found[0], r, CheckOptions{}));
+        EXPECT_TRUE(r.problems.empty());
+        std::set<int> numbers;
+        for (const Level& level : found[0].levels) {
+            numbers.insert(level.number);
+            int n = static_cast<int>(level.pieceColors().size());
+            EXPECT_TRUE(n >= set.minPieces && n <= set.maxPieces) << "level " << level.number << ": " << n << " pieces";
+        }
+        EXPECT_EQ(found[0].levels.size(), static_cast<size_t>(levelfile::kLevelsPerSet));
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(levelfile::kLevelsPerSet));
+        EXPECT_EQ(*numbers.begin(), 1);
+        EXPECT_EQ(*numbers.rbegin(), levelfile::kLevelsPerSet);
+    }
+    CheckResult r;
+    for (const SetFiles& files : findSets({REEF_RES_DIR "/xml"}, r))
+        EXPECT_NE(levelfile::findSet(files.name), nullptr) << files.name << " is not in the table of sets";
+}
 
 TEST(ShippedSets, DifficultyRisesFromSetToSet) {
     CheckResult r;
@@ -22,16 +55,16 @@ TEST(ShippedSets, DifficultyRisesFromSetToSet) {
         for (const Level& level : set.levels) sum += analyse(level).solution.figures.difficulty;
         mean[set.name] = sum / static_cast<double>(set.levels.size());
     }
-    ASSERT_EQ(mean.size(), std::size(kSets)) << "the shipped files are in " REEF_RES_DIR "/xml";
-    const SetInfo* previous = nullptr;
-    for (const SetInfo& s : kSets) {
-        if (previous && previous->difficult == s.difficult) {
+    ASSERT_EQ(mean.size(), kLevelSets.size()) << "the shipped files are in " REEF_RES_DIR "/xml";
+    const LevelSet* previous = nullptr;
+    for (const LevelSet& s : kLevelSets) {
+        if (previous && previous->group == s.group) {
             EXPECT_GT(mean[s.name], mean[previous->name]) << s.name << " after " << previous->name;
         }
         previous = &s;
-        if (!s.difficult) continue;
-        for (const SetInfo& basic : kSets)
-            if (!basic.difficult && basic.minPieces == s.minPieces && basic.maxPieces == s.maxPieces) {
+        if (s.group != Group::deep) continue;
+        for (const LevelSet& basic : kLevelSets)
+            if (basic.group == Group::easy && basic.minPieces == s.minPieces && basic.maxPieces == s.maxPieces) {
                 EXPECT_GT(mean[s.name], mean[basic.name]) << s.name << " against " << basic.name;
             }
     }
@@ -40,7 +73,7 @@ TEST(ShippedSets, DifficultyRisesFromSetToSet) {
 TEST(ShippedSets, EffortRisesThroughEverySet) {
     CheckResult r;
     std::vector<SetFiles> sets = findSets({REEF_RES_DIR "/xml"}, r);
-    ASSERT_EQ(sets.size(), std::size(kSets)) << "the shipped files are in " REEF_RES_DIR "/xml";
+    ASSERT_EQ(sets.size(), kLevelSets.size()) << "the shipped files are in " REEF_RES_DIR "/xml";
     for (SetFiles& set : sets) {
         ASSERT_TRUE(loadSet(set, r, CheckOptions{}));
         std::vector<double> numbers, efforts;

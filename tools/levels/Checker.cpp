@@ -8,8 +8,8 @@
 #include <set>
 
 #include "engine/base/Files.h"
+#include "levels/LevelSets.h"
 #include "levels/Tray.h"
-#include "tools/levels/Sets.h"
 
 namespace fs = std::filesystem;
 
@@ -89,11 +89,11 @@ void checkNumbering(const Elements& els, const std::string& path, const CheckOpt
     for (auto& [n, list] : els.byLevel) {
         if (list.size() > 1)
             result.problems.push_back({path, n, "level appears " + std::to_string(list.size()) + " times"});
-        if (options.fullSets && (n < 1 || n > kLevelsPerSet))
-            result.problems.push_back({path, n, "level number outside 1.." + std::to_string(kLevelsPerSet)});
+        if (options.fullSets && (n < 1 || n > levelfile::kLevelsPerSet))
+            result.problems.push_back({path, n, "level number outside 1.." + std::to_string(levelfile::kLevelsPerSet)});
     }
     if (options.fullSets)
-        for (int n = 1; n <= kLevelsPerSet; ++n)
+        for (int n = 1; n <= levelfile::kLevelsPerSet; ++n)
             if (!els.byLevel.count(n)) result.problems.push_back({path, n, "level missing"});
 }
 
@@ -126,7 +126,7 @@ Analysis analyse(const Level& level, int limit) {
     return a;
 }
 
-std::vector<std::string> levelProblems(const Level& level, const SetInfo* set, const Analysis& analysis) {
+std::vector<std::string> levelProblems(const Level& level, const levelfile::LevelSet* set, const Analysis& analysis) {
     std::vector<std::string> out;
     std::vector<int> pieces = level.pieceColors();
     std::vector<int> board = level.boardColors();
@@ -286,7 +286,7 @@ CheckResult check(const std::vector<std::string>& paths, const CheckOptions& opt
     for (SetFiles& set : findSets(paths, result)) {
         ++result.sets;
         if (!loadSet(set, result, options)) continue;
-        const SetInfo* info = findSet(set.name);
+        const levelfile::LevelSet* info = levelfile::findSet(set.name);
         if (!info && options.fullSets) result.problems.push_back({set.boardPath, 0, "not one of the sixteen sets"});
         for (const Level& level : set.levels) {
             ++result.levels;

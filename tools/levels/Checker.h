@@ -8,9 +8,11 @@
 #include "levels/Level.h"
 #include "levels/Solver.h"
 
-namespace reeflevels {
+namespace levelfile {
+struct LevelSet;
+}
 
-struct SetInfo;
+namespace reeflevels {
 
 struct Problem {
     std::string file;
@@ -40,7 +42,7 @@ struct Analysis {
 Analysis analyse(const Level& level, int limit = 2);
 
 // What is wrong with one level beyond the readers' faults (set may be null: no range check).
-std::vector<std::string> levelProblems(const Level& level, const SetInfo* set, const Analysis& analysis);
+std::vector<std::string> levelProblems(const Level& level, const levelfile::LevelSet* set, const Analysis& analysis);
 
 // Both files of one set, parsed; the problems of reading them are added to result.
 struct SetFiles {

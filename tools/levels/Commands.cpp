@@ -7,12 +7,12 @@
 #include <fstream>
 
 #include "levels/LevelFiles.h"
+#include "levels/LevelSets.h"
 #include "levels/Tray.h"
 #include "tools/levels/Checker.h"
 #include "tools/levels/Effort.h"
 #include "tools/levels/Generator.h"
 #include "tools/levels/Pictures.h"
-#include "tools/levels/Sets.h"
 
 namespace reeflevels {
 namespace {
@@ -48,7 +48,7 @@ bool pictureArgs(const std::vector<std::string>& args, size_t count, std::vector
 bool loadNamedSet(const std::string& nameOrPath, const std::string& res, SetFiles& set) {
     std::error_code ec;
     std::string path = nameOrPath;
-    if (!std::filesystem::exists(path, ec) && findSet(nameOrPath)) path = res + "/xml/" + nameOrPath + ".xml";
+    if (!std::filesystem::exists(path, ec) && levelfile::findSet(nameOrPath)) path = res + "/xml/" + nameOrPath + ".xml";
     CheckResult r;
     auto sets = findSets({path}, r);
     bool ok = !sets.empty() && loadSet(sets[0], r, CheckOptions{false});
@@ -150,7 +150,7 @@ int runStats(const std::vector<std::string>& args, FILE* out) {
     std::stable_sort(sets.begin(), sets.end(), [](const SetFiles& a, const SetFiles& b) {
         auto rank = [](const std::string& n) {
             int i = 0;
-            for (const SetInfo& s : kSets) {
+            for (const levelfile::LevelSet& s : levelfile::kLevelSets) {
                 if (n == s.name) return i;
                 ++i;
             }
@@ -205,14 +205,14 @@ int runGenerate(const std::vector<std::string>& args, FILE* out) {
             return 2;
         }
     }
-    const SetInfo* set = findSet(name);
+    const levelfile::LevelSet* set = levelfile::findSet(name);
     if (!set) {
         std::fprintf(stderr, "generate: --set must name one of the sixteen sets\n");
         return 2;
     }
     if (seed < 0) seed = shippedSeed(*set);
     std::vector<Level> levels = generateSet(*set, static_cast<uint64_t>(seed));
-    if (levels.size() != kLevelsPerSet) {
+    if (levels.size() != levelfile::kLevelsPerSet) {
         std::fprintf(stderr, "generate: only %zu levels could be made for %s\n", levels.size(), set->name);
         return 1;
     }

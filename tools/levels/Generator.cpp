@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 
 #include "levels/Solver.h"
 #include "levels/Tray.h"
@@ -353,6 +354,7 @@ namespace {
 // level on the solver's scale, the average piece size, how often a board has fixed cells, and
 // how often each kind of outline is drawn.
 struct Profile {
+    const char* set;  // the name of its row in levelfile::kLevelSets
     double first, last;
     double sizeLo, sizeHi;
     double fixedChance;
@@ -360,25 +362,32 @@ struct Profile {
     uint64_t seed;
 };
 
-const Profile kProfiles[] = {
-    {2.0, 11.0, 3.0, 4.5, 0.0, {5, 5, 0, 1}, 7001},    // PRAWN
-    {5.0, 15.0, 3.5, 5.0, 0.0, {4, 4, 1, 2}, 7002},    // STARFISH
-    {6.0, 16.5, 4.0, 6.0, 0.0, {4, 3, 2, 2}, 7003},    // CORAL
-    {7.0, 17.0, 4.0, 6.5, 0.0, {3, 3, 2, 3}, 7004},    // OCTOPUS
-    {9.0, 20.0, 4.0, 6.0, 0.0, {3, 3, 2, 3}, 7005},    // JELLYFISH
-    {12.0, 24.0, 4.0, 6.0, 0.1, {3, 3, 2, 3}, 7006},   // OYSTER
-    {15.0, 28.0, 4.0, 6.0, 0.15, {3, 3, 2, 3}, 7007},  // SHELL_A
-    {19.0, 33.0, 4.0, 5.5, 0.15, {3, 3, 2, 3}, 7008},  // SHELL_B
-    {19.0, 35.5, 4.0, 6.0, 0.3, {3, 3, 2, 3}, 7009},   // CRAB
-    {20.0, 36.0, 4.0, 6.0, 0.35, {3, 3, 2, 3}, 7010},  // LOBSTER
-    {13.0, 21.0, 4.5, 6.5, 0.4, {2, 3, 2, 3}, 7011},   // SEA_SNAKE
-    {16.0, 25.5, 4.5, 6.5, 0.4, {2, 3, 2, 3}, 7012},   // SEAL
-    {13.0, 32.0, 4.5, 6.5, 0.45, {2, 3, 2, 3}, 7013},  // WALRUS
-    {14.0, 34.0, 4.5, 6.5, 0.5, {2, 3, 2, 3}, 7014},   // FUR_SEAL
-    {21.0, 31.0, 4.5, 6.0, 0.5, {2, 3, 2, 3}, 7015},   // SEA_OTTER
-    {25.0, 37.0, 4.5, 5.5, 0.5, {2, 3, 2, 3}, 7016},   // SEA_TURTLE
+constexpr Profile kProfiles[] = {
+    {"PRAWN", 2.0, 11.0, 3.0, 4.5, 0.0, {5, 5, 0, 1}, 7001},
+    {"STARFISH", 5.0, 15.0, 3.5, 5.0, 0.0, {4, 4, 1, 2}, 7002},
+    {"CORAL", 6.0, 16.5, 4.0, 6.0, 0.0, {4, 3, 2, 2}, 7003},
+    {"OCTOPUS", 7.0, 17.0, 4.0, 6.5, 0.0, {3, 3, 2, 3}, 7004},
+    {"JELLYFISH", 9.0, 20.0, 4.0, 6.0, 0.0, {3, 3, 2, 3}, 7005},
+    {"OYSTER", 12.0, 24.0, 4.0, 6.0, 0.1, {3, 3, 2, 3}, 7006},
+    {"SHELL_A", 15.0, 28.0, 4.0, 6.0, 0.15, {3, 3, 2, 3}, 7007},
+    {"SHELL_B", 19.0, 33.0, 4.0, 5.5, 0.15, {3, 3, 2, 3}, 7008},
+    {"CRAB", 19.0, 35.5, 4.0, 6.0, 0.3, {3, 3, 2, 3}, 7009},
+    {"LOBSTER", 20.0, 36.0, 4.0, 6.0, 0.35, {3, 3, 2, 3}, 7010},
+    {"SEA_SNAKE", 13.0, 21.0, 4.5, 6.5, 0.4, {2, 3, 2, 3}, 7011},
+    {"SEAL", 16.0, 25.5, 4.5, 6.5, 0.4, {2, 3, 2, 3}, 7012},
+    {"WALRUS", 13.0, 32.0, 4.5, 6.5, 0.45, {2, 3, 2, 3}, 7013},
+    {"FUR_SEAL", 14.0, 34.0, 4.5, 6.5, 0.5, {2, 3, 2, 3}, 7014},
+    {"SEA_OTTER", 21.0, 31.0, 4.5, 6.0, 0.5, {2, 3, 2, 3}, 7015},
+    {"SEA_TURTLE", 25.0, 37.0, 4.5, 5.5, 0.5, {2, 3, 2, 3}, 7016},
 };
-static_assert(std::size(kProfiles) == std::size(kSets));
+// One profile for each set of the table, in its order.
+constexpr bool profilesFollowTheSets() {
+    if (std::size(kProfiles) != levelfile::kLevelSets.size()) return false;
+    for (size_t i = 0; i < std::size(kProfiles); ++i)
+        if (std::string_view(kProfiles[i].set) != levelfile::kLevelSets[i].name) return false;
+    return true;
+}
+static_assert(profilesFollowTheSets());
 
 constexpr int kMinPieceSize = 3;
 constexpr int kMaxPieceSize = 8;
@@ -387,7 +396,9 @@ constexpr int kMaxFreeCells = 56;  // free cells of a board, well inside the 7 Ã
 // Every piece count of a set's range appears at least this often among its levels.
 constexpr int kMinPerCount = 2;
 
-const Profile& profileOf(const SetInfo& set) { return kProfiles[&set - kSets]; }
+const Profile& profileOf(const levelfile::LevelSet& set) {
+    return kProfiles[static_cast<size_t>(&set - levelfile::kLevelSets.data())];
+}
 
 struct Candidate {
     Level level;
@@ -421,7 +432,7 @@ uint64_t fixedCellsFor(uint64_t outline, uint64_t preferred, Rng& rng) {
     return fixed;
 }
 
-bool makeCandidate(const SetInfo& set, int pieces, Outline kind, double size, bool fixed, Rng& rng, Candidate& out) {
+bool makeCandidate(const levelfile::LevelSet& set, int pieces, Outline kind, double size, bool fixed, Rng& rng, Candidate& out) {
     int freeCells = std::clamp(static_cast<int>(std::lround(pieces * size)), pieces * kMinPieceSize, kMaxFreeCells);
     uint64_t outline = makeOutline(kind, freeCells, rng);
     // Pleasing outlines only: no stringy remains.
@@ -483,7 +494,7 @@ Outline drawOutline(const Profile& p, Rng& rng) {
 
 // The first level of the first set teaches the game: three small pieces on a small, symmetric
 // board, each placement following from the one before.
-Candidate tutorial(const SetInfo& set, Rng& rng) {
+Candidate tutorial(const levelfile::LevelSet& set, Rng& rng) {
     Candidate best;
     double bestScore = 1e9;
     for (int attempt = 0; attempt < 400; ++attempt) {
@@ -513,7 +524,7 @@ double largestMeanPieceSize(int pieces) {
 }
 
 // Unique candidate levels drawn from the set's profile, up to poolSize of them.
-std::vector<Candidate> candidatePool(const SetInfo& set, const Profile& profile, int poolSize, Rng& rng) {
+std::vector<Candidate> candidatePool(const levelfile::LevelSet& set, const Profile& profile, int poolSize, Rng& rng) {
     std::vector<Candidate> pool;
     std::vector<std::string> keys;
     for (int attempt = 0; attempt < poolSize * kAttemptsPerCandidate && static_cast<int>(pool.size()) < poolSize; ++attempt) {
@@ -536,8 +547,8 @@ std::vector<Candidate> candidatePool(const SetInfo& set, const Profile& profile,
 // after those already chosen takes the pool's closest one left.
 void pickByDifficulty(const Profile& profile, const std::vector<Candidate>& pool, std::vector<bool>& used,
                       std::vector<Candidate>& chosen) {
-    for (int k = static_cast<int>(chosen.size()); k < kLevelsPerSet; ++k) {
-        double target = profile.first + (profile.last - profile.first) * k / (kLevelsPerSet - 1);
+    for (int k = static_cast<int>(chosen.size()); k < levelfile::kLevelsPerSet; ++k) {
+        double target = profile.first + (profile.last - profile.first) * k / (levelfile::kLevelsPerSet - 1);
         int best = -1;
         for (size_t i = 0; i < pool.size(); ++i)
             if (!used[i] && (best < 0 || std::abs(pool[i].difficulty - target) <
@@ -552,7 +563,7 @@ void pickByDifficulty(const Profile& profile, const std::vector<Candidate>& pool
 // Every piece count the set's range names appears a few times: a missing count takes the
 // pool's level of that count nearest to the set's band, in place of the chosen level closest
 // to it in difficulty whose count is plentiful. The first `kept` chosen levels stay.
-void coverPieceCounts(const SetInfo& set, const Profile& profile, const std::vector<Candidate>& pool,
+void coverPieceCounts(const levelfile::LevelSet& set, const Profile& profile, const std::vector<Candidate>& pool,
                       std::vector<bool>& used, std::vector<Candidate>& chosen, size_t kept) {
     auto countOf = [&](int pieces) {
         return static_cast<int>(std::count_if(chosen.begin(), chosen.end(), [&](const Candidate& c) { return c.pieces == pieces; }));
@@ -593,14 +604,14 @@ std::vector<Level> numbered(std::vector<Candidate>& chosen) {
 
 }  // namespace
 
-uint64_t shippedSeed(const SetInfo& set) { return profileOf(set).seed; }
+uint64_t shippedSeed(const levelfile::LevelSet& set) { return profileOf(set).seed; }
 
-std::vector<Level> generateSet(const SetInfo& set, uint64_t seed, int poolSize) {
+std::vector<Level> generateSet(const levelfile::LevelSet& set, uint64_t seed, int poolSize) {
     const Profile& profile = profileOf(set);
     Rng rng(seed);
     std::vector<Candidate> pool = candidatePool(set, profile, poolSize, rng);
     std::vector<Candidate> chosen;
-    bool teaches = &set == &kSets[0];
+    bool teaches = &set == &levelfile::kLevelSets[0];
     if (teaches) chosen.push_back(tutorial(set, rng));
     size_t kept = chosen.size();  // the tutorial stays first
     std::vector<bool> used(pool.size());

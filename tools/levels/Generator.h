@@ -1,4 +1,4 @@
-// Makes a set's 80 levels: board outlines within 7 × 9, cut into connected pieces of distinct
+// Makes a set's levels (levelfile::kLevelsPerSet): board outlines within 7 × 9, cut into connected pieces of distinct
 // shapes, kept only when the solution is unique, laid out in the tray, picked by the
 // solver's figure and numbered by rising effort (Effort.h). Everything is drawn from one seeded
 // generator: the same seed gives the same files.
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "levels/Level.h"
-#include "tools/levels/Sets.h"
+#include "levels/LevelSets.h"
 
 namespace reeflevels {
 
@@ -28,10 +28,10 @@ std::vector<uint64_t> partition(uint64_t cells, int pieces, int minSize, int max
 // laid out; false when the tray does not fit.
 bool buildLevel(Level& level, uint64_t fixedCells, const std::vector<uint64_t>& pieces, Rng& rng);
 
-// The 80 levels are picked from a pool of unique candidate levels; the shipped files use the
+// The levels are picked from a pool of unique candidate levels; the shipped files use the
 // default pool size.
 inline constexpr int kPoolSize = 1500;
-std::vector<Level> generateSet(const SetInfo& set, uint64_t seed, int poolSize = kPoolSize);
-uint64_t shippedSeed(const SetInfo& set);
+std::vector<Level> generateSet(const levelfile::LevelSet& set, uint64_t seed, int poolSize = kPoolSize);
+uint64_t shippedSeed(const levelfile::LevelSet& set);
 
 }  // namespace reeflevels

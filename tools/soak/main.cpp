@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AssetTables.h"
 #include "app/StoredKeys.h"
 #include "app/automation/BoardSolver.h"
 #include "engine/base/Files.h"
@@ -28,6 +27,7 @@
 #include "puzzle/BlockGame.h"
 #include "puzzle/GameScene.h"
 #include "levels/LevelFiles.h"
+#include "levels/LevelSets.h"
 #include "rewards/GetRewardLayer.h"
 #include "selection/OverScene.h"
 
@@ -58,7 +58,7 @@ double residentMegabytes() {
 GameScene* open(const std::string& set, int level) {
     auto lv = levelfile::openLevel(set, level);
     if (!lv) return nullptr;
-    Stage::instance().replaceScene(GameScene::createScene(level, lv.board, lv.pieces, set, false, ""));
+    Stage::instance().replaceScene(GameScene::createScene({set, level, lv}));
     frames(30);
     return GameScene::shown();
 }
@@ -99,7 +99,7 @@ bool storedExactly(const std::string& dir, const Progress& p) {
     if (!store.open(dir)) return false;
     int stars = 0;
     for (size_t i = 0; i < p.sets.size(); ++i) {
-        int expected = i < p.set ? 80 : i == p.set ? p.done : 0;
+        int expected = i < p.set ? levelfile::kLevelsPerSet : i == p.set ? p.done : 0;
         if (store.getInt(p.sets[i], 0) != expected) return false;
         stars += expected;
     }
@@ -131,8 +131,7 @@ int main(int argc, char** argv) {
     saved::set(keys::firstTime, false);
 
     Progress p;
-    p.sets.assign(basicSetNames.begin(), basicSetNames.end());
-    p.sets.insert(p.sets.end(), hardSetNames.begin(), hardSetNames.end());
+    for (const levelfile::LevelSet& set : levelfile::kLevelSets) p.sets.emplace_back(set.name);
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto interval = std::chrono::minutes(1);
