@@ -1,6 +1,6 @@
 #include "app/MissionBanner.h"
 
-#include "app/MyUtils.h"
+#include "app/TextTable.h"
 #include "engine/action/Actions.h"
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Stage.h"
@@ -19,7 +19,7 @@ void MissionBanner::showMissionComplete(Node* host, const std::string& id, int z
                                   Node* banner = root->findByName("blueMission_1");
                                   if (!banner) return;
                                   if (auto* name = dynamic_cast<Text*>(banner->findByName("acheivementName")))
-                                      name->setString(MyUtils::getChinese("Achievement.xml", id));
+                                      name->setString(texttable::get("Achievement.xml", id));
                                   Size v = Stage::instance().getVisibleSize();
                                   float h = banner->getContentSize().height;
                                   banner->setPosition(v.width / 2, v.height + h / 2 + 20);

@@ -4,7 +4,7 @@
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/DailyPuzzles.h"
-#include "app/MyUtils.h"
+#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
@@ -259,7 +259,7 @@ void StartScene::hasURLCallBack(const std::string& path) {
     banner->setAnchorPoint({0, 0.5f});
     banner->setPosition(b.width + 6, b.height * 0.75f);
     m_iconButton->addChild(banner);
-    Text* words = Text::create(MyUtils::getChinese("UI.xml", "maybeLike"), "CSBs/jianti.TTF", 30);
+    Text* words = Text::create(texttable::get("UI.xml", "maybeLike"), "CSBs/jianti.TTF", 30);
     words->enableOutline({114, 60, 73, 255}, 3);
     Size r = banner->getContentSize();
     words->setPosition(r.width / 2, r.height / 2 + 1);

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "app/AudioPlayer.h"
-#include "app/MyUtils.h"
 #include "app/TopDialog.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -152,7 +151,7 @@ void onRelease(Widget* button, std::function<void()> action, float scale) {
     if (!button) return;
     button->setMinimumTouchSize({kFingerPoints, kFingerPoints});
     button->addTouchEventListener([action = std::move(action), scale](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, scale);
+        pressFeedback(sender, phase, scale);
         if (phase == TouchPhase::ended && action) action();
     });
 }
@@ -161,7 +160,7 @@ void onRelease(Widget* button, std::function<void(Widget*)> action, float scale)
     if (!button) return;
     button->setMinimumTouchSize({kFingerPoints, kFingerPoints});
     button->addTouchEventListener([action = std::move(action), scale](Widget* sender, TouchPhase phase) {
-        MyUtils::TouchCallBack(sender, phase, scale);
+        pressFeedback(sender, phase, scale);
         if (phase == TouchPhase::ended && action) action(sender);
     });
 }

@@ -12,6 +12,7 @@
 namespace eng {
 class Timeline;
 class Widget;
+enum class TouchPhase;
 }  // namespace eng
 
 namespace kit {
@@ -79,6 +80,10 @@ void onBackKey(eng::Node* screen, std::function<void()> ownBack);
 // A fingertip on the smallest phone: 44 CSS pixels of a 360-wide screen, which shows 800
 // points. Every button takes touches on at least this square, whatever its picture's size.
 inline constexpr float kFingerPoints = 98;
+
+// A button's press feedback in one touch phase: it dips and sparkles with a click on `began` and
+// stands again at `baseScale` when the touch ends or is cancelled.
+void pressFeedback(eng::Node* target, eng::TouchPhase phase, float baseScale);
 
 // The press feedback on every phase, and `action` when a touch ends on the button, which
 // takes touches on at least kFingerPoints square. `scale` is the button's standing scale.

@@ -5,7 +5,7 @@
 
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
-#include "app/MyUtils.h"
+#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/VideoOffer.h"
@@ -176,8 +176,8 @@ void GameScene::LoadCsdFile(const std::string& setName) {
     attachButton("Button_2_0_2", &GameScene::onSettings);
     attachButton("Button_2_0_4", &GameScene::onRestart);
 
-    std::string title = m_isDaily ? MyUtils::getChinese("UI.xml", setName)
-                                  : MyUtils::getChinese("UI.xml", "Level") + number(m_level);
+    std::string title = m_isDaily ? texttable::get("UI.xml", setName)
+                                  : texttable::get("UI.xml", "Level") + number(m_level);
     Text* label = Text::create(title, "CSBs/jianti.TTF", 36);
     label->enableOutline({29, 88, 120, 255}, 3);  // sea blue: reads over the bright water near the surface
     label->enableShadow({11, 42, 68, 255}, {2, -2});

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/AudioPlayer.h"
-#include "app/MyUtils.h"
+#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/ZOrder.h"
@@ -142,8 +142,8 @@ void AchievementScene::addRow(int i) {
     gift->setPosition(390, 75);
     row->addChild(gift);
 
-    row->addChild(rowText(MyUtils::getChinese(kTexts, id), 48, {29, 88, 120, 255}, {200, 88}));
-    row->addChild(rowText(MyUtils::getChinese(kTexts, achievements::requirementKey(i)), 30, {42, 79, 78, 255}, {200, 36}));
+    row->addChild(rowText(texttable::get(kTexts, id), 48, {29, 88, 120, 255}, {200, 88}));
+    row->addChild(rowText(texttable::get(kTexts, achievements::requirementKey(i)), 30, {42, 79, 78, 255}, {200, 36}));
 
     if (state == achievements::reached) {
         Sprite* dot = Sprite::create("tishiRed.png");

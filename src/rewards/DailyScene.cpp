@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/CommonTool.h"
-#include "app/MyUtils.h"
+#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/ZOrder.h"
@@ -107,7 +107,7 @@ void DailyScene::layOutDays() {
             }
         }
         if (label) label->loadTexture(picture("Day" + std::to_string(i + 1) + ".png"));
-        showWords(label, MyUtils::getChinese("UI.xml", "Day") + std::to_string(i + 1), kTagEdge);
+        showWords(label, texttable::get("UI.xml", "Day") + std::to_string(i + 1), kTagEdge);
         box->loadTexture(picture("dailyBlue.png"));
 
         if (i < m_dayIndex) {
@@ -117,9 +117,9 @@ void DailyScene::layOutDays() {
         } else if (i == m_dayIndex && open) {
             box->loadTexture(picture("dailyyellow.png"));
             if (label) label->loadTexture(picture("Today.png"));
-            showWords(label, MyUtils::getChinese("UI.xml", "Today"), kTodayEdge);
+            showWords(label, texttable::get("UI.xml", "Today"), kTodayEdge);
             showPicture(sign, picture("dailyOK.png"));
-            showWords(sign, MyUtils::getChinese("UI.xml", "Sign"), kSignEdge);
+            showWords(sign, texttable::get("UI.xml", "Sign"), kSignEdge);
             kit::onRelease(sign, [this, i] { signIn(i); });
         } else if (i == m_dayIndex) {
             // Signed today already: the index points at tomorrow, so today is the box before.
@@ -127,12 +127,12 @@ void DailyScene::layOutDays() {
                 if (Picture* today = dayBox(i - 1)) today->loadTexture(picture("dailyyellow.png"));
                 if (Picture* todayLabel = dayLabel(i - 1)) {
                     todayLabel->loadTexture(picture("Today.png"));
-                    showWords(todayLabel, MyUtils::getChinese("UI.xml", "Today"), kTodayEdge);
+                    showWords(todayLabel, texttable::get("UI.xml", "Today"), kTodayEdge);
                 }
             }
         } else {
             showPicture(sign, picture("dailyOKG.png"));
-            showWords(sign, MyUtils::getChinese("UI.xml", "Sign"), kLaterEdge);
+            showWords(sign, texttable::get("UI.xml", "Sign"), kLaterEdge);
         }
         // Only today's sign acts; the others are pictures that must not take a finger meant for it.
         if (sign && !(i == m_dayIndex && open)) sign->setTouchEnabled(false);

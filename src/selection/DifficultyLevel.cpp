@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/MyUtils.h"
+#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "engine/base/Log.h"
@@ -80,7 +80,7 @@ void DifficultyLevel::initUi() {
     Size v = Stage::instance().getVisibleSize();
     float k = v.height / 1280;
 
-    m_title = Text::create(MyUtils::getChinese("UI.xml", m_setName), "CSBs/jianti.TTF", 72);
+    m_title = Text::create(texttable::get("UI.xml", m_setName), "CSBs/jianti.TTF", 72);
     m_title->enableOutline({29, 88, 120, 255}, 4);  // dark enough for white to read over the bright water
     m_title->enableShadow({11, 42, 68, 255}, {2, -2});
     m_title->setPosition(v.width / 2, kit::topEdge() - 100);

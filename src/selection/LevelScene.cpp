@@ -4,7 +4,7 @@
 
 #include "app/Achievements.h"
 #include "app/AudioPlayer.h"
-#include "app/MyUtils.h"
+#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/ZOrder.h"
@@ -63,7 +63,7 @@ LevelScene* LevelScene::creatWithHard(bool hard) {
 bool LevelScene::initWithHard(bool hard) {
     if (!ParentScene::init()) return false;
     m_isHard = hard;
-    m_title = MyUtils::getChinese("UI.xml", hard ? "Difficult" : "Base");
+    m_title = texttable::get("UI.xml", hard ? "Difficult" : "Base");
     m_currentPage = 0;
     m_openGrid = nullptr;
     for (const levelfile::LevelSet* set : levelfile::setsOf(hard ? levelfile::Group::deep : levelfile::Group::easy)) {
@@ -186,12 +186,12 @@ void LevelScene::addSetButton(Node* page, int index, int slot, Size v) {
                         kit::topEdge() - k * (325 + 300 * static_cast<float>(slot / 2)));
     if (v.height < 1280) button->setScale(k);
 
-    Text* title = Text::create(MyUtils::getChinese("UI.xml", name), "CSBs/jianti.TTF", 36);
+    Text* title = Text::create(texttable::get("UI.xml", name), "CSBs/jianti.TTF", 36);
     title->setPosition(b.width / 2, b.height - 50);
     outline(title, 3);
     button->addChild(title);
 
-    std::string range = MyUtils::getChinese("UI.xml", "blockNum") + m_rangeLabels[static_cast<size_t>(index)];
+    std::string range = texttable::get("UI.xml", "blockNum") + m_rangeLabels[static_cast<size_t>(index)];
     Text* rangeLabel = Text::create(range, "CSBs/jianti.TTF", 32);
     rangeLabel->setPosition(b.width / 2, title->getPositionY() - 50);
     outline(rangeLabel, 3);

@@ -2,7 +2,7 @@
 
 #include "PlayScreenFixture.h"
 #include "app/Achievements.h"
-#include "app/MyUtils.h"
+#include "app/TextTable.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -34,7 +34,7 @@ class RewardLayer : public PlayScreenTest {
                 names.push_back(static_cast<Text*>(banner->findByName("acheivementName"))->getString());
         return names;
     }
-    static std::string title(const char* id) { return MyUtils::getChinese("Achievement.xml", id); }
+    static std::string title(const char* id) { return texttable::get("Achievement.xml", id); }
     GameScene* m_game = nullptr;
 };
 

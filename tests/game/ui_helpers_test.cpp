@@ -10,11 +10,13 @@
 #include "TempSettings.h"
 #include "app/AudioPlayer.h"
 #include "app/BaseLayer.h"
-#include "app/MyUtils.h"
+#include "app/TextTable.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/recording/RecordingAudio.h"
 #include "engine/base/Files.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/Listeners.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
@@ -59,7 +61,7 @@ TEST_F(UiHelpers, PressFeedbackSinksTintsSparklesAndClicks) {
     Sprite* button = Sprite::create();
     button->setContentSize({100, 60});
     scene->addChild(button);
-    MyUtils::TouchCallBack(button, TouchPhase::began, 2.0f);
+    kit::pressFeedback(button, TouchPhase::began, 2.0f);
     EXPECT_EQ(button->getColor(), (Color3B{250, 250, 255}));
     EXPECT_EQ(audio->effects(), std::vector<std::string>{"Audio/click.mp3"});
     int sparkles = 0;
@@ -71,7 +73,7 @@ TEST_F(UiHelpers, PressFeedbackSinksTintsSparklesAndClicks) {
     EXPECT_NEAR(button->getScale(), 0.92f * 2, 1e-4);
     frames(6);
     EXPECT_NEAR(button->getScale(), 0.85f * 2, 1e-4);  // stays pressed in
-    MyUtils::TouchCallBack(button, TouchPhase::ended, 2.0f);
+    kit::pressFeedback(button, TouchPhase::ended, 2.0f);
     EXPECT_FLOAT_EQ(button->getScale(), 2.0f);
     EXPECT_EQ(button->getColor(), Color3B::WHITE);
     frames(120);
@@ -82,9 +84,9 @@ TEST_F(UiHelpers, ACancelledPressBouncesBackAndSoundOffStaysSilent) {
     AudioPlayer::instance->setSoundOn(false);
     Sprite* button = Sprite::create();
     scene->addChild(button);
-    MyUtils::TouchCallBack(button, TouchPhase::began, 1.0f);
+    kit::pressFeedback(button, TouchPhase::began, 1.0f);
     frames(3);
-    MyUtils::TouchCallBack(button, TouchPhase::cancelled, 1.0f);
+    kit::pressFeedback(button, TouchPhase::cancelled, 1.0f);
     EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
     frames(6);
     EXPECT_NEAR(button->getScale(), 0.85f, 1e-4);
@@ -146,11 +148,11 @@ TEST_F(UiHelpers, TheModalLayerSwallowsTouchesBelowItButNotItsOwnWidgets) {
 }
 
 TEST_F(UiHelpers, TextLookupWithMissingFileOrKey) {
-    EXPECT_EQ(MyUtils::getChinese("UI.xml", "PRAWN"), "Prawn");
-    EXPECT_EQ(MyUtils::getChinese("UI.xml", "Level"), "Level ");
-    EXPECT_EQ(MyUtils::getChinese("UI.xml", "NoSuchKey"), "");
-    EXPECT_EQ(MyUtils::getChinese("NoSuchFile.xml", "PRAWN"), "");
-    EXPECT_EQ(MyUtils::getChinese("Achievement.xml", "REQUIREMENT43"), "Claim 32 achievements");
+    EXPECT_EQ(texttable::get("UI.xml", "PRAWN"), "Prawn");
+    EXPECT_EQ(texttable::get("UI.xml", "Level"), "Level ");
+    EXPECT_EQ(texttable::get("UI.xml", "NoSuchKey"), "");
+    EXPECT_EQ(texttable::get("NoSuchFile.xml", "PRAWN"), "");
+    EXPECT_EQ(texttable::get("Achievement.xml", "REQUIREMENT43"), "Claim 32 achievements");
 }
 
 TEST_F(UiHelpers, TextTablesAreReadOnceEachAndForgottenOnRequest) {
@@ -163,15 +165,15 @@ TEST_F(UiHelpers, TextTablesAreReadOnceEachAndForgottenOnRequest) {
     table("a", "one");
     table("b", "other root");
     Files::instance().setRoot((dir / "a").string());
-    EXPECT_EQ(MyUtils::getChinese("T.xml", "k"), "one");
+    EXPECT_EQ(texttable::get("T.xml", "k"), "one");
     table("a", "two");
-    EXPECT_EQ(MyUtils::getChinese("T.xml", "k"), "one") << "the table is not read again";
+    EXPECT_EQ(texttable::get("T.xml", "k"), "one") << "the table is not read again";
     Files::instance().setRoot((dir / "b").string());
-    EXPECT_EQ(MyUtils::getChinese("T.xml", "k"), "other root") << "another root, another table";
+    EXPECT_EQ(texttable::get("T.xml", "k"), "other root") << "another root, another table";
     Files::instance().setRoot((dir / "a").string());
-    MyUtils::forgetTextTables();
-    EXPECT_EQ(MyUtils::getChinese("T.xml", "k"), "two");
-    MyUtils::forgetTextTables();
+    texttable::forget();
+    EXPECT_EQ(texttable::get("T.xml", "k"), "two");
+    texttable::forget();
     fs::remove_all(dir);
 }
 

@@ -1,17 +1,14 @@
-#include "app/MyUtils.h"
-
-#include <map>
-#include <optional>
-
 #include "app/AudioPlayer.h"
 #include "engine/action/Actions.h"
-#include "engine/base/Files.h"
-#include "engine/base/PropertyList.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/fx/ParticleSystem.h"
+#include "kit/Kit.h"
 
 using namespace eng;
 
-void MyUtils::TouchCallBack(Node* target, TouchPhase phase, float s) {
+namespace kit {
+
+void pressFeedback(Node* target, TouchPhase phase, float s) {
     if (!target) return;
     switch (phase) {
         case TouchPhase::began: {
@@ -41,27 +38,4 @@ void MyUtils::TouchCallBack(Node* target, TouchPhase phase, float s) {
     }
 }
 
-namespace {
-
-// Parsed text tables by resolved path (a failed one is remembered as empty), so that a lookup
-// costs a search in the table and changing the resource root finds the other file.
-std::map<std::string, std::optional<PlistValue>>& textTables() {
-    static auto* tables = new std::map<std::string, std::optional<PlistValue>>();
-    return *tables;
-}
-
-}  // namespace
-
-std::string MyUtils::getChinese(const std::string& file, const std::string& key) {
-    std::string path = Files::instance().fullPath(file);
-    if (path.empty()) return {};
-    auto it = textTables().find(path);
-    if (it == textTables().end()) {
-        auto table = loadPlist(file);
-        if (table && !table->isDict()) table.reset();
-        it = textTables().emplace(path, std::move(table)).first;
-    }
-    return it->second ? (*it->second)[key].asString() : std::string();
-}
-
-void MyUtils::forgetTextTables() { textTables().clear(); }
+}  // namespace kit
