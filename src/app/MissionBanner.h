@@ -12,5 +12,11 @@ class MissionBanner {
  public:
     // Queues the banner for achievement `id` on `host`, after those queued before.
     void showMissionComplete(eng::Node* host, const std::string& id, int z = 100);
+    // Banners queued since the last restart of the queue.
+    int queued() const { return m_bannerCount; }
+    // The next banner slides in at once (a screen that shows again).
+    void restart() { m_bannerCount = 0; }
+
+ private:
     int m_bannerCount = 0;
 };

@@ -157,9 +157,8 @@ void showHintsReceived(Node* screen, int z, int count, HintSource source, bool g
 }
 
 void showStarsNeeded(Node* screen, int z, int missing, StarsPrompt buttons) {
-    const int mode = buttons == StarsPrompt::secondClose ? 1 : 0;
     openOver(screen, [=](Node* over) {
-        if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, mode)) over->addChild(prompt, z);
+        if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, buttons)) over->addChild(prompt, z);
     });
 }
 

@@ -73,7 +73,7 @@ AchievementScene::~AchievementScene() { log("~AchievementScene()"); }
 bool AchievementScene::init() {
     if (!ParentScene::init()) return false;
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedAchievement);
-    m_banners.m_bannerCount = 0;
+    m_banners.restart();
     return initUi();
 }
 

@@ -32,7 +32,7 @@ ProblemScene* ProblemScene::create() { return createNode<ProblemScene>(); }
 
 bool ProblemScene::init() {
     if (!ParentScene::init()) return false;
-    m_banners.m_bannerCount = 0;
+    m_banners.restart();
     return initUi();
 }
 

@@ -8,18 +8,18 @@
 
 using namespace eng;
 
-TiShiLayer* TiShiLayer::creatStarNumber(int number, int mode) {
-    return makeNode<TiShiLayer>([&](TiShiLayer* d) { return d->initStarNumber(number, mode); });
+TiShiLayer* TiShiLayer::creatStarNumber(int number, navigation::StarsPrompt buttons) {
+    return makeNode<TiShiLayer>([&](TiShiLayer* d) { return d->initStarNumber(number, buttons); });
 }
 
-bool TiShiLayer::initStarNumber(int number, int mode) {
+bool TiShiLayer::initStarNumber(int number, navigation::StarsPrompt buttons) {
     if (!BaseLayer::init()) return false;
     m_number = number;
-    initUi(mode);
+    initUi(buttons);
     return true;
 }
 
-void TiShiLayer::initUi(int mode) {
+void TiShiLayer::initUi(navigation::StarsPrompt buttons) {
     Node* root = hintdialog::addRoot(this, "CSBs/tishiScene.csb");
     if (!root) return;
     if (Timeline* timeline = SceneFile::loadTimeline("CSBs/tishiScene.csb")) root->runAction(timeline);
@@ -28,7 +28,7 @@ void TiShiLayer::initUi(int mode) {
     if (auto* label = kit::find<BitmapText>(panel, "BitmapFontLabel_17"))
         label->setString(std::to_string(m_number));
     if (auto* second = kit::find<Widget>(panel, "Button_6")) {
-        if (mode == 1) kit::onRelease(second, [this] { close(); });
+        if (buttons == navigation::StarsPrompt::secondClose) kit::onRelease(second, [this] { close(); });
         else second->setVisible(false);
     }
     kit::onRelease(kit::find<Widget>(panel, "Button_1"), [this] { close(); });

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "app/BaseLayer.h"
+#include "app/Navigation.h"
 
 class TiShiLayer : public BaseLayer {
  public:
-    // mode 1 shows a second close button; mode 0 hides it.
-    static TiShiLayer* creatStarNumber(int number, int mode);
-    bool initStarNumber(int number, int mode);
-    void initUi(int mode);
+    static TiShiLayer* creatStarNumber(int number, navigation::StarsPrompt buttons);
+    bool initStarNumber(int number, navigation::StarsPrompt buttons);
+    void initUi(navigation::StarsPrompt buttons);
     // The back key closes it as its buttons do.
     bool closeByBack() override;
 

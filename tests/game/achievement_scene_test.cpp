@@ -148,7 +148,7 @@ TEST_F(AchievementScreen, ClaimingGrantsAHintAndCountsTowardsTheQuests) {
 
     // QUEST_I reached: its banner is queued and its bar is full; QUEST_II's bar is measured against 15.
     EXPECT_EQ(achievements::state("QUEST_I"), achievements::reached);
-    EXPECT_EQ(s->banners().m_bannerCount, 1);
+    EXPECT_EQ(s->banners().queued(), 1);
     EXPECT_FLOAT_EQ(barOf(row(s, "QUEST_I"))->getPercentage(), 100);
     EXPECT_FLOAT_EQ(barOf(row(s, "QUEST_II"))->getPercentage(), 66);
     EXPECT_EQ(s->header()->getString(), "10/43");

@@ -110,7 +110,7 @@ TEST_F(Completion, TheFifthDailyPuzzleMakesASailor) {
         game->toOverScene();
         if (day == 5) {
             EXPECT_EQ(achievements::state("SAILOR"), achievements::reached);
-            EXPECT_EQ(static_cast<ProblemScene*>(running())->banners().m_bannerCount, 1);
+            EXPECT_EQ(static_cast<ProblemScene*>(running())->banners().queued(), 1);
         }
     }
     EXPECT_EQ(achievements::counter("SAILOR"), 5);

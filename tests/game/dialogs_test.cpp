@@ -90,7 +90,7 @@ TEST_F(Dialogs, ThePanelFitsTheWindowShape) {
 }
 
 TEST_F(Dialogs, TheStarsPromptInModeZeroHasOneCloseButton) {
-    TiShiLayer* prompt = TiShiLayer::creatStarNumber(12, 0);
+    TiShiLayer* prompt = TiShiLayer::creatStarNumber(12, navigation::StarsPrompt::closeOnly);
     running()->addChild(prompt);
     EXPECT_FALSE(panelOf(prompt)->findByName("Button_6")->isVisible());
     EXPECT_EQ(static_cast<BitmapText*>(panelOf(prompt)->findByName("BitmapFontLabel_17"))->getString(), "12");

@@ -150,14 +150,14 @@ TEST_F(Results, AnnouncesAStarAchievementReachedExactlyOnce) {
     saved::setInt("StarNumber", 240);
     OverScene* first = results();
     EXPECT_EQ(achievements::state("UNLOCK_NORMAL"), achievements::reached);
-    EXPECT_EQ(first->banners().m_bannerCount, 1);
+    EXPECT_EQ(first->banners().queued(), 1);
     frames(2);
     int bannerRoots = 0;
     for (Node* c : first->getChildren()) bannerRoots += c->getLocalZOrder() == 99999 && c->findByName("blueMission_1");
     EXPECT_EQ(bannerRoots, 1);
 
     OverScene* again = results();
-    EXPECT_EQ(again->banners().m_bannerCount, 0);
+    EXPECT_EQ(again->banners().queued(), 0);
     EXPECT_EQ(achievements::state("SEA_MISSION_1"), achievements::open);  // 240 is not 80
 }
 
@@ -294,7 +294,7 @@ TEST_F(Results, WithoutItsSceneFileTheWinIsStillCountedAndAnnounced) {
     EXPECT_TRUE(logsink::contains("CSBs/OverScene.csb"));
     EXPECT_EQ(saved::getInt("WinNum", -1), 4);
     EXPECT_EQ(achievements::state("UNLOCK_EASY"), achievements::reached);
-    EXPECT_EQ(layer->banners().m_bannerCount, 1);
+    EXPECT_EQ(layer->banners().queued(), 1);
     frames(2);
 }
 

@@ -63,7 +63,7 @@ TEST_F(RewardLayer, BannersFollowInRuleOrderTwoSecondsApart) {
     for (const char* id : achievements::starNames) saved::setInt(keys::achievementProgressKey(id), 79);
     GetRewardLayer* layer = rescue("CRAB");
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->banners().m_bannerCount, 3);
+    EXPECT_EQ(layer->banners().queued(), 3);
     frames(1);
     EXPECT_EQ(bannerNames(layer), (std::vector<std::string>{title("CRAB")}));
     frames(118);
