@@ -33,7 +33,7 @@ std::string resourcesBesideProgram() {
     return ec ? std::string("res") : (exe.parent_path() / "res").string();
 }
 
-eng::Scene* openLevel(const CommandLine::LevelRef& ref) {
+eng::Scene* openLevel(const CommandLine::SetLevel& ref) {
     levelfile::LevelRef level = levelfile::refTo(ref.set, ref.level);
     if (!level) {
         eng::log("cannot open level %s:%d", ref.set.c_str(), ref.level);

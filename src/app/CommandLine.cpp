@@ -50,7 +50,7 @@ bool parseDate(const char* text, CommandLine::Date& out) {
     return true;
 }
 
-bool parseLevel(const char* text, CommandLine::LevelRef& out) {
+bool parseLevel(const char* text, CommandLine::SetLevel& out) {
     const char* colon = std::strrchr(text, ':');
     if (!colon || colon == text) return false;
     long long n = 0;
@@ -108,7 +108,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             else c.today = d;
         } else if (arg == "--play-level") {
             const char* v = value();
-            LevelRef l;
+            SetLevel l;
             if (!v || !parseLevel(v, l)) c.error = "--play-level needs SET:N, for example PRAWN:1";
             else c.playLevel = l;
         } else {

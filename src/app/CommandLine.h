@@ -10,7 +10,7 @@ struct CommandLine {
     struct Date {
         int year = 0, month = 0, day = 0;
     };
-    struct LevelRef {
+    struct SetLevel {  // --play-level SET:N
         std::string set;
         int level = 0;
     };
@@ -26,7 +26,7 @@ struct CommandLine {
     std::string script;               // automation script to run
     std::optional<unsigned> seed;     // seeds the platform's random generator
     std::optional<Date> today;        // fixes the local date
-    std::optional<LevelRef> playLevel;
+    std::optional<SetLevel> playLevel;
     bool help = false;
     std::string error;                // set when the arguments cannot be used
 
