@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
+#include "app/RandomStreams.h"
 #include "app/StoredKeys.h"
 #include "platform/SDKUtil.h"
 
@@ -137,7 +137,7 @@ Rescue recordRescue(const std::string& setName) {
     out.reached = rescue(setName);
     // The rescue's star can be the 80th (the first set finished): it opens the deep group as any 80th star does.
     if (saved::get(keys::starNumber) == 80) saved::set(keys::hasSenior, true);
-    out.hints = std::rand() % 4 + 2;
+    out.hints = randomStreams::below(randomStreams::Stream::rewards, 4) + 2;
     int stock = saved::get(keys::pointOut) + out.hints;
     saved::set(keys::pointOut, stock);
     SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "stage", "");

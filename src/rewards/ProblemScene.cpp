@@ -1,10 +1,9 @@
 #include "rewards/ProblemScene.h"
 
-#include <cstdlib>
-
 #include "app/AudioPlayer.h"
 #include "app/CommonTool.h"
 #include "app/Navigation.h"
+#include "app/RandomStreams.h"
 #include "app/StoredKeys.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -101,7 +100,7 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
 bool ProblemScene::startDaily(int k) {
     const auto at = static_cast<size_t>(k);
     const std::string name = problemNames[at];
-    const int level = std::rand() % 80 + 1;
+    const int level = randomStreams::below(randomStreams::Stream::daily, 80) + 1;
     // The level grid's reading: the last element with that number wins.
     levelfile::SetElements set = levelfile::openSet(problemSets[at]);
     const auto* board = set.board[static_cast<size_t>(level)];
