@@ -128,9 +128,9 @@ TEST_F(Nodes, NodesRemovedDuringTheDrawMoveTheRestUpUnderTheLoop) {
         drawn.push_back('b');
         b->removeFromParent();
     };
-    kids[3]->onDraw = [&drawn, a = kids[0]] {
+    kids[3]->onDraw = [&drawn, a = WeakPtr<Node>(kids[0])] {
         drawn.push_back('d');
-        a->removeFromParent();
+        if (a) a->removeFromParent();
     };
     QuadLog log;
     Stage::instance().setRenderer(&log);
