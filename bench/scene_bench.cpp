@@ -1,6 +1,7 @@
-// What a scene costs to build and to leave as it grows: nodes that each listen for touches and
-// run a scheduled callback, then the stage reset that drops them all; scheduling many callbacks;
-// removing children one by one. Each should grow with n, not n²: compare the per-node times.
+// What a scene costs to leave as it grows: nodes that each listen for touches and run a
+// scheduled callback, dropped by a scene change or by the stage reset; scheduling many callbacks;
+// removing children one by one. Each should grow with n, not n²: the per-node times at 1k, 10k
+// and 100k nodes should stay about the same.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -41,6 +42,24 @@ void leaveAListeningScene(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The new scene comes in and the frame after it releases the old one.
+void changeFromAListeningScene(benchmark::State& state) {
+    eng::logsink::setEcho(false);
+    eng::Stage& stage = eng::Stage::instance();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        buildListeningScene(n);
+        eng::Scene* next = eng::Scene::create();
+        state.ResumeTiming();
+        stage.replaceScene(next);
+        stage.step(1.0f / 60);
+    }
+    stage.reset();
+    state.counters["ns a node"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void scheduleCallbacks(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<int> targets(static_cast<size_t>(n));
@@ -75,9 +94,15 @@ void removeChildrenOneByOne(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void growing(benchmark::internal::Benchmark* b) {
+    for (int n : {1000, 10000, 100000}) b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
 }  // namespace
 
-BENCHMARK(leaveAListeningScene)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(scheduleCallbacks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(removeChildrenOneByOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(changeFromAListeningScene)->Apply(growing);
+BENCHMARK(leaveAListeningScene)->Apply(growing);
+BENCHMARK(scheduleCallbacks)->Apply(growing);
+BENCHMARK(removeChildrenOneByOne)->Apply(growing);
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include "app/ErrorScene.h"
 #include "app/GameName.h"
 #include "app/Navigation.h"
+#include "app/RandomStreams.h"
 #include "app/automation/ScriptRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "reefwright: --today: no such date\n");
         return 2;
     }
-    if (cl.seed) std::srand(*cl.seed);
+    randomStreams::seed(cl.seed ? *cl.seed : randomStreams::clockSeed());
     const std::string res = cl.resDir.empty() ? resourcesBesideProgram() : cl.resDir;
     if (std::string problem = CommandLine::resourceTreeProblem(res); !problem.empty()) {
         std::fprintf(stderr, "reefwright: %s %s: %s\n", cl.resDir.empty() ? "resource tree" : "--res", res.c_str(),

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace eng {
 namespace {
@@ -35,6 +37,46 @@ class PosixFileSystem final : public FileSystem {
 FileSystem& FileSystem::posix() {
     static PosixFileSystem files;
     return files;
+}
+
+bool writeAll(FileSystem& files, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = files.write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool replaceFile(const std::string& path, std::string_view bytes, std::string& why, FileSystem& files) {
+    const std::string temp = path + ".tmp";
+    int fd = files.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(files, fd, bytes) && files.fsync(fd) == 0;
+    if (!ok) why = std::strerror(errno);
+    if (files.close(fd) != 0 && ok) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (ok && files.rename(temp, path) != 0) {
+        why = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The new file is in place whatever this gives; only a power loss could still undo it.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    files.syncFolder(folder.empty() ? "." : folder);
+    return true;
 }
 
 }  // namespace eng

@@ -30,19 +30,6 @@ constexpr size_t kMaxFileBytes = size_t{8} << 20;
 
 std::string errnoText() { return std::strerror(errno); }
 
-bool writeAll(FileSystem& files, int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = files.write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 // Closes fd keeping the errno of the failure that made us give it up.
 void closeKeepingErrno(FileSystem& files, int fd) {
     int saved = errno;

@@ -23,6 +23,7 @@ Node::~Node() {
     stage.nodeCleaned(this);
     stage.scheduler().unscheduleAll(this);
     for (Node* child : m_children) {
+        if (!child) continue;
         child->m_parent = nullptr;
         child->release();
     }
@@ -31,10 +32,23 @@ Node::~Node() {
 // --- Hierarchy
 
 void Node::insertChild(Node* child, int z) {
+    closeGaps();
     child->m_localZOrder = z;
     auto at = std::upper_bound(m_children.begin(), m_children.end(), z,
                                [](int zz, const Node* n) { return zz < n->m_localZOrder; });
+    const auto slot = static_cast<size_t>(at - m_children.begin());
     m_children.insert(at, child);
+    numberChildrenFrom(slot);
+}
+
+void Node::numberChildrenFrom(size_t first) const {
+    for (size_t i = first; i < m_children.size(); ++i) m_children[i]->m_slot = static_cast<uint32_t>(i);
+}
+
+void Node::closeGapsNow() const {
+    std::erase(m_children, nullptr);
+    m_gaps = 0;
+    numberChildrenFrom(0);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -54,18 +68,21 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 Node* Node::getChildByTag(int tag) const {
+    closeGaps();
     for (Node* c : m_children)
         if (c->m_tag == tag) return c;
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
+    closeGaps();
     for (Node* c : m_children)
         if (c->m_name == name) return c;
     return nullptr;
 }
 
 Node* Node::findByName(const std::string& name) const {
+    closeGaps();
     for (Node* c : m_children) {
         if (c->m_name == name) return c;
         if (Node* deeper = c->findByName(name)) return deeper;
@@ -74,9 +91,13 @@ Node* Node::findByName(const std::string& name) const {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
-    m_children.erase(it);
+    if (child->m_slot + 1 < m_children.size()) {
+        m_children[child->m_slot] = nullptr;
+        ++m_gaps;
+    } else {
+        m_children.pop_back();
+        for (; !m_children.empty() && !m_children.back(); --m_gaps) m_children.pop_back();
+    }
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     child->m_parent = nullptr;
@@ -95,14 +116,17 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
 
 void Node::removeAllChildren(bool cleanup) {
+    closeGaps();
     while (!m_children.empty()) detachChild(m_children.back(), cleanup);
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
-    m_children.erase(it);
+    if (!child || child->m_parent != this) return;
+    closeGaps();
+    const uint32_t from = child->m_slot;
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(from));
     insertChild(child, localZOrder);  // re-added last among equals
+    numberChildrenFrom(std::min(from, child->m_slot));
 }
 
 void Node::setLocalZOrder(int z) {
@@ -206,7 +230,7 @@ void Node::onEnter() {
     Stage& stage = Stage::instance();
     stage.scheduler().resumeTarget(this);
     stage.nodeResumed(this);
-    std::vector<Node*> children = m_children;
+    std::vector<Node*> children = getChildren();
     for (Node* c : children)
         if (c->m_parent == this && !c->m_running) c->onEnter();
 }
@@ -216,7 +240,7 @@ void Node::onExit() {
     Stage& stage = Stage::instance();
     stage.scheduler().pauseTarget(this);
     stage.nodePaused(this);
-    std::vector<Node*> children = m_children;
+    std::vector<Node*> children = getChildren();
     for (Node* c : children)
         if (c->m_parent == this && c->m_running) c->onExit();
 }
@@ -224,7 +248,7 @@ void Node::onExit() {
 void Node::cleanup() {
     Stage::instance().nodeCleaned(this);  // actions and listeners
     unscheduleAllCallbacks();
-    std::vector<Node*> children = m_children;
+    std::vector<Node*> children = getChildren();
     for (Node* c : children) c->cleanup();
 }
 
@@ -270,22 +294,32 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, bool parentIsI
     if (i < m_children.size()) visitChildrenFrom(i, renderer, world);
 }
 
-// Out of line: most nodes are leaves. Returns the first child in front of this node.
+// Out of line: most nodes are leaves (which never have gaps). Returns the first child in front
+// of this node. A child removed while the others are visited closes its gap at once: the rest
+// move up under the loop, as when a removal moved them itself.
 size_t Node::visitChildrenBehind(Renderer& renderer, const Affine& world) {
     const bool worldIsIdentity = world.isIdentity();
+    closeGaps();
     size_t i = 0;
-    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
+    for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i) {
         m_children[i]->visit(renderer, world, worldIsIdentity);
+        closeGaps();
+    }
     return i;
 }
 
 void Node::visitChildrenFrom(size_t i, Renderer& renderer, const Affine& world) {
     const bool worldIsIdentity = world.isIdentity();
-    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world, worldIsIdentity);
+    closeGaps();
+    for (; i < m_children.size(); ++i) {
+        m_children[i]->visit(renderer, world, worldIsIdentity);
+        closeGaps();
+    }
 }
 
 void Node::collectDrawOrder(std::vector<Node*>& out, bool visibleOnly) const {
     if (visibleOnly && !m_visible) return;
+    closeGaps();
     size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_localZOrder < 0; ++i)
         m_children[i]->collectDrawOrder(out, visibleOnly);

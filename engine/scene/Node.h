@@ -7,6 +7,7 @@
 // deferred until the callback has returned.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,8 +34,11 @@ class Node : public Ref {
     Node* getChildByName(const std::string& name) const;
     // Depth-first search of the whole subtree (this node excluded).
     Node* findByName(const std::string& name) const;
-    const std::vector<Node*>& getChildren() const { return m_children; }
-    size_t getChildrenCount() const { return m_children.size(); }
+    const std::vector<Node*>& getChildren() const {
+        closeGaps();
+        return m_children;
+    }
+    size_t getChildrenCount() const { return m_children.size() - m_gaps; }
     Node* getParent() const { return m_parent; }
     void removeFromParent(bool cleanup = true);
     void removeChild(Node* child, bool cleanup = true);
@@ -149,6 +153,13 @@ class Node : public Ref {
     void reshapeTransform() const;
     void placeTransform() const;
     void detachChild(Node* child, bool cleanup);
+    // A removed child leaves a gap that the next read of the children closes: removing many
+    // children one by one moves the rest once, not once for each.
+    void closeGaps() const {
+        if (m_gaps) closeGapsNow();
+    }
+    void closeGapsNow() const;
+    void numberChildrenFrom(size_t first) const;
 
     // What a frame reads of every node comes first: a few cache lines, not a scattered object.
     bool m_visible = true;
@@ -169,9 +180,11 @@ class Node : public Ref {
     Size m_size;
     mutable Affine m_transform;
     mutable Vec2 m_anchorShift;  // where the transform takes the anchor, before the move
+    mutable uint32_t m_slot = 0;  // where this node stands in its parent's children
     Node* m_parent = nullptr;
-    std::vector<Node*> m_children;  // retained
+    mutable std::vector<Node*> m_children;  // retained; null where a child left a gap, never last
     int m_tag = kInvalidTag;
+    mutable uint32_t m_gaps = 0;
     std::string m_name;
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/DailyPuzzles.h"
+#include "app/RandomStreams.h"
 #include "app/StoredKeys.h"
 #include "levels/LevelSets.h"
 #include "platform/SDKUtil.h"
@@ -165,7 +165,7 @@ Rescue recordRescue(const std::string& setName) {
     out.reached = rescue(setName);
     // The rescue's star can be the deep group's (the first set finished) as much as a level's.
     openDeepGroupOnItsStar();
-    out.hints = std::rand() % 4 + 2;
+    out.hints = randomStreams::below(randomStreams::Stream::rewards, 4) + 2;
     int stock = saved::get(keys::pointOut) + out.hints;
     saved::set(keys::pointOut, stock);
     SDKUtil::getInstance()->UMSaveProps("PointOut", stock, "stage", "");

@@ -1,8 +1,7 @@
 #include "app/AudioPlayer.h"
 
-#include <cstdlib>
-
 #include "app/Navigation.h"
+#include "app/RandomStreams.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Files.h"
@@ -69,7 +68,8 @@ void AudioPlayer::playGetAchievementSound() { effect("Audio/AchieveIn.mp3"); }
 void AudioPlayer::playFishGetBoxSound() { effect("Audio/FishGetBox.mp3"); }
 
 void AudioPlayer::playJellyFishSound() {
-    effect(std::rand() % 2 == 1 ? "Audio/jellyfish_help.mp3" : "Audio/jellyfish_hello.mp3");
+    const bool help = randomStreams::below(randomStreams::Stream::backdrop, 2) == 1;
+    effect(help ? "Audio/jellyfish_help.mp3" : "Audio/jellyfish_hello.mp3");
 }
 
 void playIfSoundOn(void (AudioPlayer::*play)()) {

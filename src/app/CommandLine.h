@@ -24,7 +24,7 @@ struct CommandLine {
     long frames = 0;                  // 0: until the window closes (or the script ends)
     std::string screenshot;           // PNG of the last frame, written at exit
     std::string script;               // automation script to run
-    std::optional<unsigned> seed;     // seeds the platform's random generator
+    std::optional<unsigned> seed;     // seeds the game's random streams
     std::optional<Date> today;        // fixes the local date
     std::optional<SetLevel> playLevel;
     bool help = false;

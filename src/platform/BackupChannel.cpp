@@ -2,16 +2,12 @@
 // the data folder, outside what the store manages), named on screen.
 #include "platform/BackupChannel.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
+#include "engine/base/FileSystem.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 
@@ -26,49 +22,13 @@ std::string backupPath() {
     return (parent / "reefwright-progress.dat").string();
 }
 
-// Writes `bytes` to `path` so that a kill leaves the old file or the new one: a synced
-// temporary beside it, renamed over it, and the folder synced.
-bool writeWhole(const std::string& path, const std::string& bytes, std::string& why) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    if (!ok) why = std::strerror(errno);
-    ::close(fd);
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        why = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    fs::path folder = fs::path(path).parent_path();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool hasCodeDialog() { return false; }
 
 std::string save(const std::string& file) {
     std::string path = backupPath(), why;
-    if (!writeWhole(path, file, why)) {
+    if (!eng::replaceFile(path, file, why)) {
         eng::log("backup: cannot write %s (%s)", path.c_str(), why.c_str());
         return "Cannot save to " + path + " (" + why + ").";
     }

@@ -1,10 +1,10 @@
 #include "rewards/GetRewardLayer.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/AudioPlayer.h"
 #include "app/Navigation.h"
+#include "app/RandomStreams.h"
 #include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/fx/Armature.h"
@@ -35,7 +35,7 @@ constexpr float kFishScale = 0.6f;
 constexpr float kChestOpening = 120;
 constexpr const char* kChest = "xiangzi";
 
-int randomBelow(int n) { return std::rand() % n; }
+int randomBelow(int n) { return randomStreams::below(randomStreams::Stream::backdrop, n); }
 
 Node* makeChest() {
     ArmatureDataManager& data = ArmatureDataManager::instance();

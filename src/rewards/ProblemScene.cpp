@@ -1,9 +1,8 @@
 #include "rewards/ProblemScene.h"
 
-#include <cstdlib>
-
 #include "app/CommonTool.h"
 #include "app/Navigation.h"
+#include "app/RandomStreams.h"
 #include "app/StoredKeys.h"
 #include "app/ZOrder.h"
 #include "engine/action/Actions.h"
@@ -87,7 +86,7 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
 
 bool ProblemScene::startDaily(int k) {
     const daily::Puzzle& puzzle = daily::kPuzzles[static_cast<size_t>(k)];
-    const int level = std::rand() % levelfile::kLevelsPerSet + 1;
+    const int level = randomStreams::below(randomStreams::Stream::daily, levelfile::kLevelsPerSet) + 1;
     // The level grid's reading: the last element with that number wins.
     levelfile::SetElements set = levelfile::openSet(puzzle.set);
     const auto* board = set.board[static_cast<size_t>(level)];

@@ -1,7 +1,6 @@
 #include "scenery/ParentScene.h"
 
-#include <cstdlib>
-
+#include "app/RandomStreams.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
@@ -11,7 +10,9 @@ using namespace eng;
 
 namespace {
 constexpr float kDesignHeight = 1280;
-}
+
+int drawBelow(int n) { return randomStreams::below(randomStreams::Stream::backdrop, n); }
+}  // namespace
 
 bool ParentScene::init() {
     if (!Layer::init()) return false;
@@ -55,27 +56,26 @@ void ParentScene::layOutBackdrop() {
 }
 
 void ParentScene::createFish(float) {
-    if (std::rand() % 100 < 51) return;
+    if (drawBelow(100) < 51) return;
     Size win = Stage::instance().getVisibleSize();
     Sprite* fish = nullptr;
-    if (std::rand() % 3 != 0) {
+    if (drawBelow(3) != 0) {
         fish = Sprite::create("fishFar.png");
     } else {
         fish = Sprite::create("fishClose.png");
         fish->setCascadeOpacityEnabled(true);
-        fish->setOpacity(static_cast<uint8_t>(50 + std::rand() % 100));
+        fish->setOpacity(static_cast<uint8_t>(50 + drawBelow(100)));
     }
-    int d = std::rand() % 15;
-    int r1 = std::rand();
-    int r2 = std::rand();
+    int d = drawBelow(15);
+    bool leftward = drawBelow(2) == 0;
     int half = static_cast<int>(win.height / 2);
-    float y = static_cast<float>(half > 0 ? r2 % half : 0);
+    float y = static_cast<float>(half > 0 ? drawBelow(half) : 0);
     addChild(fish, 10 + d);
     fish->setScale(static_cast<float>(d / 15.0 + 0.1));
     if (d >= 10) fish->setOpacity(200);
     float w = fish->getContentSize().width;
     float seconds = static_cast<float>(d + 2);
-    if (r1 % 2 == 0) {
+    if (leftward) {
         fish->setFlippedX(true);
         fish->setPosition(win.width + w, y);
         fish->runAction(sequence({moveTo(seconds, {-w, y}), removeSelf()}));

@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/Arrival.h"
 #include "app/GameName.h"
+#include "app/RandomStreams.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/backend/Backend.h"
@@ -54,6 +55,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void reef_rest_arrived() { eng::LateFiles::insta
 extern "C" EMSCRIPTEN_KEEPALIVE void reef_save_before_leaving() { eng::SettingsStore::instance().flush(); }
 
 int main() {
+    randomStreams::seed(randomStreams::clockSeed());
     eng::Files::instance().setRoot("/res");
     eng::SettingsStore& settings = eng::SettingsStore::instance();
     settings.open("/data");

@@ -18,6 +18,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "tests/engine/FaultyFileSystem.h"
 #include "tests/engine/SettingsFolder.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,38 @@ TEST_F(PosixFiles, FailuresAnswerWithTheirErrno) {
     }
     EXPECT_EQ(readFile(plain), "x") << "the failed renames left it alone";
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// A whole file put in place: the new bytes once it succeeds; whatever step fails, the old file as
+// it was, no temporary left beside it and the reason of that step. Only the folder's sync may
+// fail after the rename, which has already put the new file in place.
+TEST_F(PosixFiles, AReplacedFileIsTheOldOrTheNewOneWhateverStepFails) {
+    using Op = FileSystem::Op;
+    const std::string path = (m_root / "backup.dat").string();
+    struct Case {
+        Op op;
+        int error;
+        bool replaced;
+    } cases[] = {
+        {Op::Open, EACCES, false}, {Op::Write, ENOSPC, false}, {Op::Sync, EIO, false},
+        {Op::Close, EIO, false},   {Op::Rename, EXDEV, false}, {Op::SyncFolder, EIO, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.op));
+        writeFile(path, "old");
+        FaultyFileSystem faulty;
+        faulty.failNth(c.op, 1, c.error);
+        std::string why;
+        EXPECT_EQ(eng::replaceFile(path, "new bytes", why, faulty), c.replaced);
+        EXPECT_EQ(readFile(path), c.replaced ? "new bytes" : "old");
+        EXPECT_EQ(why, c.replaced ? "" : std::strerror(c.error));
+        EXPECT_FALSE(fs::exists(path + ".tmp"));
+    }
+    std::string why;
+    EXPECT_TRUE(eng::replaceFile((m_root / "fresh").string(), "made", why));
+    EXPECT_EQ(readFile(m_root / "fresh"), "made");
+    EXPECT_FALSE(eng::replaceFile((m_root / "no-such-folder" / "f").string(), "x", why));
+    EXPECT_EQ(why, std::strerror(ENOENT));
 }
 
 // A data folder the game may read but not write (a read-only mount, a folder of another user):

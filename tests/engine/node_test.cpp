@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "StageFixture.h"
@@ -12,6 +15,18 @@ using namespace eng;
 namespace {
 
 class Nodes : public StageTest {};
+
+// What the renderer is given, quad by quad.
+class QuadLog : public Renderer {
+ public:
+    void beginFrame(Color4B) override {}
+    void drawQuad(const Quad& quad) override { quads.push_back(quad); }
+    void drawRect(const Affine&, Size, Color4B) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+    std::vector<Quad> quads;
+};
 
 TEST_F(Nodes, ChildrenDrawInZOrderWithTiesInTheOrderAdded) {
     Node* a = Node::create();
@@ -42,6 +57,89 @@ TEST_F(Nodes, LookupByTagNameAndSubtree) {
     EXPECT_EQ(scene->getChildByName("ok"), nullptr);
     EXPECT_EQ(scene->findByName("ok"), button);
     EXPECT_EQ(scene->findByName("missing"), nullptr);
+}
+
+// Children removed one by one, with and without a read between, added among them by z-order
+// and moved to another z: the rest keep the order a list that moved them at once would have.
+TEST_F(Nodes, ChildrenKeepTheirOrderThroughAnyMixOfRemovalsAddsAndReorders) {
+    std::mt19937 random(11);
+    auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    std::vector<Node*> model;  // by z, ties in the order added
+    auto insert = [&](Node* n, int z) {
+        auto at = std::upper_bound(model.begin(), model.end(), z,
+                                   [](int zz, const Node* c) { return zz < c->getLocalZOrder(); });
+        model.insert(at, n);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const size_t what = below(10);
+        if (model.empty() || what < 4) {
+            Node* n = Node::create();
+            int z = static_cast<int>(below(7)) - 3;
+            scene->addChild(n, z, static_cast<int>(step));
+            insert(n, z);
+        } else if (what < 8) {
+            Node* gone = model[below(model.size())];
+            std::erase(model, gone);
+            gone->removeFromParent();
+        } else if (what < 9) {
+            Node* moved = model[below(model.size())];
+            int z = static_cast<int>(below(7)) - 3;
+            std::erase(model, moved);
+            moved->setLocalZOrder(z);
+            insert(moved, z);
+        } else {
+            Node* some = model[below(model.size())];
+            ASSERT_EQ(scene->getChildByTag(some->getTag()), some);
+        }
+        ASSERT_EQ(scene->getChildrenCount(), model.size());
+        if (step % 7 == 0) {
+            ASSERT_EQ(scene->getChildren(), model) << "step " << step;
+        }
+    }
+    std::vector<Node*> drawn;
+    scene->collectDrawOrder(drawn, false);
+    std::erase(drawn, scene);
+    EXPECT_EQ(drawn, model);
+    scene->removeAllChildren();
+    EXPECT_TRUE(scene->getChildren().empty());
+}
+
+// A node that does something when it is drawn.
+class DrawHook : public Node {
+ public:
+    std::function<void()> onDraw;
+    void draw(Renderer&, const Affine&) override {
+        if (onDraw) onDraw();
+    }
+};
+
+// Removed while its siblings are drawn, a node's later siblings move up under the loop: the
+// next one waits for the next frame, as it always has.
+TEST_F(Nodes, NodesRemovedDuringTheDrawMoveTheRestUpUnderTheLoop) {
+    std::vector<char> drawn;
+    std::vector<DrawHook*> kids;
+    for (char name : {'a', 'b', 'c', 'd', 'e'}) {
+        auto* n = createNode<DrawHook>();
+        n->onDraw = [&drawn, name] { drawn.push_back(name); };
+        scene->addChild(n);
+        kids.push_back(n);
+    }
+    kids[1]->onDraw = [&drawn, b = kids[1]] {
+        drawn.push_back('b');
+        b->removeFromParent();
+    };
+    kids[3]->onDraw = [&drawn, a = WeakPtr<Node>(kids[0])] {
+        drawn.push_back('d');
+        if (a) a->removeFromParent();
+    };
+    QuadLog log;
+    Stage::instance().setRenderer(&log);
+    frames(1);
+    EXPECT_EQ(drawn, (std::vector<char>{'a', 'b', 'd'}));
+    drawn.clear();
+    frames(1);
+    EXPECT_EQ(drawn, (std::vector<char>{'c', 'd', 'e'}));
+    Stage::instance().setRenderer(nullptr);
 }
 
 TEST_F(Nodes, SpaceConversionThroughScaleRotationAndAnchor) {
@@ -167,18 +265,6 @@ TEST_F(Nodes, AMovedNodeHasTheTransformOfOneBuiltWhereItNowIs) {
         EXPECT_TRUE(sameBits(moved->nodeToParentTransform(), fresh->nodeToParentTransform()));
     }
 }
-
-// What the renderer is given, quad by quad.
-class QuadLog : public Renderer {
- public:
-    void beginFrame(Color4B) override {}
-    void drawQuad(const Quad& quad) override { quads.push_back(quad); }
-    void drawRect(const Affine&, Size, Color4B) override {}
-    void pushClip(const Rect&) override {}
-    void popClip() override {}
-    void endFrame() override {}
-    std::vector<Quad> quads;
-};
 
 TEST_F(Nodes, SpritesAreDrawnWithTheirWorldTransformAtTheOriginAndUnderAMovedParent) {
     Texture* t = Stage::instance().textures().addTexture("dot", 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));

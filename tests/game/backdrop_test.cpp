@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 
+#include "app/RandomStreams.h"
 #include "engine/base/Files.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
@@ -82,7 +82,7 @@ TEST_F(Backdrop, OnTallWindowsTheWaterStretchesAndTheSeaFloorKeepsItsSize) {
 }
 
 TEST_F(Backdrop, TheGeneratorMakesAFishAboutHalfTheTimeMostlyFar) {
-    std::srand(2024);
+    randomStreams::seed(2024);
     int made = 0, far = 0;
     const int calls = 4000;
     for (int i = 0; i < calls; ++i) {
@@ -96,7 +96,7 @@ TEST_F(Backdrop, TheGeneratorMakesAFishAboutHalfTheTimeMostlyFar) {
 }
 
 TEST_F(Backdrop, DeeperFishAreLargerInFrontMoreOpaqueAndSlower) {
-    std::srand(7);
+    randomStreams::seed(7);
     backdrop->unschedule("createFish");  // only the fish made here
     for (int i = 0; i < 300; ++i) backdrop->createFish(5);
     std::set<int> depths;
@@ -121,7 +121,7 @@ TEST_F(Backdrop, DeeperFishAreLargerInFrontMoreOpaqueAndSlower) {
 
 // Fish set off only on the generator's beat, every five seconds, about every other beat.
 TEST_F(Backdrop, TheGeneratorRunsEveryFiveSeconds) {
-    std::srand(1);
+    randomStreams::seed(1);
     std::vector<int> born;
     std::set<Node*> before;
     for (int frame = 1; frame <= 5 * 60 * 20; ++frame) {

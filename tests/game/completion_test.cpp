@@ -4,6 +4,7 @@
 
 #include "app/Achievements.h"
 #include "app/CommonTool.h"
+#include "app/RandomStreams.h"
 #include "engine/ui/BitmapText.h"
 #include "puzzle/BlockGame.h"
 #include "rewards/GetRewardLayer.h"
@@ -144,7 +145,7 @@ TEST_F(Completion, AWinReportsItsFinishAndOnlyANewOneUnlocksTheNextLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::srand(5);
+        randomStreams::seed(5);
         saved::setInt(c.set, c.progress);
         GameScene* game = play(c.set, c.level, c.daily);
         if (game->board()->isSolved()) {  // a done level opens solved: restart it
@@ -209,7 +210,7 @@ TEST_F(Completion, BackDuringTheWinSequenceLeavesAndKeepsTheWin) {
 
 // The back key while the rescued fish fetches its chest: the rescue's hints are the player's.
 TEST_F(Completion, BackDuringTheRescueKeepsItsHints) {
-    std::srand(5);
+    randomStreams::seed(5);
     saved::setInt("PRAWN", 79);
     saved::set(keys::pointOut, 2);
     GameScene* game = play("PRAWN", 80);

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <vector>
 
+#include "app/Achievements.h"
 #include "app/CommonTool.h"
 #include "app/Navigation.h"
+#include "app/RandomStreams.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Picture.h"
@@ -99,9 +101,9 @@ TEST_F(DailyPuzzles, ADailyPuzzleIsARandomLevelOfItsServingSet) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         ProblemScene* s = open(600);
-        std::srand(40 + k);
-        int expected = std::rand() % 80 + 1;
-        std::srand(40 + k);
+        randomStreams::seed(40 + k);
+        int expected = randomStreams::below(randomStreams::Stream::daily, 80) + 1;
+        randomStreams::seed(40 + k);
         tap(box(s, k));
         GameScene* game = GameScene::shown();
         ASSERT_NE(game, nullptr);
@@ -114,6 +116,22 @@ TEST_F(DailyPuzzles, ADailyPuzzleIsARandomLevelOfItsServingSet) {
         EXPECT_EQ(game->piecesElement()->IntAttribute("level"), expected);
         EXPECT_EQ(*levelfile::LevelFiles::instance().nameOf(game->boardElement()->GetDocument()), files[k]);
     }
+}
+
+// The seed alone decides the daily level, however often the fish and the rescues drew before.
+TEST_F(DailyPuzzles, TheSeedGivesTheSameDailyLevelWhateverWasDrawnBefore) {
+    auto levelAfter = [&](int fish, int rescues) {
+        ProblemScene* s = open(600);
+        randomStreams::seed(2027);
+        for (int i = 0; i < fish; ++i) s->createFish(5);
+        for (int i = 0; i < rescues; ++i) achievements::recordRescue("PRAWN");
+        tap(box(s, 3));
+        return GameScene::shown() ? GameScene::shown()->level() : 0;
+    };
+    const int level = levelAfter(0, 0);
+    ASSERT_GT(level, 0);
+    for (auto [fish, rescues] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{300, 3}})
+        EXPECT_EQ(levelAfter(fish, rescues), level) << fish << " fish, " << rescues << " rescues";
 }
 
 TEST_F(DailyPuzzles, AFinishedPuzzleIsTickedUntilTheNextDay) {

@@ -1,7 +1,6 @@
-#include <cstdlib>
-
 #include "PlayScreenFixture.h"
 #include "app/Achievements.h"
+#include "app/RandomStreams.h"
 #include "app/TextTable.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
@@ -77,7 +76,7 @@ TEST_F(RewardLayer, BannersFollowInRuleOrderTwoSecondsApart) {
 
 TEST_F(RewardLayer, TheHintsAreGrantedWithTheRescueAndShownByTheOpenChest) {
     for (auto [seed, set] : {std::pair{1u, "PRAWN"}, std::pair{7u, "CORAL"}, std::pair{42u, "CRAB"}}) {
-        std::srand(seed);
+        randomStreams::seed(seed);
         saved::setInt("PointOut", 3);
         GetRewardLayer* layer = rescue(set);
         ASSERT_NE(layer, nullptr);

@@ -1,11 +1,11 @@
 #include "tools/assets/Picture.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include "tools/assets/WriteFile.h"
 
 namespace assets {
 
@@ -23,20 +23,16 @@ bool loadPng(const std::string& path, Picture& out, std::string& error) {
 }
 
 bool savePng(const std::string& path, const Picture& picture, std::string& error) {
-    const std::string partial = path + ".partial";
-    if (!stbi_write_png(partial.c_str(), picture.width, picture.height, 4, picture.pixels.data(),
-                        picture.width * 4)) {
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 4, picture.pixels.data(),
+                                picture.width * 4)) {
         error = path + ": cannot write picture";
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(partial, path, ec);
-    if (ec) {
-        error = path + ": cannot write picture (" + ec.message() + ")";
-        std::filesystem::remove(partial, ec);
-        return false;
-    }
-    return true;
+    return writeFile(path, png, "picture", error);
 }
 
 void blit(const Picture& source, Picture& target, int x, int y) {

@@ -24,7 +24,7 @@ struct Picture {
 
 // False with the reason in `error` (which names the file) when the file is missing or not a picture.
 bool loadPng(const std::string& path, Picture& out, std::string& error);
-// Writes beside the target first and renames, so a failed run never leaves a half-written file.
+// Through writeFile: a failed run never leaves a half-written file.
 bool savePng(const std::string& path, const Picture& picture, std::string& error);
 
 // Copies `source` into `target` with its top-left corner at (x, y); the caller keeps it inside.

@@ -2,38 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "tools/assets/FrameList.h"
+#include "tools/assets/WriteFile.h"
 
 namespace fs = std::filesystem;
 
 namespace assets {
-
-namespace {
-
-bool writeText(const fs::path& path, const std::string& text, std::string& error) {
-    const fs::path partial = path.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            error = path.string() + ": cannot write frame list";
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(partial, path, ec);
-    if (ec) {
-        error = path.string() + ": cannot write frame list (" + ec.message() + ")";
-        fs::remove(partial, ec);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 Picture composeSheet(const SheetLayout& layout, const std::vector<SheetFrame>& frames) {
     Picture sheet(layout.width, layout.height);
@@ -80,7 +56,8 @@ std::optional<SheetLayout> buildSheet(const std::string& sheetName, const std::v
     const fs::path dir(outputDir);
     const std::string pictureName = sheetName + ".png";
     if (!savePng((dir / pictureName).string(), composeSheet(*layout, frames), error)) return std::nullopt;
-    if (!writeText(dir / (sheetName + ".plist"), writeFrameList(*layout, pictureName), error)) return std::nullopt;
+    if (!writeFile((dir / (sheetName + ".plist")).string(), writeFrameList(*layout, pictureName), "frame list", error))
+        return std::nullopt;
     return layout;
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "tools/assets/ShelfPacker.h"
+#include "tools/assets/WriteFile.h"
 
 namespace fs = std::filesystem;
 
@@ -20,26 +20,6 @@ std::string describe(char32_t cp) {
     s << "U+" << std::hex << std::uppercase << static_cast<unsigned>(cp);
     if (cp >= 0x21 && cp < 0x7f) s << " '" << static_cast<char>(cp) << "'";
     return s.str();
-}
-
-bool writeFile(const fs::path& path, const std::string& bytes, std::string& error) {
-    const fs::path partial = path.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush()) {
-            error = path.string() + ": cannot write font file";
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(partial, path, ec);
-    if (ec) {
-        error = path.string() + ": cannot write font file (" + ec.message() + ")";
-        fs::remove(partial, ec);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -152,7 +132,7 @@ bool writeBitmapFont(const BitmapFont& font, const std::string& fntPath, std::st
     if (fnt.has_parent_path()) fs::create_directories(fnt.parent_path(), ec);
     const fs::path page = fnt.parent_path() / font.pageFile;
     if (!assets::savePng(page.string(), font.page, error)) return false;
-    return writeFile(fnt, formatFnt(font), error);
+    return assets::writeFile(fnt.string(), formatFnt(font), "font file", error);
 }
 
 }  // namespace fonts

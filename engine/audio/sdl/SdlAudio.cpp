@@ -53,26 +53,25 @@ class SdlAudio : public AudioBackend {
     }
 
  private:
-    // A file that cannot be loaded is logged once and remembered as null; a missing one is
-    // looked for again next time, as it may still arrive (the browser's later files).
     Mix_Music* music(const std::string& path) {
-        auto it = m_music.find(path);
-        if (it != m_music.end()) return it->second;
-        std::string full = Files::instance().fullPath(path);
-        if (full.empty()) return nullptr;
-        Mix_Music* m = Mix_LoadMUS_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
-        if (!m) log("cannot load music %s: %s", full.c_str(), Mix_GetError());
-        return m_music[path] = m;
+        return loaded(m_music, path, "music", [](SDL_RWops* file) { return Mix_LoadMUS_RW(file, 1); });
     }
 
     Mix_Chunk* effect(const std::string& path) {
-        auto it = m_effects.find(path);
-        if (it != m_effects.end()) return it->second;
+        return loaded(m_effects, path, "sound", [](SDL_RWops* file) { return Mix_LoadWAV_RW(file, 1); });
+    }
+
+    // A file that cannot be loaded is logged once and remembered as null; a missing one is
+    // looked for again next time, as it may still arrive (the browser's later files).
+    template <class Sound, class Load>
+    static Sound* loaded(std::map<std::string, Sound*>& cache, const std::string& path, const char* kind, Load load) {
+        auto it = cache.find(path);
+        if (it != cache.end()) return it->second;
         std::string full = Files::instance().fullPath(path);
         if (full.empty()) return nullptr;
-        Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
-        if (!c) log("cannot load sound %s: %s", full.c_str(), Mix_GetError());
-        return m_effects[path] = c;
+        Sound* sound = load(SDL_RWFromFile(full.c_str(), "rb"));
+        if (!sound) log("cannot load %s %s: %s", kind, full.c_str(), Mix_GetError());
+        return cache[path] = sound;
     }
 
     std::map<std::string, Mix_Music*> m_music;
