@@ -5,7 +5,7 @@
 #include "FuzzWorld.h"
 #include "levels/LevelFiles.h"
 #include "levels/LevelGrid.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& world = fuzzworld::World::instance();
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static bool resources = (eng::Files::instance().addSearchPath(REEF_RES_DIR), true);
         (void)resources;
         auto level = levelfile::openLevel("F", first);
-        if (BlockGame* board = BlockGame::creatWithLevel(first, level.board, level.pieces, "F")) {
+        if (Board* board = Board::createWithLevel(first, level.board, level.pieces, "F")) {
             world.scene()->addChild(board);
             fuzzworld::World::frames(2);
         }

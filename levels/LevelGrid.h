@@ -11,11 +11,11 @@
 //
 // Typical use in the board layer:
 //     levelfile::BoardGrid board;
-//     levelfile::readBoard(m_mapElement, board);
+//     levelfile::readBoard(m_boardElement, board);
 //     for (int i = 0; i < board.rows; ++i)
 //         for (int j = 0; j < board.width(i); ++j)
-//             if (int c = board.at(i, j)) ... BlockCell::create(c, j, i) ...
-//     m_boardColorCount = levelfile::colorList(m_mapElement, m_mapColors, levelfile::kFixedColor);
+//             if (int c = board.at(i, j)) ... BoardCell::create(c, j, i) ...
+//     m_boardColorCount = levelfile::colorList(m_boardElement, m_mapColors, levelfile::kFixedColor);
 #pragma once
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/ErrorScene.h"
 #include "app/GameName.h"
 #include "app/Navigation.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "reefwright: %s\n%s", cl.error.c_str(), CommandLine::usage());
         return 2;
     }
-    if (cl.today && !CommonTool::getInstance()->setFixedDate(cl.today->year, cl.today->month, cl.today->day)) {
+    if (cl.today && !Calendar::getInstance()->setFixedDate(cl.today->year, cl.today->month, cl.today->day)) {
         std::fprintf(stderr, "reefwright: --today: no such date\n");
         return 2;
     }

@@ -10,18 +10,18 @@
 #include "engine/scene/Stage.h"
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 #include "puzzle/GameScene.h"
 #include "rewards/AchievementScene.h"
 #include "rewards/DailyScene.h"
-#include "rewards/GetRewardLayer.h"
-#include "rewards/ProblemScene.h"
-#include "rewards/TiShiLayer.h"
-#include "rewards/TishiReward.h"
-#include "selection/DifficultyLevel.h"
+#include "rewards/RescueLayer.h"
+#include "rewards/DailyPuzzlesScene.h"
+#include "rewards/StarsNeededDialog.h"
+#include "rewards/HintRewardDialog.h"
+#include "selection/LevelGridLayer.h"
 #include "selection/LevelScene.h"
 #include "selection/LoadingScene.h"
-#include "selection/OverScene.h"
+#include "selection/ResultsLayer.h"
 
 using namespace eng;
 
@@ -61,8 +61,8 @@ Scene* firstScene() {
 
 void goHome() {
     // Home is the screen every road leads back to: without it the game cannot go on.
-    if (Scene* home = StartScene::createScene()) Stage::instance().replaceScene(home);
-    else ErrorScene::show(StartScene::kSceneFile);
+    if (Scene* home = HomeScene::createScene()) Stage::instance().replaceScene(home);
+    else ErrorScene::show(HomeScene::kSceneFile);
 }
 
 void goLevelChoice(bool hard, const std::string& reopenSet) {
@@ -89,7 +89,7 @@ void goDailyPuzzles(const std::vector<std::string>& reached, int hints) {
 
 namespace {
 void showDailyPuzzles(const std::vector<std::string>& reached, int hints) {
-    ProblemScene* problems = ProblemScene::create();
+    DailyPuzzlesScene* problems = DailyPuzzlesScene::create();
     if (!problems) {
         goHome();
         return;
@@ -97,7 +97,7 @@ void showDailyPuzzles(const std::vector<std::string>& reached, int hints) {
     show(Scene::createWith(problems));
     for (const std::string& id : reached) problems->showMissionComplete(id);
     if (hints > 0)
-        if (auto* reward = TishiReward::creatStarNumber(hints, HintSource::dailyPuzzle, true))
+        if (auto* reward = HintRewardDialog::createWithCount(hints, HintSource::dailyPuzzle, true))
             problems->addChild(reward, zorder::kDialog);
 }
 }  // namespace
@@ -152,18 +152,18 @@ void addShopOver(Node* screen, int z) {
 
 void showHintsReceived(Node* screen, int z, int count, HintSource source, bool granted) {
     openOver(screen, [=](Node* over) {
-        if (TishiReward* reward = TishiReward::creatStarNumber(count, source, granted)) over->addChild(reward, z);
+        if (HintRewardDialog* reward = HintRewardDialog::createWithCount(count, source, granted)) over->addChild(reward, z);
     });
 }
 
 void showStarsNeeded(Node* screen, int z, int missing, StarsPrompt buttons) {
     openOver(screen, [=](Node* over) {
-        if (TiShiLayer* prompt = TiShiLayer::creatStarNumber(missing, buttons)) over->addChild(prompt, z);
+        if (StarsNeededDialog* prompt = StarsNeededDialog::createWithCount(missing, buttons)) over->addChild(prompt, z);
     });
 }
 
 void showResults(Node* playScreen, int z, const std::string& set, int level, const std::vector<std::string>& reached) {
-    if (OverScene* results = OverScene::creatWithLevel(set)) {
+    if (ResultsLayer* results = ResultsLayer::createWithLevel(set)) {
         results->setLevel(level);
         for (const std::string& id : reached) results->announce(id);
         playScreen->addChild(results, z);
@@ -171,7 +171,7 @@ void showResults(Node* playScreen, int z, const std::string& set, int level, con
 }
 
 void showRescue(Node* playScreen, int z, const std::string& set, int hints, const std::vector<std::string>& reached) {
-    if (auto* reward = GetRewardLayer::creatWithPointNum(2, set, {hints, reached})) playScreen->addChild(reward, z);
+    if (auto* reward = RescueLayer::createWithPointNum(2, set, {hints, reached})) playScreen->addChild(reward, z);
 }
 
 void layOutAgain() {
@@ -179,7 +179,7 @@ void layOutAgain() {
     Node* screen = scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
     if (auto* game = dynamic_cast<GameScene*>(screen)) {
         game->relayout();
-    } else if (dynamic_cast<StartScene*>(screen)) {
+    } else if (dynamic_cast<HomeScene*>(screen)) {
         goHome();
     } else if (auto* levels = dynamic_cast<LevelScene*>(screen)) {
         goLevelChoice(levels->isHard(), levels->openSet());
@@ -187,7 +187,7 @@ void layOutAgain() {
         goAchievements(trophies->returnsTo(), trophies->reopenSet());
     } else if (dynamic_cast<DailyScene*>(screen)) {
         goSignIn();
-    } else if (dynamic_cast<ProblemScene*>(screen)) {
+    } else if (dynamic_cast<DailyPuzzlesScene*>(screen)) {
         goDailyPuzzles();
     } else if (dynamic_cast<ShopScene*>(screen)) {
         goShop();

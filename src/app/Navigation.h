@@ -45,7 +45,7 @@ void goAchievements(Back back, std::optional<std::string> reopenSet = std::nullo
 // Dialogs of other folders, added over `screen`.
 void openSettings(eng::Node* screen, int z);  // one at a time, named "set"
 void openShopOver(eng::Node* screen, int z);  // one at a time; closing it goes back to `screen`
-// The hints-received dialog (see TishiReward for `granted`). Where the hints came from decides
+// The hints-received dialog (see HintRewardDialog for `granted`). Where the hints came from decides
 // how it closes: an achievement's leads home, the others close it, sign-in and daily puzzle after
 // their interstitial event.
 enum class HintSource { video, signIn, dailyPuzzle, achievement };

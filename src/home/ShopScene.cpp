@@ -26,7 +26,7 @@ Scene* ShopScene::createScene() {
 ShopScene* ShopScene::create() { return createNode<ShopScene>(); }
 
 bool ShopScene::init() {
-    if (!ParentScene::init()) return false;
+    if (!Backdrop::init()) return false;
     m_isOverlay = false;
     if (!buildScreen()) return false;
     NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) { videoSuccess(sender); });

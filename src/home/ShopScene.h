@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/TopDialog.h"
-#include "scenery/ParentScene.h"
+#include "scenery/Backdrop.h"
 
 namespace eng {
 class BitmapText;
@@ -13,7 +13,7 @@ class Scene;
 }  // namespace eng
 
 // Over the play screen it is a dialog: the back key there closes it.
-class ShopScene : public ParentScene, public BackClosable {
+class ShopScene : public Backdrop, public BackClosable {
  public:
     static eng::Scene* createScene();
     static ShopScene* create();

@@ -9,5 +9,5 @@ class BoardHost {
     virtual void setWin(bool won) = 0;
     // The board is full: the win is the player's now, whatever happens during the sequence.
     virtual void recordWin() = 0;
-    virtual void toOverScene() = 0;
+    virtual void showWinOutcome() = 0;
 };

@@ -24,7 +24,7 @@
 #include "kit/Kit.h"
 #include "levels/LevelSets.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 
 using namespace eng;
 
@@ -43,21 +43,21 @@ std::string number(int n) { return std::to_string(n); }
 }  // namespace
 
 Scene* GameScene::createScene(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily) {
-    GameScene* layer = creatWithLevel(level, daily);
+    GameScene* layer = createWithLevel(level, daily);
     if (!layer) return nullptr;
     layer->setCascadeOpacityEnabled(true);
     return Scene::createWith(layer);
 }
 
-GameScene* GameScene::creatWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily) {
+GameScene* GameScene::createWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily) {
     return makeNode<GameScene>([&](GameScene* g) { return g->initWithLevel(level, daily); });
 }
 
 bool GameScene::initWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily) {
-    if (!ParentScene::init()) return false;
+    if (!Backdrop::init()) return false;
     m_level = level.level;
-    m_mapElement = level.elements.board;
-    m_barElement = level.elements.pieces;
+    m_boardElement = level.elements.board;
+    m_piecesElement = level.elements.pieces;
     m_setName = daily ? daily->name : level.set;
     m_isDaily = daily.has_value();
     m_dailyKey = daily ? daily->dayKey() : "";
@@ -65,7 +65,7 @@ bool GameScene::initWithLevel(const levelfile::LevelRef& level, const std::optio
     SDKUtil::getInstance()->startLevel(m_setName, m_level);
     m_requestCount = m_loadCount = 0;
     preloadInit();
-    ImagePrestrain(true);
+    preloadImages(true);
     _gameScene = this;
     if (AudioPlayer::instance->getMusicOn()) AudioPlayer::instance->playGameBackgroundMusic();
 
@@ -87,7 +87,7 @@ GameScene::~GameScene() {
 }
 
 void GameScene::onExit() {
-    ParentScene::onExit();
+    Backdrop::onExit();
     if (_gameScene == this) _gameScene = nullptr;
 }
 
@@ -109,7 +109,7 @@ void GameScene::placeCurtains() {
     m_loadRight->setPosition(v.width, v.height - 50);
 }
 
-void GameScene::ImagePrestrain(bool open) {
+void GameScene::preloadImages(bool open) {
     Size v = Stage::instance().getVisibleSize();
     if (open) {
         m_loadLeft->runAction(sequence({moveTo(0.3f, {v.width + 650, v.height - 100}), callFunc([this] {
@@ -137,7 +137,7 @@ void GameScene::loadImage(float) {
 }
 
 void GameScene::loadingCallBack(Texture*) {
-    if (++m_loadCount == kWarmUpCount) ImagePrestrain(false);
+    if (++m_loadCount == kWarmUpCount) preloadImages(false);
 }
 
 void GameScene::refreshPointNum() {
@@ -199,9 +199,9 @@ void GameScene::attachButton(const std::string& name, void (GameScene::*action)(
 }
 
 bool GameScene::addBoard(int z) {
-    m_blockGame = BlockGame::creatWithLevel(m_level, m_mapElement, m_barElement, m_setName);
-    if (!m_blockGame) return false;
-    addChild(m_blockGame, z, kBoardTag);
+    m_board = Board::createWithLevel(m_level, m_boardElement, m_piecesElement, m_setName);
+    if (!m_board) return false;
+    addChild(m_board, z, kBoardTag);
     placeBoard();
     return true;
 }
@@ -209,14 +209,14 @@ bool GameScene::addBoard(int z) {
 void GameScene::placeBoard() {
     // Scaled about its corner: the shift below then centres the scaled board across the
     // width and lifts it over the controls (about its centre the shift would push it off-centre).
-    m_blockGame->setAnchorPoint({0, 0});
-    m_blockGame->setPosition(0, 0);
-    m_blockGame->setScale(1);
+    m_board->setAnchorPoint({0, 0});
+    m_board->setPosition(0, 0);
+    m_board->setScale(1);
     Size win = Stage::instance().getWinSize();
     if (win.height < 1280) {
         float f = win.height / 1280;
-        m_blockGame->setPosition(std::fabs(1 - f) * 800 * 0.5f, std::fabs(1 - f) * 1280 * 0.5f);
-        m_blockGame->setScale(f);
+        m_board->setPosition(std::fabs(1 - f) * 800 * 0.5f, std::fabs(1 - f) * 1280 * 0.5f);
+        m_board->setScale(f);
     }
 }
 
@@ -230,8 +230,8 @@ void GameScene::relayout() {
     placeCurtains();
     kit::refit(m_rootNode, kit::Fit::byHeightRaised);
     if (m_title) placeTitle();
-    if (m_blockGame) {
-        m_blockGame->relayout();
+    if (m_board) {
+        m_board->relayout();
         placeBoard();
     }
 }
@@ -241,7 +241,7 @@ void GameScene::ShowMap() { addBoard(kBoardZ); }
 void GameScene::rePlay() {
     removeChildByTag(kBoardTag);
     // Placed as on the first show: unscaled, a short window's tray would cover the back button.
-    if (addBoard(kReplayBoardZ)) m_blockGame->reTry();
+    if (addBoard(kReplayBoardZ)) m_board->reTry();
     m_isWin = false;
     m_completion = {};
 }
@@ -251,7 +251,7 @@ void GameScene::onHint(Widget*) {
         navigation::openShopOver(this, kShopZ);
         return;
     }
-    if (m_blockGame) m_blockGame->doPodintOut();
+    if (m_board) m_board->pointOutHint();
     refreshPointNum();
 }
 
@@ -268,7 +268,7 @@ void GameScene::onSettings(Widget*) {
 
 void GameScene::onRestart(Widget*) {
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedRestart);
-    if (auto* board = dynamic_cast<BlockGame*>(getChildByTag(kBoardTag))) board->reTry();
+    if (auto* board = dynamic_cast<Board*>(getChildByTag(kBoardTag))) board->reTry();
 }
 
 void GameScene::onVideo(Widget* sender) {

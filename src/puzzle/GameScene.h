@@ -12,7 +12,7 @@
 #include "engine/event/Touch.h"
 #include "levels/LevelFiles.h"
 #include "puzzle/BoardHost.h"
-#include "scenery/ParentScene.h"
+#include "scenery/Backdrop.h"
 
 namespace tinyxml2 {
 class XMLElement;
@@ -26,9 +26,9 @@ class Texture;
 class Widget;
 enum class TouchPhase;
 }  // namespace eng
-class BlockGame;
+class Board;
 
-class GameScene : public ParentScene, public BoardHost, public PlayScreen {
+class GameScene : public Backdrop, public BoardHost, public PlayScreen {
  public:
     static constexpr int kBoardTag = 9888;
     static constexpr int kWarmUpCount = 5;
@@ -36,11 +36,11 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     // A scene holding a new play screen; the caller replaces the running scene with it.
     // A daily run plays the level under the puzzle's name and stores its win under its day key.
     static eng::Scene* createScene(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily = {});
-    static GameScene* creatWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily = {});
+    static GameScene* createWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily = {});
     bool initWithLevel(const levelfile::LevelRef& level, const std::optional<DailyRun>& daily);
 
     void preloadInit();
-    void ImagePrestrain(bool open);
+    void preloadImages(bool open);
     void loadImage(float dt);
     void loadingCallBack(eng::Texture* texture);
     void LoadCsdFile(const std::string& setName);
@@ -61,7 +61,7 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     void recordWin() override;
     // After the win sequence: the results, the rescue or the daily rewards (recording first
     // if the board has not).
-    void toOverScene() override;
+    void showWinOutcome() override;
     // The level-selection screen this level came from (the daily puzzles in daily mode).
     void leaveToSelection();
     // Shows the stored hint stock on the count plate, the plate sized to the text by one
@@ -77,12 +77,12 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     const std::string& setName() const { return m_setName; }
     bool isDaily() const { return m_isDaily; }
     const std::string& dailyKey() const { return m_dailyKey; }
-    const tinyxml2::XMLElement* boardElement() const { return m_mapElement; }
-    const tinyxml2::XMLElement* piecesElement() const { return m_barElement; }
+    const tinyxml2::XMLElement* boardElement() const { return m_boardElement; }
+    const tinyxml2::XMLElement* piecesElement() const { return m_piecesElement; }
 
     // What is on screen: the board (null until the curtains have opened), the controls of
     // "CSBs/GameScene.csb", the title, the hint count with its plate, the video button.
-    BlockGame* board() const { return m_blockGame; }
+    Board* board() const { return m_board; }
     eng::Node* controls() const { return m_rootNode; }
     const eng::Text* title() const { return m_title; }
     const eng::Text* hintCount() const { return m_pointNum; }
@@ -101,13 +101,13 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     static GameScene* _gameScene;
 
     int m_level = 0;
-    const tinyxml2::XMLElement* m_mapElement = nullptr;
-    const tinyxml2::XMLElement* m_barElement = nullptr;
+    const tinyxml2::XMLElement* m_boardElement = nullptr;
+    const tinyxml2::XMLElement* m_piecesElement = nullptr;
     std::string m_setName;
     bool m_isDaily = false;
     std::string m_dailyKey;
     bool m_isWin = false;
-    BlockGame* m_blockGame = nullptr;
+    Board* m_board = nullptr;
     eng::Node* m_rootNode = nullptr;
     eng::Text* m_title = nullptr;
     eng::Picture* m_pointImage = nullptr;
@@ -119,7 +119,7 @@ class GameScene : public ParentScene, public BoardHost, public PlayScreen {
     int m_requestCount = 0;
     int m_loadCount = 0;
 
-    // What recordWin stored, for toOverScene to show.
+    // What recordWin stored, for showWinOutcome to show.
     struct Completion {
         bool recorded = false;
         bool rescued = false;

@@ -71,7 +71,7 @@ AchievementScene* AchievementScene::create() { return createNode<AchievementScen
 AchievementScene::~AchievementScene() { log("~AchievementScene()"); }
 
 bool AchievementScene::init() {
-    if (!ParentScene::init()) return false;
+    if (!Backdrop::init()) return false;
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedAchievement);
     m_banners.restart();
     return initUi();

@@ -18,7 +18,7 @@
 #include "app/Achievements.h"
 #include "app/MissionBanner.h"
 #include "app/Navigation.h"
-#include "scenery/ParentScene.h"
+#include "scenery/Backdrop.h"
 
 namespace eng {
 class Button;
@@ -28,7 +28,7 @@ class ScrollView;
 class Text;
 }  // namespace eng
 
-class AchievementScene : public ParentScene {
+class AchievementScene : public Backdrop {
  public:
     static constexpr int kBarTag = 2222;
 

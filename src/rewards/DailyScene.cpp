@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
@@ -60,7 +60,7 @@ Scene* DailyScene::createScene() {
 DailyScene* DailyScene::create() { return createNode<DailyScene>(); }
 
 bool DailyScene::init() {
-    if (!ParentScene::init()) return false;
+    if (!Backdrop::init()) return false;
     // A screen already replaced (released only after the frame) must not sign in a second time.
     NotificationCenter::instance().addObserver(this, "RewardADCallBack", [this](Ref* sender) {
         if (isRunning()) videoSuccess(sender);
@@ -82,7 +82,7 @@ bool DailyScene::initUi() {
     m_videoButton = kit::find<Button>(m_panel, "Button_2");
     m_jigsaw = m_panel->findByName("dailyJIGSAW_67");
 
-    CommonTool* tool = CommonTool::getInstance();
+    Calendar* tool = Calendar::getInstance();
     m_dayIndex = ((saved::get(keys::continueDay) % kDays) + kDays) % kDays;  // a damaged negative count stays on the track
     if (!tool->isContinuous() && tool->isDailyReady()) m_dayIndex = 0;
     layOutDays();
@@ -91,7 +91,7 @@ bool DailyScene::initUi() {
 }
 
 void DailyScene::layOutDays() {
-    bool open = CommonTool::getInstance()->isDailyReady();
+    bool open = Calendar::getInstance()->isDailyReady();
     for (int i = 0; i < kDays; ++i) {
         Picture* box = dayBox(i);
         Button* sign = dayButton(i);
@@ -140,7 +140,7 @@ void DailyScene::layOutDays() {
 }
 
 void DailyScene::offerVideoSignIn() {
-    if (!CommonTool::getInstance()->isDailyReady() || !SDKUtil::getInstance()->hasRewardAD(RewardADType::over1)) return;
+    if (!Calendar::getInstance()->isDailyReady() || !SDKUtil::getInstance()->hasRewardAD(RewardADType::over1)) return;
     for (int i = 0; i < kDays; ++i) {
         if (Button* sign = dayButton(i)) {
             sign->setOpacity(0);
@@ -154,7 +154,7 @@ void DailyScene::offerVideoSignIn() {
 }
 
 void DailyScene::markSigned(int day) {
-    CommonTool* tool = CommonTool::getInstance();
+    Calendar* tool = Calendar::getInstance();
     saved::set(keys::continueDay, tool->isContinuous() ? saved::get(keys::continueDay) + 1 : 1);
     tool->recordToday(keys::lastDailyDay.name);
     if (Button* sign = dayButton(day)) {
@@ -167,7 +167,7 @@ void DailyScene::markSigned(int day) {
 }
 
 void DailyScene::signIn(int day) {
-    if (!CommonTool::getInstance()->isDailyReady()) return;  // once a day, however the taps arrive
+    if (!Calendar::getInstance()->isDailyReady()) return;  // once a day, however the taps arrive
     saved::Batch batch;  // the day signed and its hints
     markSigned(day);
     navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(day)],
@@ -178,7 +178,7 @@ void DailyScene::signIn(int day) {
 void DailyScene::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
     log("111111111111111");
-    if (CommonTool::getInstance()->isDailyReady()) {
+    if (Calendar::getInstance()->isDailyReady()) {
         saved::Batch batch;
         markSigned(m_dayIndex);
         navigation::showHintsReceived(this, kDialogZ, dailyRewards[static_cast<size_t>(m_dayIndex)] + 1,

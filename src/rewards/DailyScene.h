@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "scenery/ParentScene.h"
+#include "scenery/Backdrop.h"
 
 namespace eng {
 class Button;
@@ -19,7 +19,7 @@ class Picture;
 class Scene;
 }  // namespace eng
 
-class DailyScene : public ParentScene {
+class DailyScene : public Backdrop {
  public:
     static constexpr int kDays = 7;
     // Hints for day boxes 1 … 7; a sign-in by video gives one more.

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "kit/Kit.h"
 #include "levels/LevelSets.h"
-#include "selection/DifficultyLevel.h"
+#include "selection/LevelGridLayer.h"
 #include "selection/PageControl.h"
 
 using namespace eng;
@@ -53,15 +53,15 @@ Action* redDotWiggle() {
 }  // namespace
 
 Scene* LevelScene::createScene(bool hard) {
-    return Scene::createWith(creatWithHard(hard));
+    return Scene::createWith(createWithHard(hard));
 }
 
-LevelScene* LevelScene::creatWithHard(bool hard) {
+LevelScene* LevelScene::createWithHard(bool hard) {
     return makeNode<LevelScene>([hard](LevelScene* s) { return s->initWithHard(hard); });
 }
 
 bool LevelScene::initWithHard(bool hard) {
-    if (!ParentScene::init()) return false;
+    if (!Backdrop::init()) return false;
     m_isHard = hard;
     m_title = texttable::get("UI.xml", hard ? "Difficult" : "Base");
     m_currentPage = 0;
@@ -228,7 +228,7 @@ void LevelScene::onSetChosen(int index) {
 }
 
 void LevelScene::difficultButtonShow(const std::string& setName) {
-    DifficultyLevel* grid = DifficultyLevel::creatWithHard(setName, m_isHard);
+    LevelGridLayer* grid = LevelGridLayer::createWithHard(setName, m_isHard);
     if (!grid) return;
     // One grid at a time: a second call replaces the first.
     if (m_openGrid) m_openGrid->removeFromParent();
@@ -276,7 +276,7 @@ void LevelScene::updateArrows() {
 }
 
 void LevelScene::showGroup(bool hard, const std::string& reopenSet) {
-    LevelScene* levels = creatWithHard(hard);
+    LevelScene* levels = createWithHard(hard);
     if (!levels) return;
     Scene* scene = Scene::createWith(levels);
     if (!reopenSet.empty()) levels->difficultButtonShow(reopenSet);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/ui/PageView.h"
-#include "scenery/ParentScene.h"
+#include "scenery/Backdrop.h"
 
 namespace eng {
 class BitmapText;
@@ -20,16 +20,16 @@ class Scene;
 class Sprite;
 class Text;
 }  // namespace eng
-class DifficultyLevel;
+class LevelGridLayer;
 class PageControl;
 
-class LevelScene : public ParentScene {
+class LevelScene : public Backdrop {
  public:
     static constexpr int kSetsPerPage = 6;
 
     // A new scene holding the screen of that group.
     static eng::Scene* createScene(bool hard);
-    static LevelScene* creatWithHard(bool hard);
+    static LevelScene* createWithHard(bool hard);
     // Replaces the running scene with a group's level choice, reopening a set's grid when one is named.
     static void showGroup(bool hard, const std::string& reopenSet = {});
     bool initWithHard(bool hard);
@@ -50,7 +50,7 @@ class LevelScene : public ParentScene {
     // --- What the screen is showing (navigation lays it out again from these; tests read them).
     bool isHard() const { return m_isHard; }
     int currentPage() const { return m_currentPage; }
-    DifficultyLevel* openGrid() const { return m_openGrid; }  // null while no grid is open
+    LevelGridLayer* openGrid() const { return m_openGrid; }  // null while no grid is open
     // The set whose grid is open, empty when none is.
     std::string openSet() const;
 
@@ -81,7 +81,7 @@ class LevelScene : public ParentScene {
     std::string m_title;
     int m_pageCount = 1;
     int m_currentPage = 0;
-    DifficultyLevel* m_openGrid = nullptr;  // a child while open
+    LevelGridLayer* m_openGrid = nullptr;  // a child while open
     std::vector<std::string> m_setNames;
     std::vector<std::string> m_rangeLabels;
 

@@ -95,10 +95,10 @@ void LoadingScene::loadingCallBack(Texture* texture) {
         imageNames[static_cast<size_t>(m_loaded)].c_str());
     ++m_loaded;
     if (m_progress) m_progress->setPercentage(m_loaded * 100.0f / kSteps);
-    if (m_loaded == static_cast<int>(imageNames.size())) loadAnimature(0);
+    if (m_loaded == static_cast<int>(imageNames.size())) loadArmature(0);
 }
 
-void LoadingScene::loadAnimature(float) {
+void LoadingScene::loadArmature(float) {
     if (m_animationsStarted > 0) {
         loadComplete();
         return;
@@ -112,7 +112,7 @@ void LoadingScene::loadAnimature(float) {
     WeakPtr<LoadingScene> self(this);
     ArmatureDataManager::instance().addArmatureFileInfoAsync(name + "0.png", name + "0.plist", name + ".ExportJson",
                                                              [self](bool) {
-                                                                 if (LoadingScene* s = self.get()) s->loadAnimature(0);
+                                                                 if (LoadingScene* s = self.get()) s->loadArmature(0);
                                                              });
     if (m_progress) m_progress->setPercentage((m_animationsStarted + m_loaded + 1) * 100.0f / kSteps);
     ++m_animationsStarted;

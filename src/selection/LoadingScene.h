@@ -24,7 +24,7 @@ class LoadingScene : public eng::Layer {
     void initUi();
     void loadImage(float dt);
     void loadingCallBack(eng::Texture* texture);
-    void loadAnimature(float dt);
+    void loadArmature(float dt);
     void loadComplete();
     // Loads what the loading screen skipped, then calls `done`.
     static void preloadRest(std::function<void()> done);

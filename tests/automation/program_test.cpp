@@ -105,6 +105,13 @@ TEST_F(Program, AFailedExpectationStopsWithExitCodeOne) {
     EXPECT_EQ(r.output.find("after"), std::string::npos);
 }
 
+TEST_F(Program, ScriptsMayNameAScreenByItsFormerClassName) {
+    Result r = run("wait 3\nexpect-scene HomeScene\nexpect-scene StartScene\n", "");
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = run("wait 3\nexpect-scene ResultsLayer\n", "");
+    EXPECT_NE(r.output.find("expected scene ResultsLayer, found HomeScene"), std::string::npos) << r.output;
+}
+
 TEST_F(Program, BadOptionsAreRefused) {
     for (const char* options : {"--play-level PRAWN", "--play-level :3", "--today 2024-02-30", "--today 2024-2-3",
                                 "--seed -1", "--size 800", "--frames 0"}) {

@@ -4,7 +4,7 @@
 #include "app/StoredKeys.h"
 #include "engine/base/Files.h"
 #include "levels/LevelFiles.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameScene.h"
 
 using namespace eng;
@@ -22,7 +22,7 @@ class Solve : public AutomationTest {
         AutomationTest::TearDown();
         Files::instance().reset();
     }
-    BlockGame* open(const std::string& set, int level, Size window) {
+    Board* open(const std::string& set, int level, Size window) {
         Stage::instance().setFrameSize(window);
         auto lv = levelfile::openLevel(set, level);
         EXPECT_TRUE(lv) << set << " " << level;
@@ -31,9 +31,9 @@ class Solve : public AutomationTest {
         for (int i = 0; i < 30; ++i) Stage::instance().step(1.0f / 60);  // the curtains open, the board is built
         return GameScene::shown() ? GameScene::shown()->board() : nullptr;
     }
-    static bool full(const BlockGame* board) {
+    static bool full(const Board* board) {
         bool filled = true;
-        board->forEachCell([&](const BlockCell* c) { filled = filled && c->isFilled(); });
+        board->forEachCell([&](const BoardCell* c) { filled = filled && c->isFilled(); });
         return filled;
     }
 };
@@ -41,7 +41,7 @@ class Solve : public AutomationTest {
 TEST_F(Solve, PrawnLevelOneIsWonOnEveryWindowShape) {
     for (Size window : {Size{800, 1280}, Size{800, 1067}, Size{800, 1422}}) {
         saved::setInt("PRAWN", 0);  // the last shape's solve stored the win: start unsolved again
-        BlockGame* board = open("PRAWN", 1, window);
+        Board* board = open("PRAWN", 1, window);
         ASSERT_TRUE(board);
         EXPECT_FALSE(full(board));
         ASSERT_TRUE(run("expect-scene GameScene\nsolve\nwait 0.5\n")) << failure << " at height " << window.height;
@@ -54,7 +54,7 @@ TEST_F(Solve, PrawnLevelOneIsWonOnEveryWindowShape) {
 TEST_F(Solve, LaterLevelsOfSeveralSets) {
     for (const char* set : {"PRAWN", "CORAL", "LOBSTER"})
         for (int level : {2, 40, 80}) {
-            BlockGame* board = open(set, level, {800, 1280});
+            Board* board = open(set, level, {800, 1280});
             ASSERT_TRUE(board);
             ASSERT_TRUE(run("solve\n")) << set << " " << level << ": " << failure;
             EXPECT_TRUE(full(board)) << set << " " << level;

@@ -21,7 +21,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
 #include "levels/LevelFiles.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 #include "puzzle/BoardHost.h"
 
 // Stands in for the play screen: records the win flag and when completion came.
@@ -33,7 +33,7 @@ class RecordingHost : public eng::Layer, public BoardHost {
         ++recordCalls;
         recordTime = eng::Stage::instance().getTotalTime();
     }
-    void toOverScene() override {
+    void showWinOutcome() override {
         ++overCalls;
         overTime = eng::Stage::instance().getTotalTime();
     }
@@ -66,7 +66,7 @@ class BoardTest : public ::testing::Test {
     }
 
     // Builds level `level` of the fixture set `set` on a window `height` points high.
-    BlockGame* open(const std::string& set, int level, float height = 1280) {
+    Board* open(const std::string& set, int level, float height = 1280) {
         eng::Stage& stage = eng::Stage::instance();
         stage.setView("test", {800, height});
         stage.setDesignResolutionSize({800, 1280});
@@ -75,7 +75,7 @@ class BoardTest : public ::testing::Test {
         host = RecordingHost::create();
         scene->addChild(host);
         auto lv = levelfile::openLevel(set, level);
-        board = BlockGame::creatWithLevel(level, lv.board, lv.pieces, set);
+        board = Board::createWithLevel(level, lv.board, lv.pieces, set);
         if (board) host->addChild(board);
         audio->clear();
         return board;
@@ -88,27 +88,27 @@ class BoardTest : public ::testing::Test {
     static void move(eng::Vec2 p) { eng::Stage::instance().events().dispatchTouch(eng::TouchPhase::moved, p); }
     static void release(eng::Vec2 p) { eng::Stage::instance().events().dispatchTouch(eng::TouchPhase::ended, p); }
 
-    BlockBox* box(int color) const { return board->boxOfColor(color); }
+    TrayPiece* box(int color) const { return board->boxOfColor(color); }
     eng::Vec2 boxInWorld(int color) const { return board->tray()->convertToWorldSpace(box(color)->getPosition()); }
     static eng::Vec2 centre(const eng::Node* n) {
         eng::Size s = n->getContentSize();
         return n->convertToWorldSpace({s.width / 2, s.height / 2});
     }
-    BlockCell* cell(int row, int col) const { return board->cellAt(row, col); }
+    BoardCell* cell(int row, int col) const { return board->cellAt(row, col); }
 
     // The move that puts a lifted piece's cells on the board cells of its own
     // solution colour: the translation from its first cell to one of them that
     // carries every cell onto that colour.
     eng::Vec2 solutionOffset(int color) const {
-        MoveBox* first = board->pieceCells(color)[0];
+        PieceCell* first = board->pieceCells(color)[0];
         std::optional<eng::Vec2> found;
-        board->forEachCell([&](const BlockCell* target) {
+        board->forEachCell([&](const BoardCell* target) {
             if (found || target->color() != color) return;
             eng::Vec2 t = centre(target) - centre(first);
             bool fits = true;
-            for (MoveBox* m : board->pieceCells(color)) {
+            for (PieceCell* m : board->pieceCells(color)) {
                 bool hit = false;
-                board->forEachCell([&](const BlockCell* c) {
+                board->forEachCell([&](const BoardCell* c) {
                     // The drawn grid's half step is ch/2 against a row step of ch - 1, so an
                     // odd column shift lands a point off: well inside the snap distance.
                     if (c->color() == color && (centre(c) - centre(m) - t).length() < 5) hit = true;
@@ -134,5 +134,5 @@ class BoardTest : public ::testing::Test {
     TempSettings settings{"board"};
     eng::RecordingAudio* audio = nullptr;
     RecordingHost* host = nullptr;
-    BlockGame* board = nullptr;
+    Board* board = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TempSettings.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/StoredKeys.h"
 #include "app/automation/BoardSolver.h"
 #include "engine/audio/Audio.h"
@@ -22,7 +22,7 @@
 #include "platform/PlatformAnswers.h"
 #include "platform/SDKInterface.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameScene.h"
 
 class PlayScreenTest : public ::testing::Test {
@@ -95,7 +95,7 @@ class PlayScreenTest : public ::testing::Test {
     }
     // Drags every tray piece onto its place in the drawn solution as a finger would, a few
     // frames a drag; returns right after the drop that fills the board (false if none did).
-    static bool solve(BlockGame* board) {
+    static bool solve(Board* board) {
         if (!board) return false;
         std::string error;
         for (int drops = 0; drops < 20; ++drops) {
@@ -148,11 +148,11 @@ class DatedPlayScreenTest : public PlayScreenTest {
  protected:
     void SetUp() override {
         PlayScreenTest::SetUp();
-        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 3, 10));
+        ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2025, 3, 10));
         eng::logsink::clear();
     }
     void TearDown() override {
-        CommonTool::getInstance()->setClock({});
+        Calendar::getInstance()->setClock({});
         PlayScreenTest::TearDown();
     }
 };

@@ -6,9 +6,9 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 #include "rewards/AchievementScene.h"
-#include "rewards/TishiReward.h"
+#include "rewards/HintRewardDialog.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;
@@ -116,7 +116,7 @@ TEST_F(AchievementScreen, OpenAndClaimedRowsIgnoreTaps) {
     AchievementScene* s = open();
     tap(row(s, "UNLOCK_EASY"));
     tap(row(s, "UNLOCK_NORMAL"));
-    EXPECT_EQ(childOf<TishiReward>(s), nullptr);
+    EXPECT_EQ(childOf<HintRewardDialog>(s), nullptr);
     EXPECT_EQ(achievements::state("UNLOCK_EASY"), achievements::open);
     EXPECT_EQ(saved::get(keys::pointOut), 4);
 }
@@ -136,7 +136,7 @@ TEST_F(AchievementScreen, ClaimingGrantsAHintAndCountsTowardsTheQuests) {
     EXPECT_EQ(achievements::counter("UNLOCK_EASY"), 20);
     EXPECT_EQ(saved::get(keys::pointOut), 3);
     EXPECT_TRUE(logsink::contains(R"([{"propsId":"PointOut","propsLeft":3}])"));
-    TishiReward* popup = childOf<TishiReward>(s);
+    HintRewardDialog* popup = childOf<HintRewardDialog>(s);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getLocalZOrder(), 10000);
     EXPECT_EQ(popup->source(), navigation::HintSource::achievement);
@@ -176,7 +176,7 @@ TEST_F(AchievementScreen, DraggingOverAReachedRowScrollsWithoutClaiming) {
     for (int dy = 10; dy <= 200; dy += 10) e.dispatchTouch(TouchPhase::moved, from + Vec2(0, static_cast<float>(dy)));
     e.dispatchTouch(TouchPhase::ended, from + Vec2(0, 200));
     EXPECT_EQ(achievements::state("UNLOCK_HARD"), achievements::reached);
-    EXPECT_EQ(childOf<TishiReward>(s), nullptr);
+    EXPECT_EQ(childOf<HintRewardDialog>(s), nullptr);
     EXPECT_GT(s->scrollView()->getInnerContainerPosition().y, -6500 + 935 + 100);
 }
 
@@ -205,7 +205,7 @@ TEST_F(AchievementScreen, ClosingReturnsWhereItWasOpenedFrom) {
         frames(62);
         Node* now = running();
         if (!c.title) {
-            EXPECT_NE(dynamic_cast<StartScene*>(now), nullptr);
+            EXPECT_NE(dynamic_cast<HomeScene*>(now), nullptr);
             continue;
         }
         ASSERT_NE(dynamic_cast<LevelScene*>(now), nullptr);

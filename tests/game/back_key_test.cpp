@@ -3,14 +3,14 @@
 #include <functional>
 
 #include "PlayScreenFixture.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "engine/ui/Button.h"
 #include "home/ShopScene.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 #include "rewards/DailyScene.h"
-#include "rewards/ProblemScene.h"
-#include "rewards/TiShiLayer.h"
-#include "rewards/TishiReward.h"
+#include "rewards/DailyPuzzlesScene.h"
+#include "rewards/StarsNeededDialog.h"
+#include "rewards/HintRewardDialog.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;
@@ -38,35 +38,35 @@ TEST_F(BackKey, ClosesTheDialogOnTopBeforeTheScreenGoesBack) {
     } cases[] = {
         {"home: stars needed",
          [] {
-             StartScene* home = show<StartScene>(StartScene::createScene());
+             HomeScene* home = show<HomeScene>(HomeScene::createScene());
              tap(home->root()->getChildByName("Button_2_0_0"));
-             return childOf<TiShiLayer>(home);
+             return childOf<StarsNeededDialog>(home);
          },
          [] { return logsink::contains("You pressed KEY_BACK"); }},
         {"difficult sets: stars needed",
          [] {
              LevelScene* levels = show<LevelScene>(LevelScene::createScene(true));
              tap(levels->setButtons()[1]);
-             return childOf<TiShiLayer>(levels);
+             return childOf<StarsNeededDialog>(levels);
          },
-         [] { return dynamic_cast<StartScene*>(running()) != nullptr; }},
+         [] { return dynamic_cast<HomeScene*>(running()) != nullptr; }},
         {"sign-in: hints granted",
          [] {
              DailyScene* daily = show<DailyScene>(DailyScene::createScene());
              tap(daily->dayButton(daily->dayIndex()));
-             return childOf<TishiReward>(daily);
+             return childOf<HintRewardDialog>(daily);
          },
          [] {
              frames(130);
-             return dynamic_cast<StartScene*>(running()) != nullptr;
+             return dynamic_cast<HomeScene*>(running()) != nullptr;
          }},
         {"daily puzzles: stars needed",
          [] {
-             ProblemScene* puzzles = show<ProblemScene>(ProblemScene::createScene());
+             DailyPuzzlesScene* puzzles = show<DailyPuzzlesScene>(DailyPuzzlesScene::createScene());
              tap(puzzles->panel()->findByName("probremYellowBG_85"));
-             return childOf<TiShiLayer>(puzzles);
+             return childOf<StarsNeededDialog>(puzzles);
          },
-         [] { return dynamic_cast<ProblemScene*>(running()) == nullptr; },
+         [] { return dynamic_cast<DailyPuzzlesScene*>(running()) == nullptr; },
          false},  // the daily puzzles have no back of their own
     };
     for (const Case& c : cases) {
@@ -87,14 +87,14 @@ TEST_F(BackKey, ClosesTheDialogOnTopBeforeTheScreenGoesBack) {
 }
 
 TEST_F(BackKey, ASecondBackWhileTheDialogFadesDoesNotReachTheScreen) {
-    StartScene* home = show<StartScene>(StartScene::createScene());
+    HomeScene* home = show<HomeScene>(HomeScene::createScene());
     tap(home->root()->getChildByName("Button_2_0"));  // the daily puzzles need 20 stars
-    ASSERT_NE(childOf<TiShiLayer>(home), nullptr);
+    ASSERT_NE(childOf<StarsNeededDialog>(home), nullptr);
     backKey();
     frames(10);
     backKey();
     frames(70);
-    EXPECT_EQ(childOf<TiShiLayer>(home), nullptr);
+    EXPECT_EQ(childOf<StarsNeededDialog>(home), nullptr);
     EXPECT_FALSE(logsink::contains("You pressed KEY_BACK"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(BackKey, OnThePlayScreenTheShopOnTopClosesAloneAndTheLevelStays) {
     tap(game->controls()->findByName("Button_2_0_3"));  // no hints: the shop
     ASSERT_NE(childOf<ShopScene>(game), nullptr);
     // The shop's video reward, as its answer adds it.
-    TishiReward* reward = TishiReward::creatStarNumber(1, navigation::HintSource::video);
+    HintRewardDialog* reward = HintRewardDialog::createWithCount(1, navigation::HintSource::video);
     childOf<ShopScene>(game)->addChild(reward, 10000);
     WeakPtr<Node> open(reward);
 

@@ -7,13 +7,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
 #include "scenery/FatFish.h"
-#include "scenery/ParentScene.h"
+#include "scenery/Backdrop.h"
 
 using namespace eng;
 
 namespace {
 
-class Backdrop : public ::testing::Test {
+class Backdrops : public ::testing::Test {
  protected:
     void SetUp() override {
         Files::instance().reset();
@@ -30,7 +30,7 @@ class Backdrop : public ::testing::Test {
         s.setView("test", {800, height});
         Scene* scene = Scene::create();
         s.runWithScene(scene);
-        backdrop = createNode<ParentScene>();
+        backdrop = createNode<Backdrop>();
         scene->addChild(backdrop);
     }
     static void frames(int n) {
@@ -42,10 +42,10 @@ class Backdrop : public ::testing::Test {
             if (c->getLocalZOrder() >= 10) out.push_back(static_cast<Sprite*>(c));
         return out;
     }
-    ParentScene* backdrop = nullptr;
+    Backdrop* backdrop = nullptr;
 };
 
-TEST_F(Backdrop, BackgroundFillsTheWindowAndCarriesTheScenery) {
+TEST_F(Backdrops, BackgroundFillsTheWindowAndCarriesTheScenery) {
     for (float h : {1067.0f, 1280.0f}) {
         open(h);
         auto* bg = static_cast<Sprite*>(backdrop->getChildren().front());
@@ -60,7 +60,7 @@ TEST_F(Backdrop, BackgroundFillsTheWindowAndCarriesTheScenery) {
 
 // Taller than 1280, the water stretches to the window and the sand and the scenery keep
 // their own size at the bottom (stretched, the fronds would grow with the window).
-TEST_F(Backdrop, OnTallWindowsTheWaterStretchesAndTheSeaFloorKeepsItsSize) {
+TEST_F(Backdrops, OnTallWindowsTheWaterStretchesAndTheSeaFloorKeepsItsSize) {
     for (float h : {1422.0f, 1867.0f}) {
         SCOPED_TRACE(h);
         open(h);
@@ -81,7 +81,7 @@ TEST_F(Backdrop, OnTallWindowsTheWaterStretchesAndTheSeaFloorKeepsItsSize) {
     EXPECT_EQ(static_cast<Sprite*>(backdrop->getChildren().back())->getChildrenCount(), 1u);
 }
 
-TEST_F(Backdrop, TheGeneratorMakesAFishAboutHalfTheTimeMostlyFar) {
+TEST_F(Backdrops, TheGeneratorMakesAFishAboutHalfTheTimeMostlyFar) {
     randomStreams::seed(2024);
     int made = 0, far = 0;
     const int calls = 4000;
@@ -95,7 +95,7 @@ TEST_F(Backdrop, TheGeneratorMakesAFishAboutHalfTheTimeMostlyFar) {
     EXPECT_NEAR(far / double(made), 2.0 / 3, 0.04);
 }
 
-TEST_F(Backdrop, DeeperFishAreLargerInFrontMoreOpaqueAndSlower) {
+TEST_F(Backdrops, DeeperFishAreLargerInFrontMoreOpaqueAndSlower) {
     randomStreams::seed(7);
     backdrop->unschedule("createFish");  // only the fish made here
     for (int i = 0; i < 300; ++i) backdrop->createFish(5);
@@ -120,7 +120,7 @@ TEST_F(Backdrop, DeeperFishAreLargerInFrontMoreOpaqueAndSlower) {
 }
 
 // Fish set off only on the generator's beat, every five seconds, about every other beat.
-TEST_F(Backdrop, TheGeneratorRunsEveryFiveSeconds) {
+TEST_F(Backdrops, TheGeneratorRunsEveryFiveSeconds) {
     randomStreams::seed(1);
     std::vector<int> born;
     std::set<Node*> before;
@@ -139,7 +139,7 @@ TEST_F(Backdrop, TheGeneratorRunsEveryFiveSeconds) {
     EXPECT_EQ(std::set<int>(born.begin(), born.end()).size(), born.size());  // one fish a beat
 }
 
-TEST_F(Backdrop, TheFatFishBlinksEveryThreeSecondsAndHasOneBubbleStreamAtATime) {
+TEST_F(Backdrops, TheFatFishBlinksEveryThreeSecondsAndHasOneBubbleStreamAtATime) {
     FatFish* fat = FatFish::create();
     backdrop->addChild(fat, 30);
     auto* body = static_cast<Sprite*>(fat->body()->getChildren()[1]);

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "home/SettingsLayer.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -67,7 +67,7 @@ class BackupButtons : public PlayScreenTest {
         PlayScreenTest::SetUp();
         fs::remove_all(root);
         SettingsStore::instance().open((root / "data").string());
-        Stage::instance().replaceScene(StartScene::createScene());
+        Stage::instance().replaceScene(HomeScene::createScene());
         frames(5);
     }
     void TearDown() override {
@@ -106,7 +106,7 @@ TEST_F(BackupButtons, SavedThenRestoredBringsTheProgressBackAndGoesHome) {
     EXPECT_TRUE(saved::get(keys::musicOn));
     EXPECT_EQ(audio->currentMusic(), "Audio/MainBG.mp3");
     frames(60);
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
     EXPECT_EQ(running()->getChildByName("set"), nullptr);  // a fresh home, without the dialog
     // On disk too: the next launch reads the restored progress.
     SettingsStore::instance().open((root / "data").string());

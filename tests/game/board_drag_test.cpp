@@ -117,7 +117,7 @@ TEST_F(Dragging, SnapDistanceFollowsTheWindowHeight) {
         release(start);
         frames(12);
     }
-    EXPECT_NEAR(BlockGame::snapDistance(), 38.0f * 1067 / 1280, 1e-4);
+    EXPECT_NEAR(Board::snapDistance(), 38.0f * 1067 / 1280, 1e-4);
 }
 
 TEST_F(Dragging, ATouchDuringTheReturnFlightClicksButIsNotTaken) {
@@ -185,7 +185,7 @@ TEST_F(Dragging, ADropPartlyOntoAPlacedPieceIsRejected) {
     };
     auto filled = [this] {
         Cells cells;
-        board->forEachCell([&](BlockCell* bc) {
+        board->forEachCell([&](BoardCell* bc) {
             if (bc->isFilled()) cells.emplace_back(bc->row(), bc->col());
         });
         return cells;
@@ -254,18 +254,18 @@ TEST_F(Dragging, APieceCellLandsOnOneCellAndADropKeepsThePieceShape) {
         move(start + Vec2(1, 1));
         Vec2 middle;
         int n = 0;
-        for (MoveBox* m : board->pieceCells(1))
+        for (PieceCell* m : board->pieceCells(1))
             if (m) middle += centre(m), ++n;
         middle = middle / static_cast<float>(n);
         Vec2 a = centre(cell(c.a.first, c.a.second)), b = centre(cell(c.b.first, c.b.second));
         Vec2 to = start + Vec2(1, 1) + a + (b - a) * c.f - middle;
         move(to);
         Cells previewed, filled;
-        board->forEachCell([&](BlockCell* bc) {
+        board->forEachCell([&](BoardCell* bc) {
             if (bc->fillOverlay()->isVisible()) previewed.emplace_back(bc->row(), bc->col());
         });
         release(to);
-        board->forEachCell([&](BlockCell* bc) {
+        board->forEachCell([&](BoardCell* bc) {
             if (bc->isFilled()) filled.emplace_back(bc->row(), bc->col());
         });
         EXPECT_EQ(filled, c.fills) << c.name;
@@ -300,9 +300,9 @@ TEST_F(Dragging, ADropShiftedByAnOddNumberOfColumnsHoldsWhenItKeepsTheShape) {
         // The middle of the held piece onto the middle of the free cells.
         Vec2 pieceMiddle, freeMiddle;
         int pieceCells = 0, freeCells = 0;
-        for (MoveBox* m : board->pieceCells(1))
+        for (PieceCell* m : board->pieceCells(1))
             if (m) pieceMiddle += centre(m), ++pieceCells;
-        board->forEachCell([&](BlockCell* bc) { freeMiddle += centre(bc), ++freeCells; });
+        board->forEachCell([&](BoardCell* bc) { freeMiddle += centre(bc), ++freeCells; });
         ASSERT_EQ(pieceCells, freeCells);
         Vec2 to = start + Vec2(1, 1) + freeMiddle / static_cast<float>(freeCells) -
                   pieceMiddle / static_cast<float>(pieceCells);
@@ -310,7 +310,7 @@ TEST_F(Dragging, ADropShiftedByAnOddNumberOfColumnsHoldsWhenItKeepsTheShape) {
         EXPECT_EQ(board->canPlace(), !c.fills.empty());
         release(to);
         Cells filled;
-        board->forEachCell([&](BlockCell* bc) {
+        board->forEachCell([&](BoardCell* bc) {
             if (bc->isFilled()) filled.emplace_back(bc->row(), bc->col());
         });
         EXPECT_EQ(filled, c.fills);

@@ -101,7 +101,7 @@ TEST_F(Hints, ChoosesTheFirstColourStillWrongAndSpendsOneHint) {
     EXPECT_EQ((std::vector<int>(board->boardColors().begin(), board->boardColors().begin() + 4)),
               (std::vector<int>{2, 1, 13, 3}));
     cell(0, 1)->fill(2);  // colour 2's only cell, correctly covered
-    board->doPodintOut();
+    board->pointOutHint();
     EXPECT_TRUE(cell(0, 2)->isHinted());
     EXPECT_TRUE(cell(1, 0)->isHinted());
     EXPECT_TRUE(cell(0, 2)->hintOverlay()->isVisible());
@@ -109,11 +109,11 @@ TEST_F(Hints, ChoosesTheFirstColourStillWrongAndSpendsOneHint) {
     EXPECT_EQ(saved::get(keys::pointOut), 2);
 
     cell(1, 1)->fill(1);  // colour 3 covered by a wrong piece: still offered
-    board->doPodintOut();
+    board->pointOutHint();
     EXPECT_TRUE(cell(1, 1)->isHinted());
     EXPECT_EQ(saved::get(keys::pointOut), 1);
 
-    board->doPodintOut();  // nothing left to show: the fixed cell never is
+    board->pointOutHint();  // nothing left to show: the fixed cell never is
     EXPECT_FALSE(cell(0, 3)->isHinted());
     EXPECT_FALSE(cell(0, 3)->hintOverlay()->isVisible());
     EXPECT_EQ(saved::get(keys::pointOut), 1);
@@ -122,7 +122,7 @@ TEST_F(Hints, ChoosesTheFirstColourStillWrongAndSpendsOneHint) {
 TEST_F(Hints, RevealedCellsDropInBlinkAndSurviveARestart) {
     saved::set(keys::pointOut, 1);
     ASSERT_TRUE(open("HINT", 1));
-    board->doPodintOut();
+    board->pointOutHint();
     const eng::Sprite* s = cell(0, 1)->hintOverlay();
     Vec2 rest = {cell(0, 1)->getContentSize().width / 2, cell(0, 1)->getContentSize().height / 2};
     frames(1);
@@ -168,15 +168,15 @@ class BoardLifetime : public BoardTest {};
 // tables point at its own cells and pieces, and the old one going leaves the new one whole.
 TEST_F(BoardLifetime, EachBoardKeepsItsOwnTables) {
     ASSERT_TRUE(open("LINE", 1));
-    eng::RefPtr<BlockGame> first(board);
+    eng::RefPtr<Board> first(board);
     auto lv = levelfile::openLevel("LINE", 2);
-    BlockGame* second = BlockGame::creatWithLevel(2, lv.board, lv.pieces, "LINE");
+    Board* second = Board::createWithLevel(2, lv.board, lv.pieces, "LINE");
     host->addChild(second);
-    for (const BlockGame* b : {first.get(), second}) {
+    for (const Board* b : {first.get(), second}) {
         ASSERT_NE(b->cellAt(0, 0), nullptr);
         EXPECT_EQ(b->cellAt(0, 0)->getParent(), b);
         for (int color : b->trayColors())
-            for (const MoveBox* m : b->pieceCells(color)) EXPECT_EQ(m->getParent(), b->boxOfColor(color));
+            for (const PieceCell* m : b->pieceCells(color)) EXPECT_EQ(m->getParent(), b->boxOfColor(color));
     }
     EXPECT_EQ(first->pieceCells(1).size(), 3u);
     first->removeFromParent();

@@ -37,16 +37,16 @@ class Shortcuts : public BoardTest {
         Vec2 at;  // where the piece's first cell is let go, in world space
     };
 
-    Cells cellsWhere(bool (*pred)(const BlockCell*)) const {
+    Cells cellsWhere(bool (*pred)(const BoardCell*)) const {
         Cells out;
-        board->forEachCell([&](BlockCell* c) {
+        board->forEachCell([&](BoardCell* c) {
             if (pred(c)) out.emplace_back(c->row(), c->col());
         });
         return out;
     }
     Cells pieceCells(int color) const {
         Cells out;
-        for (MoveBox* m : board->pieceCells(color))
+        for (PieceCell* m : board->pieceCells(color))
             if (m) out.emplace_back(m->row(), m->col());
         return out;
     }
@@ -60,11 +60,11 @@ class Shortcuts : public BoardTest {
         move(start + Vec2(1, 1));
         Vec2 to = start + Vec2(1, 1) + d.at - centre(board->pieceCells(d.color)[0]);
         move(to);
-        Cells previewed = cellsWhere([](const BlockCell* c) { return !c->isFilled() && c->fillOverlay()->isVisible(); });
-        Cells before = cellsWhere([](const BlockCell* c) { return c->isFilled(); });
+        Cells previewed = cellsWhere([](const BoardCell* c) { return !c->isFilled() && c->fillOverlay()->isVisible(); });
+        Cells before = cellsWhere([](const BoardCell* c) { return c->isFilled(); });
         release(to);
         Cells filled;
-        for (auto& rc : cellsWhere([](const BlockCell* c) { return c->isFilled(); }))
+        for (auto& rc : cellsWhere([](const BoardCell* c) { return c->isFilled(); }))
             if (std::find(before.begin(), before.end(), rc) == before.end()) filled.push_back(rc);
         EXPECT_EQ(previewed, filled) << "colour " << d.color;
         if (!filled.empty()) {
@@ -91,7 +91,7 @@ class Shortcuts : public BoardTest {
         float dx = halfColumn();
         for (int color : board->trayColors()) {
             if (!inTray(color)) continue;
-            board->forEachCell([&](BlockCell* c) {
+            board->forEachCell([&](BoardCell* c) {
                 if (c->isFilled()) return;
                 for (float x : {-dx, 0.0f, dx})
                     for (float y : {-20.0f, 0.0f, 20.0f}) out.push_back({color, centre(c) + Vec2(x, y)});
@@ -101,7 +101,7 @@ class Shortcuts : public BoardTest {
     }
     float halfColumn() const {
         float w = 0;
-        board->forEachCell([&](BlockCell* c) { w = c->getContentSize().width; });
+        board->forEachCell([&](BoardCell* c) { w = c->getContentSize().width; });
         return 0.5f * (0.75f * w - 1);  // columns stand 0.75 × width − 1 apart
     }
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "TempSettings.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/StoredKeys.h"
 
 namespace {
 
-class Calendar : public ::testing::Test {
+class CalendarChecks : public ::testing::Test {
  protected:
-    void TearDown() override { CommonTool::getInstance()->setClock(nullptr); }
-    static void today(int y, int m, int d) { ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(y, m, d)); }
+    void TearDown() override { Calendar::getInstance()->setClock(nullptr); }
+    static void today(int y, int m, int d) { ASSERT_TRUE(Calendar::getInstance()->setFixedDate(y, m, d)); }
     TempSettings settings{"calendar"};
 };
 
@@ -21,7 +21,7 @@ struct SignInCase {
     bool ready, continuous;
 };
 
-TEST_F(Calendar, SignInReadinessAndStreak) {
+TEST_F(CalendarChecks, SignInReadinessAndStreak) {
     const SignInCase cases[] = {
         {"never", 0, 2026, 3, 10, true, true},
         {"today", 69, 2026, 3, 10, false, false},       // 10 March 2026 is day 69
@@ -34,14 +34,14 @@ TEST_F(Calendar, SignInReadinessAndStreak) {
     for (const auto& c : cases) {
         saved::set(keys::lastDailyDay, c.lastDay);
         today(c.y, c.m, c.d);
-        EXPECT_EQ(CommonTool::getInstance()->isDailyReady(), c.ready) << c.name;
-        EXPECT_EQ(CommonTool::getInstance()->isContinuous(), c.continuous) << c.name;
+        EXPECT_EQ(Calendar::getInstance()->isDailyReady(), c.ready) << c.name;
+        EXPECT_EQ(Calendar::getInstance()->isContinuous(), c.continuous) << c.name;
     }
 }
 
 // The full date beside the day value decides while both name the same day; a day value written
 // alone later (a reader that keeps no full date) is read the old way, as in an older file above.
-TEST_F(Calendar, TheFullDateDecidesWhileTheDayValueAgrees) {
+TEST_F(CalendarChecks, TheFullDateDecidesWhileTheDayValueAgrees) {
     struct Case {
         const char* name;
         int lastDay, lastDays;  // "LastDailyDay", "LastDailyDays"
@@ -58,23 +58,23 @@ TEST_F(Calendar, TheFullDateDecidesWhileTheDayValueAgrees) {
         {"full date beyond any year", 69, 2147483647, false, false},
     };
     today(2026, 3, 10);
-    ASSERT_EQ(CommonTool::getInstance()->todayDays(), 20522);
+    ASSERT_EQ(Calendar::getInstance()->todayDays(), 20522);
     for (const auto& c : cases) {
         saved::set(keys::lastDailyDay, c.lastDay);
         saved::setInt("LastDailyDays", c.lastDays);
-        EXPECT_EQ(CommonTool::getInstance()->isDailyReady(), c.ready) << c.name;
-        EXPECT_EQ(CommonTool::getInstance()->isContinuous(), c.continuous) << c.name;
+        EXPECT_EQ(Calendar::getInstance()->isDailyReady(), c.ready) << c.name;
+        EXPECT_EQ(Calendar::getInstance()->isContinuous(), c.continuous) << c.name;
     }
     today(2026, 1, 1);
     saved::set(keys::lastDailyDay, 365);
     saved::setInt("LastDailyDays", 20453);  // 31 December 2025
-    EXPECT_TRUE(CommonTool::getInstance()->isDailyReady());
-    EXPECT_TRUE(CommonTool::getInstance()->isContinuous());
+    EXPECT_TRUE(Calendar::getInstance()->isDailyReady());
+    EXPECT_TRUE(Calendar::getInstance()->isContinuous());
 }
 
-TEST_F(Calendar, EachDifficultyHasItsOwnDay) {
+TEST_F(CalendarChecks, EachDifficultyHasItsOwnDay) {
     today(2026, 12, 31);
-    CommonTool* tool = CommonTool::getInstance();
+    Calendar* tool = Calendar::getInstance();
     EXPECT_EQ(tool->todayValue(), 365);
     saved::setInt(keys::dailyDayKey("Easy"), tool->todayValue());
     saved::set(keys::lastDailyDay, tool->todayValue());
@@ -87,12 +87,12 @@ TEST_F(Calendar, EachDifficultyHasItsOwnDay) {
     EXPECT_EQ(tool->todayValue(), 1);
 }
 
-TEST_F(Calendar, RejectsImpossibleDates) {
-    EXPECT_FALSE(CommonTool::getInstance()->setFixedDate(2026, 2, 30));
-    EXPECT_FALSE(CommonTool::getInstance()->setFixedDate(2026, 13, 1));
-    EXPECT_TRUE(CommonTool::getInstance()->setFixedDate(2028, 2, 29));
-    EXPECT_EQ(CommonTool::getInstance()->todayValue(), 60);
-    EXPECT_EQ(CommonTool::getInstance()->todayDays(), 21243);
+TEST_F(CalendarChecks, RejectsImpossibleDates) {
+    EXPECT_FALSE(Calendar::getInstance()->setFixedDate(2026, 2, 30));
+    EXPECT_FALSE(Calendar::getInstance()->setFixedDate(2026, 13, 1));
+    EXPECT_TRUE(Calendar::getInstance()->setFixedDate(2028, 2, 29));
+    EXPECT_EQ(Calendar::getInstance()->todayValue(), 60);
+    EXPECT_EQ(Calendar::getInstance()->todayDays(), 21243);
 }
 
 }  // namespace

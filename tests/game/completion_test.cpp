@@ -3,15 +3,15 @@
 #include "PlayScreenFixture.h"
 
 #include "app/Achievements.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/RandomStreams.h"
 #include "engine/ui/BitmapText.h"
-#include "puzzle/BlockGame.h"
-#include "rewards/GetRewardLayer.h"
-#include "rewards/ProblemScene.h"
-#include "rewards/TishiReward.h"
+#include "puzzle/Board.h"
+#include "rewards/RescueLayer.h"
+#include "rewards/DailyPuzzlesScene.h"
+#include "rewards/HintRewardDialog.h"
 #include "selection/LevelScene.h"
-#include "selection/OverScene.h"
+#include "selection/ResultsLayer.h"
 
 using namespace eng;
 
@@ -20,7 +20,7 @@ namespace {
 class Completion : public PlayScreenTest {
  protected:
     void TearDown() override {
-        CommonTool::getInstance()->setClock(nullptr);
+        Calendar::getInstance()->setClock(nullptr);
         PlayScreenTest::TearDown();
     }
 };
@@ -28,14 +28,14 @@ class Completion : public PlayScreenTest {
 TEST_F(Completion, AFirstCompletionStoresProgressAndAStarOnce) {
     saved::setInt("CORAL", 4);
     GameScene* game = play("CORAL", 5);
-    game->toOverScene();
+    game->showWinOutcome();
     EXPECT_EQ(saved::getInt("CORAL", 0), 5);
     EXPECT_EQ(saved::get(keys::starNumber), 1);
     for (const char* id : achievements::starNames) EXPECT_EQ(achievements::counter(id), 1) << id;
-    ASSERT_NE(childOf<OverScene>(game), nullptr);
-    EXPECT_EQ(childOf<OverScene>(game)->level(), 5);
+    ASSERT_NE(childOf<ResultsLayer>(game), nullptr);
+    EXPECT_EQ(childOf<ResultsLayer>(game)->level(), 5);
 
-    game->toOverScene();  // the same level again: nothing stored changes
+    game->showWinOutcome();  // the same level again: nothing stored changes
     EXPECT_EQ(saved::getInt("CORAL", 0), 5);
     EXPECT_EQ(saved::get(keys::starNumber), 1);
 }
@@ -43,11 +43,11 @@ TEST_F(Completion, AFirstCompletionStoresProgressAndAStarOnce) {
 TEST_F(Completion, TheEightiethStarOpensTheDeepGroup) {
     saved::set(keys::starNumber, 79);
     GameScene* game = play("PRAWN", 3);
-    game->toOverScene();
+    game->showWinOutcome();
     EXPECT_TRUE(saved::get(keys::hasSenior));
     saved::setBool("HasSenior", false);
     game = play("PRAWN", 4);
-    game->toOverScene();  // 80 → 81 leaves it alone
+    game->showWinOutcome();  // 80 → 81 leaves it alone
     EXPECT_FALSE(saved::get(keys::hasSenior));
 }
 
@@ -55,11 +55,11 @@ TEST_F(Completion, LevelEightyRescuesTheFishOnce) {
     saved::setInt("OCTOPUS", 79);
     saved::set(keys::starNumber, 10);
     GameScene* game = play("OCTOPUS", 80);
-    game->toOverScene();
+    game->showWinOutcome();
     EXPECT_TRUE(saved::getBool("SAVE_FISH_OCTOPUS", false));
     EXPECT_EQ(saved::getInt("OCTOPUS", 0), 80);
-    EXPECT_NE(childOf<GetRewardLayer>(game), nullptr);
-    EXPECT_EQ(childOf<OverScene>(game), nullptr);
+    EXPECT_NE(childOf<RescueLayer>(game), nullptr);
+    EXPECT_EQ(childOf<ResultsLayer>(game), nullptr);
     EXPECT_FALSE(game->board()->isVisible());
     EXPECT_EQ(achievements::state("OCTOPUS"), achievements::reached);
     // The rescue's star is counted once.
@@ -67,51 +67,51 @@ TEST_F(Completion, LevelEightyRescuesTheFishOnce) {
     for (const char* id : achievements::starNames) EXPECT_EQ(achievements::counter(id), 1) << id;
 
     game = play("OCTOPUS", 80);
-    game->toOverScene();
-    EXPECT_NE(childOf<OverScene>(game), nullptr);
+    game->showWinOutcome();
+    EXPECT_NE(childOf<ResultsLayer>(game), nullptr);
     EXPECT_EQ(saved::get(keys::starNumber), 11);
 }
 
 TEST_F(Completion, ADailyPuzzleRecordsTheDayAndRewardsItsDifficulty) {
-    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 12, 23));
+    ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2026, 12, 23));
     saved::set(keys::pointOut, 1);
     GameScene* game = play("Hard", 12, true);
-    game->toOverScene();
+    game->showWinOutcome();
     EXPECT_EQ(saved::getInt("HardDailyDay", 0), 357);
     EXPECT_EQ(saved::get(keys::pointOut), 4);
-    auto* problems = dynamic_cast<ProblemScene*>(running());
+    auto* problems = dynamic_cast<DailyPuzzlesScene*>(running());
     ASSERT_NE(problems, nullptr);
-    auto* reward = childOf<TishiReward>(problems);
+    auto* reward = childOf<HintRewardDialog>(problems);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(static_cast<BitmapText*>(reward->findByName("BitmapFontLabel_17"))->getString(), "3");
     EXPECT_EQ(saved::getInt("Hard", 0), 0);  // no set progress, no star
     EXPECT_EQ(saved::get(keys::starNumber), 0);
-    EXPECT_FALSE(CommonTool::getInstance()->isHardReady());
+    EXPECT_FALSE(Calendar::getInstance()->isHardReady());
 }
 
 // A daily puzzle won on a day before the one its difficulty recorded (the clock moved back under
 // an open play screen) earns nothing and leaves the later day recorded.
 TEST_F(Completion, ADailyPuzzleWonBeforeItsRecordedDayEarnsNothing) {
-    CommonTool* tool = CommonTool::getInstance();
+    Calendar* tool = Calendar::getInstance();
     ASSERT_TRUE(tool->setFixedDate(2026, 12, 24));
     tool->recordToday("HardDailyDay");
     ASSERT_TRUE(tool->setFixedDate(2026, 12, 23));
     saved::set(keys::pointOut, 1);
-    play("Hard", 12, true)->toOverScene();
+    play("Hard", 12, true)->showWinOutcome();
     EXPECT_EQ(saved::get(keys::pointOut), 1);
     EXPECT_EQ(achievements::counter("SAILOR"), 0);
     EXPECT_EQ(saved::getInt("HardDailyDay", 0), 358);
     EXPECT_EQ(saved::getInt("HardDailyDays", 0), 20811);  // 24 December 2026
-    ASSERT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+    ASSERT_NE(dynamic_cast<DailyPuzzlesScene*>(running()), nullptr);
 }
 
 TEST_F(Completion, TheFifthDailyPuzzleMakesASailor) {
     for (int day = 1; day <= 6; ++day) {
         GameScene* game = play("Easy", day, true);
-        game->toOverScene();
+        game->showWinOutcome();
         if (day == 5) {
             EXPECT_EQ(achievements::state("SAILOR"), achievements::reached);
-            EXPECT_EQ(static_cast<ProblemScene*>(running())->banners().queued(), 1);
+            EXPECT_EQ(static_cast<DailyPuzzlesScene*>(running())->banners().queued(), 1);
         }
     }
     EXPECT_EQ(achievements::counter("SAILOR"), 5);
@@ -120,7 +120,7 @@ TEST_F(Completion, TheFifthDailyPuzzleMakesASailor) {
 // Analytics hear of a win at the winning drop, once: the finish first, then the next level
 // unlocked, but only when the win is new; a replay, the fish rescue and a daily puzzle unlock nothing.
 TEST_F(Completion, AWinReportsItsFinishAndOnlyANewOneUnlocksTheNextLevel) {
-    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 12, 23));
+    ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2026, 12, 23));
     using Lines = std::vector<std::string>;
     struct Case {
         const char* name;
@@ -162,7 +162,7 @@ TEST_F(Completion, AWinReportsItsFinishAndOnlyANewOneUnlocksTheNextLevel) {
 
 // The back key a moment after the winning drop leaves at once, and the win is the player's all the same.
 TEST_F(Completion, BackDuringTheWinSequenceLeavesAndKeepsTheWin) {
-    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 12, 23));
+    ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2026, 12, 23));
     struct Case {
         const char* set;
         int level;
@@ -181,7 +181,7 @@ TEST_F(Completion, BackDuringTheWinSequenceLeavesAndKeepsTheWin) {
         backKey();
         frames(1);
         if (c.daily) {
-            EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+            EXPECT_NE(dynamic_cast<DailyPuzzlesScene*>(running()), nullptr);
             EXPECT_EQ(saved::getInt("HardDailyDay", 0), 357);
             EXPECT_EQ(saved::get(keys::pointOut), 4);  // the puzzle's three hints
             EXPECT_EQ(achievements::counter("SAILOR"), 1);
@@ -216,8 +216,8 @@ TEST_F(Completion, BackDuringTheRescueKeepsItsHints) {
     GameScene* game = play("PRAWN", 80);
     ASSERT_TRUE(solve(game->board()));
     frames(240);  // 4 s after the last piece
-    ASSERT_NE(childOf<GetRewardLayer>(game), nullptr);
-    int granted = childOf<GetRewardLayer>(game)->rewardCount();
+    ASSERT_NE(childOf<RescueLayer>(game), nullptr);
+    int granted = childOf<RescueLayer>(game)->rewardCount();
     backKey();
     frames(1);
     EXPECT_NE(dynamic_cast<LevelScene*>(running()), nullptr);
@@ -232,8 +232,8 @@ TEST_F(Completion, BackDuringTheRescueKeepsItsHints) {
     frames(60);
     ASSERT_TRUE(solve(game->board()));
     frames(60 * 6);
-    EXPECT_EQ(childOf<GetRewardLayer>(game), nullptr);
-    EXPECT_NE(childOf<OverScene>(game), nullptr);
+    EXPECT_EQ(childOf<RescueLayer>(game), nullptr);
+    EXPECT_NE(childOf<ResultsLayer>(game), nullptr);
     EXPECT_EQ(saved::get(keys::pointOut), 2 + granted);
 }
 

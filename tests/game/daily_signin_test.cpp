@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "PlayScreenFixture.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Picture.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 #include "rewards/DailyScene.h"
-#include "rewards/TishiReward.h"
+#include "rewards/HintRewardDialog.h"
 
 using namespace eng;
 
@@ -30,7 +30,7 @@ class DailySignIn : public PlayScreenTest {
         logsink::clear();
     }
     void TearDown() override {
-        CommonTool::getInstance()->setClock({});
+        Calendar::getInstance()->setClock({});
         PlayScreenTest::TearDown();
     }
     // Day `n` after 1 March 2025.
@@ -42,7 +42,7 @@ class DailySignIn : public PlayScreenTest {
         t.tm_hour = 12;
         t.tm_isdst = -1;
         std::mktime(&t);
-        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
+        ASSERT_TRUE(Calendar::getInstance()->setFixedDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
     }
     // The track, slid into place unless told (its buttons take touches from then on).
     DailyScene* open(bool settle = true) {
@@ -60,9 +60,9 @@ class DailySignIn : public PlayScreenTest {
         tap(screen->dayButton(screen->dayIndex()));
         return saved::get(keys::pointOut) - before;
     }
-    static TishiReward* rewardOn(DailyScene* screen) {
+    static HintRewardDialog* rewardOn(DailyScene* screen) {
         for (Node* c : screen->getChildren())
-            if (auto* r = dynamic_cast<TishiReward*>(c)) return r;
+            if (auto* r = dynamic_cast<HintRewardDialog*>(c)) return r;
         return nullptr;
     }
     static std::string look(DailyScene* s, int i) { return s->dayButton(i)->getNormalPicture(); }
@@ -99,11 +99,11 @@ TEST_F(DailySignIn, TheFirstSignInIsDayOneForOneHint) {
     tap(today);
     EXPECT_EQ(saved::get(keys::pointOut), 1);
     EXPECT_EQ(saved::get(keys::continueDay), 1);
-    EXPECT_EQ(saved::get(keys::lastDailyDay), CommonTool::getInstance()->todayValue());
+    EXPECT_EQ(saved::get(keys::lastDailyDay), Calendar::getInstance()->todayValue());
     EXPECT_EQ(today->getNormalPicture(), kPics + "tick.png");
     EXPECT_FALSE(today->isEnabled());
     EXPECT_EQ(today->getContentSize(), Size(97, 88));
-    TishiReward* reward = rewardOn(screen);
+    HintRewardDialog* reward = rewardOn(screen);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->count(), 1);
     EXPECT_EQ(reward->source(), navigation::HintSource::signIn);
@@ -201,7 +201,7 @@ TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
     EXPECT_EQ(saved::get(keys::pointOut), stock + 3);  // day 3 gives 2, the video one more
     EXPECT_EQ(saved::get(keys::continueDay), 3);
     EXPECT_FALSE(screen->dayButton(2)->isEnabled());
-    TishiReward* reward = rewardOn(screen);
+    HintRewardDialog* reward = rewardOn(screen);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->count(), 3);
     EXPECT_EQ(reward->source(), navigation::HintSource::video);
@@ -226,13 +226,13 @@ TEST_F(DailySignIn, AVideoSignsInForOneHintMoreOnlyWhileTheDayIsOpen) {
 }
 
 TEST_F(DailySignIn, TheStreakGoesOnAcrossTheTurnOfTheYear) {
-    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2024, 12, 30));
+    ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2024, 12, 30));
     tap(open()->dayButton(0));
-    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2024, 12, 31));
+    ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2024, 12, 31));
     DailyScene* screen = open();
     EXPECT_EQ(screen->dayIndex(), 1);
     tap(screen->dayButton(1));
-    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 1, 1));
+    ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2025, 1, 1));
     screen = open();
     EXPECT_EQ(screen->dayIndex(), 2);
     tap(screen->dayButton(2));
@@ -265,7 +265,7 @@ TEST_F(DailySignIn, DateSequencesGiveExactlyTheSignInsOwed) {
         {"older file, signed the day before", 69, 3, {{2025, 3, 11}, {2025, 3, 12}}, {3, 3}, 5},
         {"older file, signed that day", 69, 3, {{2025, 3, 10}, {2025, 3, 11}}, {0, 3}, 4},
     };
-    CommonTool* tool = CommonTool::getInstance();
+    Calendar* tool = Calendar::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         saved::set(keys::lastDailyDay, c.oldDay);
@@ -298,7 +298,7 @@ TEST_F(DailySignIn, ClosingSlidesAwayThenGoesHomeOnce) {
     frames(119);
     EXPECT_EQ(running(), screen);
     frames(2);
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
     frames(1);
     EXPECT_EQ(NotificationCenter::instance().observerCount("RewardADCallBack"), observers);
 
@@ -307,7 +307,7 @@ TEST_F(DailySignIn, ClosingSlidesAwayThenGoesHomeOnce) {
     backKey();
     EXPECT_EQ(audio->effects(), std::vector<std::string>{"Audio/Transition.mp3"});
     frames(121);
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
 }
 
 TEST_F(DailySignIn, TheTrackFitsTheWindowAndGlidesIn) {

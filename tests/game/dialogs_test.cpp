@@ -9,10 +9,10 @@
 #include "engine/ui/Text.h"
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 #include "rewards/DailyScene.h"
-#include "rewards/TiShiLayer.h"
-#include "rewards/TishiReward.h"
+#include "rewards/StarsNeededDialog.h"
+#include "rewards/HintRewardDialog.h"
 
 using namespace eng;
 
@@ -31,14 +31,14 @@ class Dialogs : public PlayScreenTest {
 TEST_F(Dialogs, AHintRewardAddsItsHintsAtOnceAndUpdatesThePlayScreen) {
     GameScene* game = play("PRAWN", 3);
     saved::set(keys::pointOut, 2);
-    TishiReward* reward = TishiReward::creatStarNumber(3, navigation::HintSource::video);
+    HintRewardDialog* reward = HintRewardDialog::createWithCount(3, navigation::HintSource::video);
     game->addChild(reward, 10000);
     EXPECT_EQ(saved::get(keys::pointOut), 5);
     EXPECT_EQ(game->hintCount()->getString(), "5");
     auto* number = dynamic_cast<BitmapText*>(panelOf(reward)->findByName("BitmapFontLabel_17"));
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getString(), "3");
-    WeakPtr<TishiReward> weak(reward);
+    WeakPtr<HintRewardDialog> weak(reward);
     frames(60);
     tap(panelOf(reward)->findByName("Button_6"));
     tap(panelOf(reward)->findByName("Button_6"));  // a second tap does not close twice
@@ -60,16 +60,16 @@ TEST_F(Dialogs, AHintRewardThatCannotBeShownGrantsItsHintsAndBlocksNothing) {
 
     tap(daily->panel()->findByName("Button_1"));  // nothing dims the screen: its close still works
     frames(130);
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
 }
 
 TEST_F(Dialogs, AnAchievementRewardGoesHome) {
-    Stage::instance().replaceScene(StartScene::createScene());
-    TishiReward* reward = TishiReward::creatStarNumber(1, navigation::HintSource::achievement);
+    Stage::instance().replaceScene(HomeScene::createScene());
+    HintRewardDialog* reward = HintRewardDialog::createWithCount(1, navigation::HintSource::achievement);
     running()->addChild(reward, 10000);
     frames(60);
     tap(panelOf(reward)->findByName("Button_6"));
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
     EXPECT_NE(running(), reward->getParent());
 }
 
@@ -79,7 +79,7 @@ TEST_F(Dialogs, ThePanelFitsTheWindowShape) {
     } cases[] = {{1422, 1.0f, 0, 71}, {1067, 1 - (800.0f / 1067 - 0.625f), 50, 0}, {1280, 1.0f, 0, 0}};
     for (const Case& c : cases) {
         window(c.height);
-        TishiReward* reward = TishiReward::creatStarNumber(1, navigation::HintSource::video);
+        HintRewardDialog* reward = HintRewardDialog::createWithCount(1, navigation::HintSource::video);
         running()->addChild(reward);
         Node* root = rootOf(reward);
         ASSERT_NE(root, nullptr);
@@ -90,11 +90,11 @@ TEST_F(Dialogs, ThePanelFitsTheWindowShape) {
 }
 
 TEST_F(Dialogs, TheStarsPromptInModeZeroHasOneCloseButton) {
-    TiShiLayer* prompt = TiShiLayer::creatStarNumber(12, navigation::StarsPrompt::closeOnly);
+    StarsNeededDialog* prompt = StarsNeededDialog::createWithCount(12, navigation::StarsPrompt::closeOnly);
     running()->addChild(prompt);
     EXPECT_FALSE(panelOf(prompt)->findByName("Button_6")->isVisible());
     EXPECT_EQ(static_cast<BitmapText*>(panelOf(prompt)->findByName("BitmapFontLabel_17"))->getString(), "12");
-    WeakPtr<TiShiLayer> weak(prompt);
+    WeakPtr<StarsNeededDialog> weak(prompt);
     frames(60);
     tap(panelOf(prompt)->findByName("Button_1"));
     frames(61);
@@ -131,12 +131,12 @@ TEST_F(Dialogs, SettingsSwitchSoundMusicAndVibrationAndQuitThePlayScreen) {
     EXPECT_TRUE(saved::get(keys::vibrationOn));
 
     tap(settings->findByName("btnQuit"));
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
     EXPECT_EQ(GameScene::shown(), nullptr);
 }
 
 TEST_F(Dialogs, SettingsOverHomeStartMenuMusicAndCloseOnce) {
-    Stage::instance().replaceScene(StartScene::createScene());
+    Stage::instance().replaceScene(HomeScene::createScene());
     Node* home = running();
     SettingsLayer* settings = SettingsLayer::create();
     home->addChild(settings, 10000, "set");
@@ -178,7 +178,7 @@ TEST_F(Dialogs, TheShopShowsTheStockAndCountsAnEarnedVideo) {
     shop->leave();
     shop->leave();
     frames(125);
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
 }
 
 TEST_F(Dialogs, TheShopOverThePlayScreenLeavesTheSameBoard) {

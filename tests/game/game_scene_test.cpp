@@ -10,11 +10,11 @@
 #include "engine/ui/Text.h"
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
-#include "puzzle/BlockGame.h"
-#include "rewards/ProblemScene.h"
-#include "selection/DifficultyLevel.h"
+#include "puzzle/Board.h"
+#include "rewards/DailyPuzzlesScene.h"
+#include "selection/LevelGridLayer.h"
 #include "selection/LevelScene.h"
-#include "selection/OverScene.h"
+#include "selection/ResultsLayer.h"
 
 using namespace eng;
 
@@ -54,7 +54,7 @@ TEST_F(PlayScreen, TheHintButtonSpendsAHintOrOpensTheShop) {
     EXPECT_EQ(saved::get(keys::pointOut), 0);
     EXPECT_EQ(game->hintCount()->getString(), "0");
     int hinted = 0;
-    game->board()->forEachCell([&](BlockCell* c) { hinted += c->isHinted(); });
+    game->board()->forEachCell([&](BoardCell* c) { hinted += c->isHinted(); });
     EXPECT_GT(hinted, 0);
 }
 
@@ -88,7 +88,7 @@ TEST_F(PlayScreen, TheBackKeyFirstClosesTheSettings) {
 TEST_F(PlayScreen, AShortWindowScalesAndLiftsTheBoard) {
     window(1067);
     GameScene* game = play("PRAWN", 3);
-    BlockGame* board = game->board();
+    Board* board = game->board();
     EXPECT_FLOAT_EQ(board->getScale(), 1067.0f / 1280);
     EXPECT_NEAR(board->getPositionX(), 66.6, 0.1);
     EXPECT_NEAR(board->getPositionY(), 106.5, 0.1);
@@ -100,11 +100,11 @@ TEST_F(PlayScreen, AShortWindowScalesAndLiftsTheBoard) {
 
 TEST_F(PlayScreen, AReplayPutsTheBoardAndTheTrayWhereTheFirstShowDid) {
     // Where every cell and tray piece sits on the window, and the board's scale.
-    auto layout = [](BlockGame* board) {
+    auto layout = [](Board* board) {
         std::vector<Vec2> at{{board->getScale(), 0}};
         auto world = [](Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
-        board->forEachCell([&](BlockCell* c) { at.push_back(world(c)); });
-        for (int tag = BlockGame::kBoxTagBase; tag <= BlockGame::kBoxTagBase + 12; ++tag)
+        board->forEachCell([&](BoardCell* c) { at.push_back(world(c)); });
+        for (int tag = Board::kBoxTagBase; tag <= Board::kBoxTagBase + 12; ++tag)
             if (Node* box = board->tray()->getChildByTag(tag)) at.push_back(world(box));
         return at;
     };
@@ -117,7 +117,7 @@ TEST_F(PlayScreen, AReplayPutsTheBoardAndTheTrayWhereTheFirstShowDid) {
         solveByTouch(game);
         ASSERT_TRUE(game->isWon());
         frames(300);
-        OverScene* results = childOf<OverScene>(game);
+        ResultsLayer* results = childOf<ResultsLayer>(game);
         ASSERT_NE(results, nullptr);
         tap(results->replayButton());
         frames(121 + 30);  // the results fade out, the level starts again and the pieces fly home
@@ -132,12 +132,12 @@ struct BoardLayout {
     std::vector<Vec2> cells;
     std::map<int, Vec2> shownPieces;  // by tag
 };
-BoardLayout boardLayout(BlockGame* board) {
+BoardLayout boardLayout(Board* board) {
     BoardLayout at{board->getScale(), {}, {}};
     auto world = [](Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
-    board->forEachCell([&](BlockCell* c) { at.cells.push_back(world(c)); });
+    board->forEachCell([&](BoardCell* c) { at.cells.push_back(world(c)); });
     for (Node* box : board->tray()->getChildren())
-        if (box->getTag() >= BlockGame::kBoxTagBase && box->isVisible()) at.shownPieces[box->getTag()] = world(box);
+        if (box->getTag() >= Board::kBoxTagBase && box->isVisible()) at.shownPieces[box->getTag()] = world(box);
     return at;
 }
 
@@ -165,11 +165,11 @@ TEST_F(PlayScreen, TheBoardLiesBetweenTheTitleAtTheTopAndTheControlsAtTheBottom)
         window(c.height);
         Stage::instance().setSafeInsets({c.top, c.bottom});
         GameScene* game = play("SEAL", 80);  // a big board and a full tray
-        BlockGame* board = game->board();
+        Board* board = game->board();
         float title = game->title()->getPositionY() - game->title()->getContentSize().height / 2;
         EXPECT_NEAR(game->title()->getPositionY() + game->title()->getContentSize().height / 2, c.height - c.top - 20, 0.01);
         float cellsTop = 0, trayBottom = 1e9f, controlsTop = 0, controlsBottom = 1e9f;
-        board->forEachCell([&](BlockCell* cell) {
+        board->forEachCell([&](BoardCell* cell) {
             cellsTop = std::max(cellsTop, cell->convertToWorldSpace({0, cell->getContentSize().height}).y);
         });
         for (Node* box : board->tray()->getChildren())
@@ -196,7 +196,7 @@ TEST_F(PlayScreen, ATurnLaysTheBoardOutForTheNewShapeKeepingItsPlacedPiecesAndSe
     saved::setInt(keys::setProgressKey("CORAL"), 43);
     GameScene* game = play("CORAL", 44);
     Stage::instance().setViewChangedHandler(navigation::layOutAgain);
-    BlockGame* board = game->board();
+    Board* board = game->board();
     std::string error;
     auto first = automation::nextMove(*board, error);
     ASSERT_TRUE(first);
@@ -237,10 +237,10 @@ TEST_F(PlayScreen, DailyModeShowsTheDifficultyAndLeadsBackToTheDailyPuzzles) {
         if (auto* t = dynamic_cast<Text*>(c)) titled = titled || t->getString() == "Hard";
     EXPECT_TRUE(titled);
     tap(game->controls()->findByName("Button_2_0_1"));
-    EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<DailyPuzzlesScene*>(running()), nullptr);
     game = play("Easy", 2, true);
     backKey();
-    EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<DailyPuzzlesScene*>(running()), nullptr);
 }
 
 // Whatever way the level was reached (here none: no home, no level choice before it).
@@ -260,16 +260,16 @@ TEST_F(PlayScreen, BackLeadsToTheLevelChoiceOfTheSetsOwnGroupWithItsGridOpen) {
 
 TEST_F(PlayScreen, RestartAndReplayPutTheBoardBack) {
     GameScene* game = play("PRAWN", 3);
-    RefPtr<BlockGame> board(game->board());  // kept, so that no new board can take its address
+    RefPtr<Board> board(game->board());  // kept, so that no new board can take its address
     tap(game->controls()->findByName("Button_2_0_4"));
     EXPECT_TRUE(board->isBusy());  // pieces fly home
     frames(12);
     solveByTouch(GameScene::shown());
     ASSERT_TRUE(game->isWon());
     frames(300);  // the bursts, the bubbles, then the results
-    OverScene* results = nullptr;
+    ResultsLayer* results = nullptr;
     for (Node* c : game->getChildren())
-        if (auto* r = dynamic_cast<OverScene*>(c)) results = r;
+        if (auto* r = dynamic_cast<ResultsLayer*>(c)) results = r;
     ASSERT_NE(results, nullptr);
     tap(results->replayButton());
     frames(121);  // the results fade out, then the level starts again

@@ -4,17 +4,17 @@
 #include <fstream>
 
 #include "PlayScreenFixture.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "engine/io/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "home/ShopScene.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 #include "platform/SDKUtil.h"
 #include "rewards/AchievementScene.h"
 #include "rewards/DailyScene.h"
-#include "rewards/ProblemScene.h"
-#include "rewards/TiShiLayer.h"
+#include "rewards/DailyPuzzlesScene.h"
+#include "rewards/StarsNeededDialog.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;
@@ -24,19 +24,19 @@ namespace {
 class Home : public DatedPlayScreenTest {
  protected:
     // Home, dropped into place unless told (its buttons take touches from then on).
-    StartScene* open(bool settle = true) {
-        Stage::instance().replaceScene(StartScene::createScene());
-        auto* home = dynamic_cast<StartScene*>(running());
+    HomeScene* open(bool settle = true) {
+        Stage::instance().replaceScene(HomeScene::createScene());
+        auto* home = dynamic_cast<HomeScene*>(running());
         EXPECT_NE(home, nullptr);
         if (settle) frames(61);
         return home;
     }
-    static Button* button(StartScene* home, const char* name) {
+    static Button* button(HomeScene* home, const char* name) {
         return dynamic_cast<Button*>(home->root()->getChildByName(name));
     }
-    static TiShiLayer* prompt(StartScene* home) {
+    static StarsNeededDialog* prompt(HomeScene* home) {
         for (Node* c : home->getChildren())
-            if (auto* p = dynamic_cast<TiShiLayer*>(c)) return p;
+            if (auto* p = dynamic_cast<StarsNeededDialog*>(c)) return p;
         return nullptr;
     }
     // The wiggling sprite the screen put at that point of the button, if any.
@@ -47,7 +47,7 @@ class Home : public DatedPlayScreenTest {
         }
         return nullptr;
     }
-    static int today() { return CommonTool::getInstance()->todayValue(); }
+    static int today() { return Calendar::getInstance()->todayValue(); }
 };
 
 TEST_F(Home, TheDifficultGroupOpensAtEightyStarsOrWithSenior) {
@@ -58,7 +58,7 @@ TEST_F(Home, TheDifficultGroupOpensAtEightyStarsOrWithSenior) {
     for (const Case& c : cases) {
         saved::set(keys::starNumber, c.stars);
         saved::set(keys::hasSenior, c.senior);
-        StartScene* home = open();
+        HomeScene* home = open();
         Button* hard = button(home, "Button_2_0_0");
         EXPECT_EQ(hard->getNormalPicture() == "CSBResouse/HomeResouse/HardButton.png", c.open) << c.stars;
         EXPECT_EQ(hard->getChildByName("HomeLock_1")->isVisible(), !c.open) << c.stars;
@@ -78,7 +78,7 @@ TEST_F(Home, TheDifficultGroupOpensAtEightyStarsOrWithSenior) {
 
 TEST_F(Home, TheDailyPuzzlesOpenAtTwentyStarsAndTheHintIconSaysTodaysIsWaiting) {
     saved::set(keys::starNumber, 19);
-    StartScene* home = open();
+    HomeScene* home = open();
     Button* daily = button(home, "Button_2_0");
     EXPECT_EQ(daily->getNormalPicture(), "CSBs/CSBResouse/HomeResouse/DailyLock.png");
     Size b = daily->getContentSize();
@@ -97,7 +97,7 @@ TEST_F(Home, TheDailyPuzzlesOpenAtTwentyStarsAndTheHintIconSaysTodaysIsWaiting) 
     EXPECT_FLOAT_EQ(hint->getScale(), 0.5f);
     EXPECT_GT(daily->getNumberOfRunningActions(), 0);  // the pulse
     tap(daily);
-    EXPECT_NE(dynamic_cast<ProblemScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<DailyPuzzlesScene*>(running()), nullptr);
 
     // Today's Easy puzzle done: nothing waits below 240 stars, whatever the sign-in state.
     saved::setInt(keys::dailyDayKey("Easy"), today());
@@ -114,13 +114,13 @@ TEST_F(Home, RedDotsMarkTheSignInTheOpenDifficultGroupAndAClaimableAchievement) 
         Vec2 fromTopRight;
         float resting;
     } dots[] = {{"Button_2_0_4", {-20, -20}, 0.7f}, {"Button_2_0_0", {-40, 0}, 1.0f}, {"Button_1", {-10, 0}, 0.7f}};
-    auto dotOf = [](StartScene* home, const Case& c) {
+    auto dotOf = [](HomeScene* home, const Case& c) {
         Button* b = button(home, c.button);
         Size s = b->getContentSize();
         return markerAt(b, {s.width + c.fromTopRight.x, s.height + c.fromTopRight.y});
     };
 
-    StartScene* home = open();  // never signed in, 0 stars, nothing reached
+    HomeScene* home = open();  // never signed in, 0 stars, nothing reached
     EXPECT_NE(dotOf(home, dots[0]), nullptr);
     EXPECT_EQ(dotOf(home, dots[1]), nullptr);
     EXPECT_EQ(dotOf(home, dots[2]), nullptr);
@@ -143,7 +143,7 @@ TEST_F(Home, RedDotsMarkTheSignInTheOpenDifficultGroupAndAClaimableAchievement) 
 
 TEST_F(Home, EachButtonLeadsToItsScreen) {
     saved::set(keys::starNumber, 200);
-    StartScene* home = open();
+    HomeScene* home = open();
     EXPECT_EQ(audio->currentMusic(), "Audio/MainBG.mp3");
     EXPECT_FALSE(button(home, "Button_2_0_2")->isVisible());
     EXPECT_TRUE(button(home, "Button_2_0_3")->isVisible());
@@ -151,7 +151,7 @@ TEST_F(Home, EachButtonLeadsToItsScreen) {
     tap(button(home, "Button_2_0_1"));
     Node* settings = home->getChildByName("set");
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->getLocalZOrder(), StartScene::kDialogZ);
+    EXPECT_EQ(settings->getLocalZOrder(), HomeScene::kDialogZ);
 
     tap(button(open(), "Button_2"));
     auto* levels = dynamic_cast<LevelScene*>(running());
@@ -195,7 +195,7 @@ TEST_F(Home, AScreenWhoseSceneFileIsMissingOrDamagedIsPassedOverWithALogLine) {
             logsink::clear();
             tap(button(open(), s.button));
             frames(1);
-            auto* home = dynamic_cast<StartScene*>(running());
+            auto* home = dynamic_cast<HomeScene*>(running());
             ASSERT_NE(home, nullptr);
             EXPECT_TRUE(logsink::contains("CSBs/" + std::string(s.file) + " is missing or damaged: the screen is passed over"));
             frames(61);
@@ -215,7 +215,7 @@ TEST_F(Home, WinNumIsStoredAsZeroOnlyWhenAbsent) {
 }
 
 TEST_F(Home, BackClosesTheSettingsFirstThenAsksThePlatform) {
-    StartScene* home = open();
+    HomeScene* home = open();
     tap(button(home, "Button_2_0_1"));
     ASSERT_NE(home->getChildByName("set"), nullptr);
     backKey();
@@ -233,7 +233,7 @@ TEST_F(Home, TheScreenFitsTheWindowAndDropsIntoPlace) {
     } cases[] = {{1136, 1136.0f / 1280}, {1067, 1067.0f / 1280}, {1280, 1}, {1422, 1}};
     for (const Case& c : cases) {
         window(c.height);
-        StartScene* home = open(false);
+        HomeScene* home = open(false);
         Node* root = home->root();
         EXPECT_NEAR(root->getScale(), c.scale, 1e-5) << c.height;
         EXPECT_EQ(root->getAnchorPoint(), Vec2(0.5f, 0.5f));
@@ -257,7 +257,7 @@ TEST_F(Home, OnTallWindowsTheTopKeepsToTheTopEdgeAndTheBottomRowsToTheBottomClea
         SCOPED_TRACE(testing::Message() << c.height << " " << c.top << " " << c.bottom);
         window(c.height);
         Stage::instance().setSafeInsets({c.top, c.bottom});
-        StartScene* home = open();
+        HomeScene* home = open();
         frames(70);  // dropped in, the loop running
         auto y = [&](const char* name) {
             Node* n = home->root()->getChildByName(name);
@@ -284,7 +284,7 @@ TEST_F(Home, TheIconArrivesAsAPictureBesideItsBannerAndOnlyARealPictureCounts) {
     fs::path junk = dir / "junk.png";
     std::ofstream(junk) << "not a picture";
 
-    StartScene* home = open();
+    HomeScene* home = open();
     Button* slot = home->iconButton();
     ASSERT_NE(slot, nullptr);
     size_t bare = slot->getChildrenCount();

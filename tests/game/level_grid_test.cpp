@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
-#include "selection/DifficultyLevel.h"
+#include "selection/LevelGridLayer.h"
 #include "selection/PageControl.h"
 #include "engine/scene/TextureCache.h"
 
@@ -24,9 +24,9 @@ class SetGrid : public PlayScreenTest {
         Files::instance().addSearchPath(REEF_TEST_DATA "/grid");
     }
     // The grid of a set with that many levels completed, alone on the running scene.
-    DifficultyLevel* show(const std::string& set, int completed, int hard = 0) {
+    LevelGridLayer* show(const std::string& set, int completed, int hard = 0) {
         saved::setInt(keys::setProgressKey(set), completed);
-        DifficultyLevel* grid = DifficultyLevel::creatWithHard(set, hard);
+        LevelGridLayer* grid = LevelGridLayer::createWithHard(set, hard);
         EXPECT_NE(grid, nullptr);
         Scene* scene = Scene::create();
         scene->addChild(grid);
@@ -34,12 +34,12 @@ class SetGrid : public PlayScreenTest {
         frames(1);
         return grid;
     }
-    static std::vector<size_t> buttonsPerPage(DifficultyLevel* grid) {
+    static std::vector<size_t> buttonsPerPage(LevelGridLayer* grid) {
         std::vector<size_t> counts;
         for (Node* page : grid->pageView()->getPages()) counts.push_back(page->getChildrenCount());
         return counts;
     }
-    static std::string picture(DifficultyLevel* grid, int level) {
+    static std::string picture(LevelGridLayer* grid, int level) {
         Button* b = grid->levelButton(level);
         return b ? b->getNormalPicture() : "none";
     }
@@ -62,7 +62,7 @@ TEST_F(SetGrid, PagesHoldTwentyLevelsAndOneDotEach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
-        DifficultyLevel* grid = show(c.set, 0);
+        LevelGridLayer* grid = show(c.set, 0);
         EXPECT_EQ(buttonsPerPage(grid), c.perPage);
         EXPECT_EQ(grid->pageControl()->dotCount(), static_cast<int>(c.perPage.size()));
     }
@@ -72,7 +72,7 @@ TEST_F(SetGrid, ButtonsStandInFourColumnsAndFiveRowsScaledOnShortWindows) {
     for (float h : {1280.0f, 1067.0f}) {
         SCOPED_TRACE(h);
         window(h);
-        DifficultyLevel* grid = show("PRAWN", 0);
+        LevelGridLayer* grid = show("PRAWN", 0);
         float k = h / 1280;
         Button* sixth = grid->levelButton(6);  // second row, second column
         Button* last = grid->levelButton(20);
@@ -85,7 +85,7 @@ TEST_F(SetGrid, ButtonsStandInFourColumnsAndFiveRowsScaledOnShortWindows) {
 }
 
 TEST_F(SetGrid, OnlyTheDoneLevelsAndTheNextOneOpen) {
-    DifficultyLevel* grid = show("PRAWN", 0);
+    LevelGridLayer* grid = show("PRAWN", 0);
     EXPECT_EQ(picture(grid, 1), "levelPicCur.png");
     EXPECT_EQ(picture(grid, 2), "levelPicLock.png");
     tap(grid->levelButton(2));
@@ -107,25 +107,25 @@ TEST_F(SetGrid, ItOpensOnThePageOfTheLastCompletedLevel) {
     } cases[] = {{0, 0}, {20, 0}, {21, 1}, {40, 1}, {80, 3}, {500, 3}, {-4, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.completed);
-        DifficultyLevel* grid = show("PRAWN", c.completed);
+        LevelGridLayer* grid = show("PRAWN", c.completed);
         EXPECT_EQ(grid->pageView()->getCurrentPageIndex(), c.page);
         EXPECT_EQ(grid->pageControl()->dot(c.page)->getTexture(), texture("pageBlack.png"));
     }
 }
 
 TEST_F(SetGrid, DoneLevelsCarryAStarAndTheNextOneIsMarked) {
-    DifficultyLevel* all = show("PRAWN", 80);
+    LevelGridLayer* all = show("PRAWN", 80);
     for (int level = 1; level <= 80; ++level) {
         ASSERT_EQ(picture(all, level), "levelPic.png") << level;
         EXPECT_TRUE(hasStar(all->levelButton(level)));
     }
-    DifficultyLevel* half = show("PRAWN", 40);
+    LevelGridLayer* half = show("PRAWN", 40);
     EXPECT_EQ(picture(half, 40), "levelPic.png");
     EXPECT_EQ(picture(half, 41), "levelPicCur.png");
     EXPECT_FALSE(hasStar(half->levelButton(41)));
     EXPECT_EQ(picture(half, 42), "levelPicLock.png");
 
-    DifficultyLevel* hard = show("PRAWN", 3, 1);
+    LevelGridLayer* hard = show("PRAWN", 3, 1);
     EXPECT_EQ(picture(hard, 3), "hardlevel2.png");
     EXPECT_EQ(picture(hard, 4), "hardlevel2now.png");
     EXPECT_EQ(picture(hard, 5), "levelPicLock.png");
@@ -135,7 +135,7 @@ TEST_F(SetGrid, DoneLevelsCarryAStarAndTheNextOneIsMarked) {
 }
 
 TEST_F(SetGrid, SwipingMovesTheDot) {
-    DifficultyLevel* grid = show("PRAWN", 0);
+    LevelGridLayer* grid = show("PRAWN", 0);
     auto& e = Stage::instance().events();
     e.dispatchTouch(TouchPhase::began, {600, 500});
     e.dispatchTouch(TouchPhase::moved, {400, 500});
@@ -149,21 +149,21 @@ TEST_F(SetGrid, SwipingMovesTheDot) {
 
 TEST_F(SetGrid, ALevelMissingFromTheBoardFileEndsTheGridBeforeItsPage) {
     logsink::clear();
-    DifficultyLevel* grid = show("GAP", 30);  // board elements 1..22, 24..26
+    LevelGridLayer* grid = show("GAP", 30);  // board elements 1..22, 24..26
     EXPECT_TRUE(logsink::contains("ERROR:level xml error!"));
     EXPECT_TRUE(logsink::contains("xml/GAP.xml level 23"));
     EXPECT_EQ(buttonsPerPage(grid), std::vector<size_t>{20});
     EXPECT_EQ(grid->pageControl()->dotCount(), 2);
     EXPECT_EQ(grid->pageView()->getCurrentPageIndex(), 0);
 
-    WeakPtr<DifficultyLevel> weak(grid);
+    WeakPtr<LevelGridLayer> weak(grid);
     tap(grid->backButton());
     frames(1);
     EXPECT_FALSE(weak);
 }
 
 TEST_F(SetGrid, ALevelWithoutPiecesStaysClosed) {
-    DifficultyLevel* grid = show("HALF", 3);
+    LevelGridLayer* grid = show("HALF", 3);
     logsink::clear();
     tap(grid->levelButton(2));
     EXPECT_EQ(running(), grid);

@@ -13,10 +13,10 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 #include "rewards/AchievementScene.h"
-#include "rewards/TiShiLayer.h"
-#include "selection/DifficultyLevel.h"
+#include "rewards/StarsNeededDialog.h"
+#include "selection/LevelGridLayer.h"
 #include "selection/LevelScene.h"
 #include "selection/PageControl.h"
 
@@ -41,9 +41,9 @@ class LevelChoice : public PlayScreenTest {
         e.dispatchTouch(TouchPhase::ended, {toX, 640});
         frames(30);
     }
-    static TiShiLayer* starsPrompt(LevelScene* levels) {
+    static StarsNeededDialog* starsPrompt(LevelScene* levels) {
         for (Node* child : levels->getChildren())
-            if (auto* prompt = dynamic_cast<TiShiLayer*>(child)) return prompt;
+            if (auto* prompt = dynamic_cast<StarsNeededDialog*>(child)) return prompt;
         return nullptr;
     }
     static std::string progressOf(Button* set) {
@@ -141,7 +141,7 @@ TEST_F(LevelChoice, DifficultSetsOpenAtTheirStarThresholds) {
                       i < c.lockedFrom ? "bottomHard.png" : "bottomBlack.png")
                 << i;
         tap(levels->setButtons()[static_cast<size_t>(c.tapped)]);
-        TiShiLayer* prompt = starsPrompt(levels);
+        StarsNeededDialog* prompt = starsPrompt(levels);
         if (c.missing) {
             ASSERT_NE(prompt, nullptr);
             EXPECT_EQ(prompt->number(), c.missing);
@@ -174,7 +174,7 @@ TEST_F(LevelChoice, TheGridBackButtonRestoresThePageItWasOpenedFrom) {
     tap(levels->rightArrow());
     frames(30);
     tap(levels->setButtons()[7]);
-    DifficultyLevel* grid = levels->openGrid();
+    LevelGridLayer* grid = levels->openGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->setName(), "SHELL_B");
     EXPECT_EQ(grid->getParent(), levels);
@@ -184,7 +184,7 @@ TEST_F(LevelChoice, TheGridBackButtonRestoresThePageItWasOpenedFrom) {
     EXPECT_FALSE(levels->rightArrow()->isVisible());
     EXPECT_TRUE(levels->achievementButton()->isVisible());
 
-    WeakPtr<DifficultyLevel> weak(grid);
+    WeakPtr<LevelGridLayer> weak(grid);
     tap(grid->backButton());
     frames(1);
     EXPECT_FALSE(weak);
@@ -233,7 +233,7 @@ TEST_F(LevelChoice, BackFromAGameOrTheAchievementsShowsThePageOfTheSetLastOpened
 TEST_F(LevelChoice, ReopeningASetReplacesTheGridThatWasOpen) {
     LevelScene* levels = open(false);
     levels->difficultButtonShow("PRAWN");
-    WeakPtr<DifficultyLevel> first(levels->openGrid());
+    WeakPtr<LevelGridLayer> first(levels->openGrid());
     levels->difficultButtonShow("CORAL");
     frames(1);
     EXPECT_FALSE(first);
@@ -242,11 +242,11 @@ TEST_F(LevelChoice, ReopeningASetReplacesTheGridThatWasOpen) {
 
 TEST_F(LevelChoice, BackGoesHomeFromTheSetsAndFromAnOpenGrid) {
     tap(open(false)->backButton());
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
 
     open(true)->difficultButtonShow("SEAL");
     backKey();
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
 }
 
 TEST_F(LevelChoice, TheAchievementsRememberTheGroupAndTheOpenGrid) {
@@ -292,7 +292,7 @@ TEST_F(LevelChoice, ANewShapeMakesTheScreenAgainWithItsGridOpen) {
     Node* home = running();
     stage.setFrameSize({800, 1280}, {});
     EXPECT_NE(running(), home);
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
 }
 
 }  // namespace

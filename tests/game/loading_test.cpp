@@ -11,7 +11,7 @@
 #include "engine/fx/Armature.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ProgressBar.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 #include "selection/LevelScene.h"
 #include "selection/LoadingScene.h"
 #include "engine/scene/TextureCache.h"
@@ -46,11 +46,11 @@ TEST_F(Loading, FifteenStepsThenTheHomeScreen) {
     EXPECT_EQ(loading->requested(), 14);
     EXPECT_EQ(loading->animationsStarted(), 1);
     EXPECT_FLOAT_EQ(loading->progressBar()->getPercentage(), 100);
-    loading->loadAnimature(0);  // entered again by hand: no second load, it finishes instead
+    loading->loadArmature(0);  // entered again by hand: no second load, it finishes instead
     EXPECT_EQ(loading->animationsStarted(), 1);
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
     for (int i = 0; i < 5; ++i) settledFrame();  // the armature's own completion finds nothing to do
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
     bool preloaded = false;
     for (const auto& c : audio->calls()) preloaded = preloaded || (c.what == "preloadMusic" && c.path == "Audio/MainBG.mp3");
     EXPECT_TRUE(preloaded);
@@ -131,8 +131,8 @@ TEST_F(Loading, AScreenAskedForBeforeTheRestArrivesOpensOnceItIsIn) {
     arrival::setWaitingMark([&marks](bool shown) { marks.push_back(shown); });
 
     Stage::instance().replaceScene(navigation::firstScene());
-    for (int i = 0; i < 40 && !dynamic_cast<StartScene*>(running()); ++i) settledFrame();
-    auto* home = dynamic_cast<StartScene*>(running());
+    for (int i = 0; i < 40 && !dynamic_cast<HomeScene*>(running()); ++i) settledFrame();
+    auto* home = dynamic_cast<HomeScene*>(running());
     ASSERT_NE(home, nullptr);
     EXPECT_FALSE(Stage::instance().spriteFrames().hasFrame("HexColor1.png"));
     navigation::openSettings(home, 10);
@@ -166,7 +166,7 @@ TEST_F(Loading, TheRestArrivingDuringTheLoadingScreenIsLoadedOnHome) {
     LateFiles::instance().arrived();
     settledFrame();
     settledFrame();
-    ASSERT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    ASSERT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
     for (const char* own : {"LoadingPop.png", "dolphin.png", "loading_top.png", "loading_under.png"})
         EXPECT_EQ(Stage::instance().textures().getTextureForKey(own), nullptr) << own << ": never drawn";
     for (int i = 0; i < 10 && !arrival::isReady(); ++i) settledFrame();

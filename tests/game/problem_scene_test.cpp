@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "app/Achievements.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/Navigation.h"
 #include "app/RandomStreams.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Picture.h"
-#include "home/StartScene.h"
-#include "rewards/ProblemScene.h"
-#include "rewards/TiShiLayer.h"
+#include "home/HomeScene.h"
+#include "rewards/DailyPuzzlesScene.h"
+#include "rewards/StarsNeededDialog.h"
 
 using namespace eng;
 
@@ -26,27 +26,27 @@ class DailyPuzzles : public PlayScreenTest {
  protected:
     void SetUp() override {
         PlayScreenTest::SetUp();
-        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 3, 10));
+        ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2026, 3, 10));
     }
     void TearDown() override {
-        CommonTool::getInstance()->setClock(nullptr);
+        Calendar::getInstance()->setClock(nullptr);
         PlayScreenTest::TearDown();
     }
-    ProblemScene* open(int stars) {
+    DailyPuzzlesScene* open(int stars) {
         saved::set(keys::starNumber, stars);
-        Stage::instance().replaceScene(ProblemScene::createScene());
+        Stage::instance().replaceScene(DailyPuzzlesScene::createScene());
         frames(61);
-        auto* screen = dynamic_cast<ProblemScene*>(running());
+        auto* screen = dynamic_cast<DailyPuzzlesScene*>(running());
         EXPECT_NE(screen, nullptr);
         return screen;
     }
-    static Widget* box(ProblemScene* s, int k) {
+    static Widget* box(DailyPuzzlesScene* s, int k) {
         return dynamic_cast<Widget*>(s->panel()->findByName("probremYellowBG_" + std::to_string(85 + k)));
     }
     // The number of the stars prompt on the screen, or -1.
-    static int promptNumber(ProblemScene* s) {
+    static int promptNumber(DailyPuzzlesScene* s) {
         for (Node* c : s->getChildren())
-            if (auto* prompt = dynamic_cast<TiShiLayer*>(c))
+            if (auto* prompt = dynamic_cast<StarsNeededDialog*>(c))
                 return std::atoi(static_cast<BitmapText*>(prompt->findByName("BitmapFontLabel_17"))->getString().c_str());
         return -1;
     }
@@ -72,7 +72,7 @@ TEST_F(DailyPuzzles, EachDifficultyOpensWithItsStars) {
     for (const Case& c : cases) {
         for (int k = 0; k < 4; ++k) {
             SCOPED_TRACE(std::to_string(c.stars) + " stars, box " + std::to_string(k));
-            ProblemScene* s = open(c.stars);
+            DailyPuzzlesScene* s = open(c.stars);
             Widget* b = box(s, k);
             ASSERT_NE(b, nullptr);
             auto* gift = static_cast<Picture*>(b->getChildByName("gift_1"));
@@ -90,7 +90,7 @@ TEST_F(DailyPuzzles, EachDifficultyOpensWithItsStars) {
 }
 
 TEST_F(DailyPuzzles, ThePromptCountsTheStarsAtTheTap) {
-    ProblemScene* s = open(0);
+    DailyPuzzlesScene* s = open(0);
     saved::set(keys::starNumber, 250);
     tap(box(s, 2));
     EXPECT_EQ(promptNumber(s), 110);
@@ -100,7 +100,7 @@ TEST_F(DailyPuzzles, ADailyPuzzleIsARandomLevelOfItsServingSet) {
     const char* files[] = {"xml/PRAWN.xml", "xml/JELLYFISH.xml", "xml/SHELL_A.xml", "xml/SHELL_B.xml"};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        ProblemScene* s = open(600);
+        DailyPuzzlesScene* s = open(600);
         randomStreams::seed(40 + k);
         int expected = randomStreams::below(randomStreams::Stream::daily, 80) + 1;
         randomStreams::seed(40 + k);
@@ -121,7 +121,7 @@ TEST_F(DailyPuzzles, ADailyPuzzleIsARandomLevelOfItsServingSet) {
 // The seed alone decides the daily level, however often the fish and the rescues drew before.
 TEST_F(DailyPuzzles, TheSeedGivesTheSameDailyLevelWhateverWasDrawnBefore) {
     auto levelAfter = [&](int fish, int rescues) {
-        ProblemScene* s = open(600);
+        DailyPuzzlesScene* s = open(600);
         randomStreams::seed(2027);
         for (int i = 0; i < fish; ++i) s->createFish(5);
         for (int i = 0; i < rescues; ++i) achievements::recordRescue("PRAWN");
@@ -135,12 +135,12 @@ TEST_F(DailyPuzzles, TheSeedGivesTheSameDailyLevelWhateverWasDrawnBefore) {
 }
 
 TEST_F(DailyPuzzles, AFinishedPuzzleIsTickedUntilTheNextDay) {
-    ProblemScene* s = open(20);
+    DailyPuzzlesScene* s = open(20);
     tap(box(s, 0));
     ASSERT_NE(GameScene::shown(), nullptr);
-    GameScene::shown()->toOverScene();
+    GameScene::shown()->showWinOutcome();
     frames(61);
-    s = dynamic_cast<ProblemScene*>(running());
+    s = dynamic_cast<DailyPuzzlesScene*>(running());
     ASSERT_NE(s, nullptr);
     Widget* easy = box(s, 0);
     EXPECT_TRUE(ticked(easy));
@@ -148,7 +148,7 @@ TEST_F(DailyPuzzles, AFinishedPuzzleIsTickedUntilTheNextDay) {
     for (const char* hidden : {"probremYellow_3", "light_2", "gift_1"})
         EXPECT_FALSE(easy->getChildByName(hidden)->isVisible()) << hidden;
 
-    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2026, 3, 11));
+    ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2026, 3, 11));
     s = open(20);
     EXPECT_FALSE(ticked(box(s, 0)));
     tap(box(s, 0));
@@ -176,7 +176,7 @@ TEST_F(DailyPuzzles, DateSequencesRewardOncePerNewDay) {
         {"older file, played that day", 69, {a, b}, {0, 1}},  // 10 March 2026 is day value 69
     };
     const std::string key = keys::dailyDayKey("Easy");
-    CommonTool* tool = CommonTool::getInstance();
+    Calendar* tool = Calendar::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         saved::setInt(key, c.oldDay);
@@ -184,11 +184,11 @@ TEST_F(DailyPuzzles, DateSequencesRewardOncePerNewDay) {
         for (size_t i = 0; i < c.launches.size(); ++i) {
             settings.reopen();
             ASSERT_TRUE(tool->setFixedDate(c.launches[i].y, c.launches[i].m, c.launches[i].d));
-            ProblemScene* s = open(20);
+            DailyPuzzlesScene* s = open(20);
             int before = saved::get(keys::pointOut);
             navigation::forgetPlayScreen();
             tap(box(s, 0));
-            if (GameScene::shown()) GameScene::shown()->toOverScene();
+            if (GameScene::shown()) GameScene::shown()->showWinOutcome();
             EXPECT_EQ(saved::get(keys::pointOut) - before, c.hints[i]) << "launch " << i;
             if (c.hints[i] == 0) continue;
             EXPECT_EQ(saved::getInt(key, 0), tool->todayValue()) << "launch " << i;
@@ -205,7 +205,7 @@ TEST_F(DailyPuzzles, AMissingLevelIsNotStarted) {
     Files::instance().setRoot(res.string());
     Scene* before = Stage::instance().getRunningScene();
     logsink::clear();
-    EXPECT_FALSE(ProblemScene::startDaily(0));
+    EXPECT_FALSE(DailyPuzzlesScene::startDaily(0));
     frames(1);
     EXPECT_EQ(Stage::instance().getRunningScene(), before);
     EXPECT_TRUE(logsink::contains("daily puzzle Easy"));
@@ -214,24 +214,24 @@ TEST_F(DailyPuzzles, AMissingLevelIsNotStarted) {
 TEST_F(DailyPuzzles, WithoutTheirSceneFileAFinishedPuzzleAndTheBackKeyLeadHome) {
     ASSERT_TRUE(std::filesystem::remove(copyOfResources() / "CSBs" / "PuzzleProblemScene.csb"));
     GameScene* game = play("Easy", 2, true);
-    game->toOverScene();
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    game->showWinOutcome();
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
     EXPECT_GT(saved::get(keys::pointOut), 0);  // the puzzle's hints are kept
-    EXPECT_EQ(saved::getInt(keys::dailyDayKey("Easy"), 0), CommonTool::getInstance()->todayValue());
+    EXPECT_EQ(saved::getInt(keys::dailyDayKey("Easy"), 0), Calendar::getInstance()->todayValue());
     play("Easy", 3, true);
     backKey();
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
     EXPECT_TRUE(logsink::contains("CSBs/PuzzleProblemScene.csb is missing or damaged: the screen is passed over"));
 }
 
 TEST_F(DailyPuzzles, TheCloseButtonLeadsHome) {
-    ProblemScene* s = open(20);
+    DailyPuzzlesScene* s = open(20);
     Node* panel = s->panel();
     tap(panel->findByName("Button_1"));
     frames(60);
     EXPECT_EQ(panel->getOpacity(), 0);
     frames(62);
-    EXPECT_NE(dynamic_cast<StartScene*>(running()), nullptr);
+    EXPECT_NE(dynamic_cast<HomeScene*>(running()), nullptr);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/BlockGame.h"
-#include "rewards/TishiReward.h"
+#include "puzzle/Board.h"
+#include "rewards/HintRewardDialog.h"
 #include "scenery/FatFish.h"
 #include "selection/LevelScene.h"
-#include "selection/OverScene.h"
+#include "selection/ResultsLayer.h"
 
 using namespace eng;
 
@@ -30,9 +30,9 @@ class Results : public PlayScreenTest {
         PlayScreenTest::TearDown();
     }
     // The results of `level` of `set` over its play screen, as the completion puts them.
-    OverScene* results(const std::string& set = "CORAL", int level = 5) {
+    ResultsLayer* results(const std::string& set = "CORAL", int level = 5) {
         m_game = play(set, level);
-        OverScene* layer = OverScene::creatWithLevel(set);
+        ResultsLayer* layer = ResultsLayer::createWithLevel(set);
         EXPECT_NE(layer, nullptr);
         layer->setLevel(level);
         m_game->addChild(layer, 10000);
@@ -51,9 +51,9 @@ class Results : public PlayScreenTest {
     // Wins the level on screen as a player does, each tray piece dragged to its place
     // (a level done before opens solved: restart first), and waits for the win
     // sequence; returns the results layer it ends with.
-    OverScene* winByTouches(const std::string& set, int level) {
+    ResultsLayer* winByTouches(const std::string& set, int level) {
         m_game = play(set, level);
-        BlockGame* board = automation::findBoard();
+        Board* board = automation::findBoard();
         EXPECT_NE(board, nullptr);
         if (!board) return nullptr;
         if (board->isSolved()) {
@@ -61,9 +61,9 @@ class Results : public PlayScreenTest {
             frames(90);
         }
         EXPECT_TRUE(solve(board));
-        for (int i = 0; i < 60 * 10 && childrenOf<OverScene>(m_game) == 0; ++i) frames(1);
+        for (int i = 0; i < 60 * 10 && childrenOf<ResultsLayer>(m_game) == 0; ++i) frames(1);
         for (Node* c : m_game->getChildren())
-            if (auto* layer = dynamic_cast<OverScene*>(c)) return layer;
+            if (auto* layer = dynamic_cast<ResultsLayer*>(c)) return layer;
         return nullptr;
     }
     GameScene* m_game = nullptr;
@@ -76,7 +76,7 @@ TEST_F(Results, ShowsTheSetsShareDone) {
     } cases[] = {{20, "25.0%"}, {60, "75.0%"}, {1, "1.2%"}, {79, "98.8%"}};
     for (const Case& c : cases) {
         saved::setInt("CORAL", c.done);
-        OverScene* layer = results();
+        ResultsLayer* layer = results();
         EXPECT_EQ(layer->percent()->getString(), c.text) << c.done;
         EXPECT_TRUE(layer->star()->isVisible());
         EXPECT_TRUE(layer->percent()->isVisible());
@@ -86,7 +86,7 @@ TEST_F(Results, ShowsTheSetsShareDone) {
 TEST_F(Results, AFinishedSetHidesTheStarAndTheShareAndCheers) {
     saved::setInt("CORAL", 80);
     audio->clear();
-    OverScene* layer = results("CORAL", 80);
+    ResultsLayer* layer = results("CORAL", 80);
     EXPECT_FALSE(layer->star()->isVisible());
     EXPECT_FALSE(layer->percent()->isVisible());
     auto effects = audio->effects();
@@ -97,7 +97,7 @@ TEST_F(Results, AFinishedSetHidesTheStarAndTheShareAndCheers) {
 
 TEST_F(Results, AFinishedSetTakesTheCaptionOfTheShareAwayWithIt) {
     saved::setInt("PRAWN", 79);
-    OverScene* layer = winByTouches("PRAWN", 79);
+    ResultsLayer* layer = winByTouches("PRAWN", 79);
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(layer->root()->getChildByName("caption")->isVisible());
 
@@ -138,7 +138,7 @@ TEST_F(Results, CountsItselfAndAsksForAnInterstitialOnEveryFifthWin) {
         saved::setBool("HasRated", c.rated);
         m_game = play("CORAL", 5);
         logsink::clear();
-        OverScene* layer = OverScene::creatWithLevel("CORAL");
+        ResultsLayer* layer = ResultsLayer::createWithLevel("CORAL");
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(saved::getInt("WinNum", -1), c.winsBefore + 1);
         EXPECT_EQ(interstitialRequests(), c.interstitials) << c.winsBefore << " wins, " << c.stars << " stars";
@@ -148,7 +148,7 @@ TEST_F(Results, CountsItselfAndAsksForAnInterstitialOnEveryFifthWin) {
 
 TEST_F(Results, AnnouncesAStarAchievementReachedExactlyOnce) {
     saved::setInt("StarNumber", 240);
-    OverScene* first = results();
+    ResultsLayer* first = results();
     EXPECT_EQ(achievements::state("UNLOCK_NORMAL"), achievements::reached);
     EXPECT_EQ(first->banners().queued(), 1);
     frames(2);
@@ -156,13 +156,13 @@ TEST_F(Results, AnnouncesAStarAchievementReachedExactlyOnce) {
     for (Node* c : first->getChildren()) bannerRoots += c->getLocalZOrder() == 99999 && c->findByName("blueMission_1");
     EXPECT_EQ(bannerRoots, 1);
 
-    OverScene* again = results();
+    ResultsLayer* again = results();
     EXPECT_EQ(again->banners().queued(), 0);
     EXPECT_EQ(achievements::state("SEA_MISSION_1"), achievements::open);  // 240 is not 80
 }
 
 TEST_F(Results, WithoutAVideoTheRowClosesUp) {
-    OverScene* layer = results();
+    ResultsLayer* layer = results();
     EXPECT_EQ(layer->videoButton(), nullptr);
     EXPECT_EQ(layer->root()->getChildByName("Button_1_0"), nullptr);
     // The video button (128 wide) stood 40 right of "next": the two move by 64 + 20.
@@ -173,8 +173,8 @@ TEST_F(Results, WithoutAVideoTheRowClosesUp) {
 }
 
 TEST_F(Results, ReplayStartsOnceHoweverOftenItIsPressed) {
-    OverScene* layer = results();
-    WeakPtr<OverScene> alive(layer);
+    ResultsLayer* layer = results();
+    WeakPtr<ResultsLayer> alive(layer);
     tap(layer->replayButton());
     tap(layer->replayButton());
     EXPECT_TRUE(layer->isBusy());
@@ -190,7 +190,7 @@ TEST_F(Results, ReplayStartsOnceHoweverOftenItIsPressed) {
 }
 
 TEST_F(Results, NextOpensTheFollowingLevel) {
-    OverScene* layer = results("CORAL", 5);
+    ResultsLayer* layer = results("CORAL", 5);
     tap(layer->nextButton());
     frames(1);
     ASSERT_NE(GameScene::shown(), nullptr);
@@ -201,7 +201,7 @@ TEST_F(Results, NextOpensTheFollowingLevel) {
 
 TEST_F(Results, NextAfterTheLastLevelListsTheSetsOfItsGroup) {
     for (auto [set, hard] : {std::pair{"CORAL", false}, std::pair{"SEAL", true}}) {
-        OverScene* layer = results(set, 80);
+        ResultsLayer* layer = results(set, 80);
         tap(layer->nextButton());
         frames(1);
         auto* levels = dynamic_cast<LevelScene*>(running());
@@ -213,14 +213,14 @@ TEST_F(Results, NextAfterTheLastLevelListsTheSetsOfItsGroup) {
 TEST_F(Results, AnEarnedVideoGrantsOneHintOnTheLayer) {
     saved::setInt("PointOut", 2);
     videosReady(true);
-    OverScene* layer = results();
+    ResultsLayer* layer = results();
     ASSERT_TRUE(layer->videoButton()->isVisible());
     tap(layer->videoButton());
     EXPECT_EQ(SDKUtil::getInstance()->getRewardType(), RewardADType::over2);
     answerVideo(1);
     frames(1);
     EXPECT_EQ(saved::getInt("PointOut", 0), 3);
-    EXPECT_EQ(childrenOf<TishiReward>(layer), 1);
+    EXPECT_EQ(childrenOf<HintRewardDialog>(layer), 1);
     EXPECT_TRUE(logsink::contains("111111111111111"));
 
     // Gone with the layer: no more grants.
@@ -232,7 +232,7 @@ TEST_F(Results, AnEarnedVideoGrantsOneHintOnTheLayer) {
 
 TEST_F(Results, TheLargeOfferCanBeWatchedOrWavedAway) {
     saved::setInt("StarNumber", 30);
-    OverScene* layer = results();
+    ResultsLayer* layer = results();
     // Without the platform no video is ever ready: put the offer up by hand.
     layer->showLargeOffer();
     EXPECT_FALSE(layer->replayButton()->isVisible());
@@ -267,12 +267,12 @@ TEST_F(Results, TheLargeOfferCanBeWatchedOrWavedAway) {
     int before = saved::getInt("PointOut", 0);
     SDKUtil::getInstance()->getRewardADResult(1);
     EXPECT_EQ(saved::getInt("PointOut", 0), before + 1);
-    EXPECT_EQ(childrenOf<TishiReward>(layer), 1);
+    EXPECT_EQ(childrenOf<HintRewardDialog>(layer), 1);
 }
 
 TEST_F(Results, TheBackKeyWavesTheLargeOfferAwayBeforeItLeavesThePlayScreen) {
     saved::setInt("StarNumber", 30);
-    OverScene* layer = results();
+    ResultsLayer* layer = results();
     layer->showLargeOffer();  // by hand, as above
     frames(13);
     backKey();
@@ -288,7 +288,7 @@ TEST_F(Results, WithoutItsSceneFileTheWinIsStillCountedAndAnnounced) {
     saved::setInt("WinNum", 3);
     Files::instance().reset();
     Files::instance().setRoot(settings.dir().string());  // no resources there
-    OverScene* layer = OverScene::creatWithLevel("CORAL");
+    ResultsLayer* layer = ResultsLayer::createWithLevel("CORAL");
     ASSERT_NE(layer, nullptr);
     running()->addChild(layer);
     EXPECT_TRUE(logsink::contains("CSBs/OverScene.csb"));
@@ -300,7 +300,7 @@ TEST_F(Results, WithoutItsSceneFileTheWinIsStillCountedAndAnnounced) {
 
 TEST_F(Results, ShortWindowsScaleTheLayout) {
     window(1067);
-    OverScene* layer = results();
+    ResultsLayer* layer = results();
     EXPECT_FLOAT_EQ(layer->root()->getScale(), 1067.0f / 1280);
     EXPECT_TRUE(logsink::contains("visibleSize.height:1067.000000"));
     Vec2 centre = layer->root()->convertToWorldSpace({400, 640});

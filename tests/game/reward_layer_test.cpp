@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "rewards/AchievementScene.h"
-#include "rewards/GetRewardLayer.h"
+#include "rewards/RescueLayer.h"
 #include "scenery/FatFish.h"
 
 using namespace eng;
@@ -16,12 +16,12 @@ namespace {
 class RewardLayer : public PlayScreenTest {
  protected:
     // The rescue of `set` as the completion of its level 80 starts it.
-    GetRewardLayer* rescue(const std::string& set = "PRAWN") {
+    RescueLayer* rescue(const std::string& set = "PRAWN") {
         saved::setInt(set, 79);
         m_game = play(set, 80);
-        m_game->toOverScene();
+        m_game->showWinOutcome();
         for (Node* c : m_game->getChildren())
-            if (auto* layer = dynamic_cast<GetRewardLayer*>(c)) return layer;
+            if (auto* layer = dynamic_cast<RescueLayer*>(c)) return layer;
         ADD_FAILURE() << "no reward layer";
         return nullptr;
     }
@@ -40,7 +40,7 @@ class RewardLayer : public PlayScreenTest {
 TEST_F(RewardLayer, RecordsTheRescueOnceAtOnce) {
     saved::setInt("StarNumber", 79);
     for (const char* id : achievements::starNames) saved::setInt(keys::achievementProgressKey(id), 79);
-    GetRewardLayer* layer = rescue("OCTOPUS");
+    RescueLayer* layer = rescue("OCTOPUS");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(saved::getInt("StarNumber", 0), 80);
     EXPECT_EQ(achievements::state("OCTOPUS"), achievements::reached);
@@ -60,7 +60,7 @@ TEST_F(RewardLayer, BannersFollowInRuleOrderTwoSecondsApart) {
     saved::setInt(keys::achievementProgressKey("IRON_CROWN"), 1);  // the second rescue
     saved::setInt("StarNumber", 79);
     for (const char* id : achievements::starNames) saved::setInt(keys::achievementProgressKey(id), 79);
-    GetRewardLayer* layer = rescue("CRAB");
+    RescueLayer* layer = rescue("CRAB");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->banners().queued(), 3);
     frames(1);
@@ -78,7 +78,7 @@ TEST_F(RewardLayer, TheHintsAreGrantedWithTheRescueAndShownByTheOpenChest) {
     for (auto [seed, set] : {std::pair{1u, "PRAWN"}, std::pair{7u, "CORAL"}, std::pair{42u, "CRAB"}}) {
         randomStreams::seed(seed);
         saved::setInt("PointOut", 3);
-        GetRewardLayer* layer = rescue(set);
+        RescueLayer* layer = rescue(set);
         ASSERT_NE(layer, nullptr);
         int granted = saved::getInt("PointOut", 0) - 3;
         EXPECT_GE(granted, 2) << seed;
@@ -87,7 +87,7 @@ TEST_F(RewardLayer, TheHintsAreGrantedWithTheRescueAndShownByTheOpenChest) {
         frames(620);  // 10.33 s: the chest is there, its hints not shown yet
         EXPECT_EQ(layer->countText(), nullptr);
         EXPECT_EQ(layer->okButton(), nullptr);
-        EXPECT_EQ(layer->fish()->getChildByTag(GetRewardLayer::kBoxTag), nullptr);  // delivered
+        EXPECT_EQ(layer->fish()->getChildByTag(RescueLayer::kBoxTag), nullptr);  // delivered
         frames(20);  // 10.67 s
         ASSERT_NE(layer->countText(), nullptr);
         EXPECT_EQ(layer->countText()->getString(), "X" + std::to_string(granted));
@@ -97,7 +97,7 @@ TEST_F(RewardLayer, TheHintsAreGrantedWithTheRescueAndShownByTheOpenChest) {
 }
 
 TEST_F(RewardLayer, TheFishSwimsInTurnsWithTheBoxAndLeaves) {
-    GetRewardLayer* layer = rescue();
+    RescueLayer* layer = rescue();
     ASSERT_NE(layer, nullptr);
     Size v = Stage::instance().getVisibleSize();
     EXPECT_EQ(layer->fish(), nullptr);  // the trail first
@@ -108,7 +108,7 @@ TEST_F(RewardLayer, TheFishSwimsInTurnsWithTheBoxAndLeaves) {
     frames(60 * 4 + 30);  // 5.5 s: freed, on its way out
     EXPECT_GT(layer->fish()->getPositionX(), v.width / 2);
     frames(60);  // 6.5 s: back with the box
-    EXPECT_NE(layer->fish()->getChildByTag(GetRewardLayer::kBoxTag), nullptr);
+    EXPECT_NE(layer->fish()->getChildByTag(RescueLayer::kBoxTag), nullptr);
     EXPECT_FLOAT_EQ(layer->fish()->body()->getScaleX(), -1);
     frames(60 * 5);
     EXPECT_FLOAT_EQ(layer->fish()->getPositionX(), -200);
@@ -116,7 +116,7 @@ TEST_F(RewardLayer, TheFishSwimsInTurnsWithTheBoxAndLeaves) {
 
 TEST_F(RewardLayer, OkOpensTheAchievementsThatCloseToTheChosenGroup) {
     for (bool hard : {false, true}) {
-        GetRewardLayer* layer = rescue(hard ? "SEAL" : "PRAWN");
+        RescueLayer* layer = rescue(hard ? "SEAL" : "PRAWN");
         ASSERT_NE(layer, nullptr);
         frames(60 * 11);
         tap(layer->okButton());

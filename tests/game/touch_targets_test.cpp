@@ -9,7 +9,7 @@
 #include "PlayScreenFixture.h"
 #include "app/Navigation.h"
 #include "engine/ui/Button.h"
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 #include "kit/Kit.h"
 #include "rewards/DailyScene.h"
 
@@ -107,7 +107,7 @@ TEST_F(TouchTargets, ATapWhileTheScreenMovesInDoesNothingAndActsOnceItHasSettled
         int framesIn = 20;  // a third of a second: a third of the way in
     };
     auto home = [] {
-        Stage::instance().replaceScene(StartScene::createScene());
+        Stage::instance().replaceScene(HomeScene::createScene());
         return running();
     };
     auto named = [](const char* name) {

@@ -4,14 +4,14 @@
 #include <thread>
 
 #include "PlayScreenFixture.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "home/ShopScene.h"
 #include "rewards/DailyScene.h"
-#include "rewards/TishiReward.h"
-#include "selection/OverScene.h"
+#include "rewards/HintRewardDialog.h"
+#include "selection/ResultsLayer.h"
 
 using namespace eng;
 
@@ -20,7 +20,7 @@ namespace {
 class VideoRewards : public PlayScreenTest {
  protected:
     static int rewardDialogs(Node* n) {
-        int count = dynamic_cast<TishiReward*>(n) != nullptr;
+        int count = dynamic_cast<HintRewardDialog*>(n) != nullptr;
         for (Node* c : n->getChildren()) count += rewardDialogs(c);
         return count;
     }
@@ -40,7 +40,7 @@ class VideoRewards : public PlayScreenTest {
     ShopScene* shopOverResults(GameScene* game) {
         ShopScene* shop = openShop(game);
         game->setWin(true);
-        game->toOverScene();
+        game->showWinOutcome();
         return shop;
     }
 };
@@ -50,13 +50,13 @@ TEST_F(VideoRewards, TheShopsVideoOverTheResultsGrantsOneHint) {
     GameScene* game = play("PRAWN", 3);
     ShopScene* shop = shopOverResults(game);
     ASSERT_NE(shop, nullptr);
-    ASSERT_NE(childOf<OverScene>(game), nullptr);
+    ASSERT_NE(childOf<ResultsLayer>(game), nullptr);
     ASSERT_TRUE(shop->videoButton()->isEnabled());
     tap(shop->videoButton());
     answerVideo(1);
     frames(1);
     EXPECT_EQ(rewardDialogs(game), 1);
-    EXPECT_NE(childOf<TishiReward>(shop), nullptr);
+    EXPECT_NE(childOf<HintRewardDialog>(shop), nullptr);
     EXPECT_EQ(saved::get(keys::pointOut), 1);
     EXPECT_EQ(shop->headLabel()->getString(), "1");
 }
@@ -113,7 +113,7 @@ TEST_F(VideoRewards, AnswersNobodyAskedForGrantNothing) {
     GameScene* game = play("PRAWN", 3);
     ShopScene* shop = shopOverResults(game);
     ASSERT_NE(shop, nullptr);
-    ASSERT_NE(childOf<OverScene>(game), nullptr);
+    ASSERT_NE(childOf<ResultsLayer>(game), nullptr);
     logsink::clear();
     for (int i = 0; i < 60; ++i) {  // a platform layer that answers every frame
         answerVideo(1);
@@ -124,14 +124,14 @@ TEST_F(VideoRewards, AnswersNobodyAskedForGrantNothing) {
     EXPECT_EQ(logCount("video answer 1 without a request: ignored"), 60);
 
     // The sign-in track, open for a video sign-in, signs nobody in either.
-    ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 3, 1));
+    ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2025, 3, 1));
     Stage::instance().replaceScene(DailyScene::createScene());
     frames(1);
     answerVideo(1);
     frames(1);
-    EXPECT_TRUE(CommonTool::getInstance()->isDailyReady());
+    EXPECT_TRUE(Calendar::getInstance()->isDailyReady());
     EXPECT_EQ(saved::get(keys::pointOut), 0);
-    CommonTool::getInstance()->setClock({});
+    Calendar::getInstance()->setClock({});
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "PlayScreenFixture.h"
 #include "app/Achievements.h"
 #include "levels/LevelSets.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -35,7 +35,7 @@ class WinKills : public PlayScreenTest {
  protected:
     void TearDown() override {
         SettingsStore::instance().setFileSystem(nullptr);
-        CommonTool::getInstance()->setClock(nullptr);
+        Calendar::getInstance()->setClock(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
         PlayScreenTest::TearDown();
@@ -73,7 +73,7 @@ class WinKills : public PlayScreenTest {
         store.setWriteStepHook([&steps, killAt](SettingsStore::WriteStep) {
             if (++steps == killAt) ::_exit(kKilled);
         });
-        if (!CommonTool::getInstance()->setFixedDate(2026, 12, 23)) ::_exit(3);
+        if (!Calendar::getInstance()->setFixedDate(2026, 12, 23)) ::_exit(3);
         std::mt19937 rng(seed);
         for (int round = 0; round < 50; ++round) {
             GameScene* game = openNext(rng);
@@ -304,7 +304,7 @@ TEST_F(WinKills, AClaimOrASignInLandsWholeOrNotAtAll) {
                 SettingsStore::instance().setWriteStepHook([&steps, killAt](SettingsStore::WriteStep) {
                     if (++steps == killAt) ::_exit(kKilled);
                 });
-                if (!CommonTool::getInstance()->setFixedDate(2026, 12, 23)) ::_exit(3);
+                if (!Calendar::getInstance()->setFixedDate(2026, 12, 23)) ::_exit(3);
                 c.tapIt();
                 ::_exit(0);
             }

@@ -107,19 +107,19 @@ TEST(Layout, ArrowsKeepTheScreensApart) {
         bool ok;
     };
     const Case cases[] = {
-        {"selection/OverScene.cpp", "puzzle/GameScene.h", false},
-        {"puzzle/GameSceneOver.cpp", "selection/OverScene.h", false},
-        {"home/StartScene.cpp", "rewards/DailyScene.h", false},
-        {"rewards/DailyScene.cpp", "home/StartScene.h", false},
+        {"selection/ResultsLayer.cpp", "puzzle/GameScene.h", false},
+        {"puzzle/GameSceneWin.cpp", "selection/ResultsLayer.h", false},
+        {"home/HomeScene.cpp", "rewards/DailyScene.h", false},
+        {"rewards/DailyScene.cpp", "home/HomeScene.h", false},
         {"app/AudioPlayer.cpp", "puzzle/GameScene.h", false},
-        {"kit/Kit.cpp", "home/StartScene.h", false},
-        {"app/Navigation.cpp", "home/StartScene.h", true},
-        {"app/Navigation.cpp", "selection/OverScene.h", true},
-        {"rewards/ProblemScene.cpp", "levels/LevelFiles.h", true},
+        {"kit/Kit.cpp", "home/HomeScene.h", false},
+        {"app/Navigation.cpp", "home/HomeScene.h", true},
+        {"app/Navigation.cpp", "selection/ResultsLayer.h", true},
+        {"rewards/DailyPuzzlesScene.cpp", "levels/LevelFiles.h", true},
         {"puzzle/GameScene.cpp", "kit/Kit.h", true},
-        {"home/ShopScene.h", "scenery/ParentScene.h", true},
-        {"puzzle/BlockGame.cpp", "puzzle/BlockCell.h", true},
-        {"app/automation/BoardSolver.cpp", "puzzle/BlockGame.h", true},
+        {"home/ShopScene.h", "scenery/Backdrop.h", true},
+        {"puzzle/Board.cpp", "puzzle/BoardCell.h", true},
+        {"app/automation/BoardSolver.cpp", "puzzle/Board.h", true},
         {"platform/SDKUtil.cpp", "app/StoredKeys.h", false},
     };
     for (const Case& c : cases)

@@ -10,7 +10,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Stage.h"
 #include "levels/LevelFiles.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 
 using namespace eng;
 
@@ -153,10 +153,10 @@ TEST_F(Input, MinimisedWhileHoldingAPieceTheBoardSendsItHome) {
     Files::instance().reset();
     Files::instance().setRoot(REEF_RES_DIR);
     auto level = levelfile::openLevel("PRAWN", 2);
-    BlockGame* board = BlockGame::creatWithLevel(2, level.board, level.pieces, "PRAWN");
+    Board* board = Board::createWithLevel(2, level.board, level.pieces, "PRAWN");
     ASSERT_NE(board, nullptr);
     Stage::instance().getRunningScene()->addChild(board);
-    auto* box = static_cast<BlockBox*>(board->tray()->getChildren().back());
+    auto* box = static_cast<TrayPiece*>(board->tray()->getChildren().back());
     Vec2 home = board->tray()->convertToWorldSpace(box->homePosition());
     auto toWindow = [](Vec2 design) { return Vec2{design.x / 2, (1280 - design.y) / 2}; };  // the window is half size
     Vec2 at = toWindow(home), over = toWindow({400, 900});
@@ -171,7 +171,7 @@ TEST_F(Input, MinimisedWhileHoldingAPieceTheBoardSendsItHome) {
     EXPECT_TRUE(box->isVisible());
     input.handle(window(SDL_WINDOWEVENT_RESTORED));
     input.handle(mouse(SDL_MOUSEBUTTONUP, static_cast<int>(over.x), static_cast<int>(over.y)));
-    board->forEachCell([](BlockCell* c) { EXPECT_FALSE(c->isFilled()); });
+    board->forEachCell([](BoardCell* c) { EXPECT_FALSE(c->isFilled()); });
     levelfile::LevelFiles::instance().clear();
     Files::instance().reset();
 }

@@ -16,7 +16,7 @@
 #include "ColourVision.h"
 #include "RenderFixture.h"
 #include "ScriptedFrames.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/ErrorScene.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
@@ -39,12 +39,12 @@
 #include "platform/SDKInterface.h"
 #include "platform/SDKUtil.h"
 #include "puzzle/GameScene.h"
-#include "rewards/GetRewardLayer.h"
-#include "rewards/TiShiLayer.h"
-#include "rewards/TishiReward.h"
-#include "selection/DifficultyLevel.h"
+#include "rewards/RescueLayer.h"
+#include "rewards/StarsNeededDialog.h"
+#include "rewards/HintRewardDialog.h"
+#include "selection/LevelGridLayer.h"
 #include "selection/LevelScene.h"
-#include "selection/OverScene.h"
+#include "selection/ResultsLayer.h"
 
 using namespace eng;
 
@@ -108,25 +108,25 @@ const std::vector<Screen>& screens() {
         {"grid", [](SdlRenderer*) {
              navigation::goLevelChoice(false, "PRAWN");
              frames(120);
-             return static_cast<Node*>(layerOf<DifficultyLevel>(layerOf<LevelScene>(running())));
+             return static_cast<Node*>(layerOf<LevelGridLayer>(layerOf<LevelScene>(running())));
          }},
         {"play", [](SdlRenderer*) { return playScreen(); }},
         {"results", [](SdlRenderer* renderer) {
              if (!playScreen()) return static_cast<Node*>(nullptr);
              runScript("solve\nwait 4\n", renderer);
-             return static_cast<Node*>(layerOf<OverScene>(GameScene::shown()));
+             return static_cast<Node*>(layerOf<ResultsLayer>(GameScene::shown()));
          }},
         {"rescue", [](SdlRenderer* renderer) {
              saved::setInt(keys::setProgressKey("PRAWN"), 79);
              if (!playScreen(80)) return static_cast<Node*>(nullptr);
              runScript("solve\nwait 14\n", renderer);  // the fish is freed and brings its reward
-             return static_cast<Node*>(layerOf<GetRewardLayer>(GameScene::shown()));
+             return static_cast<Node*>(layerOf<RescueLayer>(GameScene::shown()));
          }},
         {"shop", [](SdlRenderer*) { navigation::goShop(); frames(120); return running(); }},
         {"settings", [](SdlRenderer*) { return dialogOver<SettingsLayer>(homeScreen(), [](Node* host) { navigation::openSettings(host, 100); }); }},
         {"signIn", [](SdlRenderer*) {
              saved::set(keys::continueDay, 2);
-             saved::set(keys::lastDailyDay, CommonTool::getInstance()->todayValue() - 1);
+             saved::set(keys::lastDailyDay, Calendar::getInstance()->todayValue() - 1);
              navigation::goSignIn();
              frames(150);
              return running();
@@ -148,14 +148,14 @@ const std::vector<Screen>& screens() {
              return running();
          }},
         {"hintsReceived", [](SdlRenderer*) {
-             return dialogOver<TishiReward>(homeScreen(), [](Node* host) {
+             return dialogOver<HintRewardDialog>(homeScreen(), [](Node* host) {
                  navigation::showHintsReceived(host, 100, 3, navigation::HintSource::signIn);
              });
          }},
         {"lockedSet", [](SdlRenderer*) {
              navigation::goLevelChoice(false);
              frames(60);
-             return dialogOver<TiShiLayer>(running(), [](Node* host) {
+             return dialogOver<StarsNeededDialog>(running(), [](Node* host) {
                  navigation::showStarsNeeded(host, 100, 12, navigation::StarsPrompt::secondClose);
              });
          }},
@@ -199,14 +199,14 @@ class Legibility : public RenderTest, public ::testing::WithParamInterface<Case>
         for (const char* p : {"CSBs", "fonts", "sounds", "Animations"}) Files::instance().addSearchPath(p);
         setTextRasterizer(createSdlText());
         SDKUtil::destroyInstance();
-        ASSERT_TRUE(CommonTool::getInstance()->setFixedDate(2025, 3, 12));
+        ASSERT_TRUE(Calendar::getInstance()->setFixedDate(2025, 3, 12));
         startStage({800, static_cast<float>(GetParam().height)});
     }
     void TearDown() override {
         RenderTest::TearDown();
         SDKUtil::destroyInstance();
         SDKInterface::setRewardReadyWithoutPlatform(false);
-        CommonTool::getInstance()->setClock({});
+        Calendar::getInstance()->setClock({});
         ErrorScene::clear();
         levelfile::LevelFiles::instance().clear();
         setTextRasterizer(nullptr);

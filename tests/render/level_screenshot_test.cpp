@@ -10,7 +10,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "levels/LevelFiles.h"
 #include "levels/LevelGrid.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameScene.h"
 #include "engine/scene/TextureCache.h"
 

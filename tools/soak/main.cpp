@@ -24,12 +24,12 @@
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameScene.h"
 #include "levels/LevelFiles.h"
 #include "levels/LevelSets.h"
-#include "rewards/GetRewardLayer.h"
-#include "selection/OverScene.h"
+#include "rewards/RescueLayer.h"
+#include "selection/ResultsLayer.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -64,7 +64,7 @@ GameScene* open(const std::string& set, int level) {
 }
 
 // Drags every piece to its place; true once the board is full.
-bool solve(BlockGame* board) {
+bool solve(Board* board) {
     auto& events = Stage::instance().events();
     std::string error;
     while (auto move = automation::nextMove(*board, error)) {
@@ -148,12 +148,12 @@ int main(int argc, char** argv) {
         }
         ++played;
         ++p.done;
-        OverScene* results = nullptr;
-        GetRewardLayer* rescue = nullptr;
+        ResultsLayer* results = nullptr;
+        RescueLayer* rescue = nullptr;
         for (int f = 0; f < 60 * 15 && !results && !rescue; ++f) {
             frames(1);
-            results = childOf<OverScene>(game);
-            rescue = childOf<GetRewardLayer>(game);
+            results = childOf<ResultsLayer>(game);
+            rescue = childOf<RescueLayer>(game);
         }
         if (results) {
             tap(results->nextButton());  // the next level of the set

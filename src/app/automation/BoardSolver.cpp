@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "engine/scene/Stage.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 
 namespace automation {
 namespace {
 
 using eng::Vec2;
 
-BlockGame* findIn(eng::Node* n) {
-    if (auto* b = dynamic_cast<BlockGame*>(n)) return b;
+Board* findIn(eng::Node* n) {
+    if (auto* b = dynamic_cast<Board*>(n)) return b;
     for (eng::Node* c : n->getChildren())
-        if (BlockGame* b = findIn(c)) return b;
+        if (Board* b = findIn(c)) return b;
     return nullptr;
 }
 
@@ -25,7 +25,7 @@ Vec2 worldCentre(const eng::Node& n) {
 
 // A tray point picks `box` when it lies inside it and inside no box asked before it
 // (the tray pass goes through the colour list in order) and on no filled board cell.
-bool picks(const BlockGame& board, const BlockBox& box, Vec2 trayPoint) {
+bool picks(const Board& board, const TrayPiece& box, Vec2 trayPoint) {
     auto inside = [](const eng::Node& b, Vec2 p) {
         Vec2 d = p - b.getPosition();
         eng::Size s = b.getContentSize();
@@ -34,14 +34,14 @@ bool picks(const BlockGame& board, const BlockBox& box, Vec2 trayPoint) {
     if (!inside(box, trayPoint)) return false;
     Vec2 world = board.tray()->convertToWorldSpace(trayPoint);
     bool onBoard = false;
-    board.forEachCell([&](const BlockCell* c) {
+    board.forEachCell([&](const BoardCell* c) {
         if (!c->isFilled() || c->isFixed()) return;
         Vec2 l = c->convertToNodeSpace(world);
         if (l.x > 0 && l.x < c->getContentSize().width && l.y > 0 && l.y < c->getContentSize().height) onBoard = true;
     });
     if (onBoard) return false;
     for (int color : board.trayColors()) {
-        const BlockBox* other = board.boxOfColor(color);
+        const TrayPiece* other = board.boxOfColor(color);
         if (other == &box) return true;
         if (other && other->isVisible() && inside(*other, trayPoint)) return false;
     }
@@ -50,33 +50,33 @@ bool picks(const BlockGame& board, const BlockBox& box, Vec2 trayPoint) {
 
 }  // namespace
 
-BlockGame* findBoard() {
+Board* findBoard() {
     eng::Scene* scene = eng::Stage::instance().getRunningScene();
     return scene ? findIn(scene) : nullptr;
 }
 
-bool isPlaced(const BlockGame& board, int color) {
-    const BlockBox* box = board.boxOfColor(color);
+bool isPlaced(const Board& board, int color) {
+    const TrayPiece* box = board.boxOfColor(color);
     return !box || !box->isVisible();
 }
 
-bool isComplete(const BlockGame& board) {
+bool isComplete(const Board& board) {
     bool full = true;
-    board.forEachCell([&](const BlockCell* c) { full = full && c->isFilled(); });
+    board.forEachCell([&](const BoardCell* c) { full = full && c->isFilled(); });
     return full;
 }
 
-std::optional<PieceMove> nextMove(const BlockGame& board, std::string& error) {
+std::optional<PieceMove> nextMove(const Board& board, std::string& error) {
     if (!board.tray()) return std::nullopt;
     for (int color : board.trayColors()) {
-        const BlockBox* box = board.boxOfColor(color);
+        const TrayPiece* box = board.boxOfColor(color);
         if (!box || !box->isVisible()) continue;
 
         std::vector<Vec2> cells;  // piece cells in box space
-        for (const MoveBox* cell : board.pieceCells(color)) cells.push_back(cell->getPosition());
+        for (const PieceCell* cell : board.pieceCells(color)) cells.push_back(cell->getPosition());
         Vec2 solution;
         int solutionCells = 0;
-        board.forEachCell([&](const BlockCell* c) {
+        board.forEachCell([&](const BoardCell* c) {
             if (c->color() != color || c->isFixed()) return;
             solution += worldCentre(*c);
             ++solutionCells;
@@ -93,7 +93,7 @@ std::optional<PieceMove> nextMove(const BlockGame& board, std::string& error) {
 
         // Held, the box sits at the touch point at the held scale: its cells' centre is
         // position + scale × (mean − anchor), in tray space.
-        Vec2 offset = (mean - box->getAnchorPointInPoints()) * BlockGame::kHeldScale;
+        Vec2 offset = (mean - box->getAnchorPointInPoints()) * Board::kHeldScale;
         Vec2 drop = board.tray()->convertToNodeSpace(solution) - offset;
 
         std::vector<Vec2> candidates{box->getPosition()};

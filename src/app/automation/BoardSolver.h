@@ -10,12 +10,12 @@
 
 #include "engine/base/Types.h"
 
-class BlockGame;
+class Board;
 
 namespace automation {
 
 // The board layer in the running scene, or null.
-BlockGame* findBoard();
+Board* findBoard();
 
 struct PieceMove {
     int color = 0;
@@ -25,9 +25,9 @@ struct PieceMove {
 
 // The next tray piece to place, none when the tray is empty; `error` set when the
 // level cannot be solved this way (a piece that matches no solution, no free point to touch).
-std::optional<PieceMove> nextMove(const BlockGame& board, std::string& error);
+std::optional<PieceMove> nextMove(const Board& board, std::string& error);
 // Whether the piece of that colour has left the tray for the board.
-bool isPlaced(const BlockGame& board, int color);
-bool isComplete(const BlockGame& board);
+bool isPlaced(const Board& board, int color);
+bool isComplete(const Board& board);
 
 }  // namespace automation

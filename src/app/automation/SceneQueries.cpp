@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Stage.h"
@@ -36,6 +37,19 @@ std::string className(const eng::Node& node) {
     std::string name = status == 0 && plain ? plain.get() : mangled;
     size_t colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+std::string currentClassName(const std::string& name) {
+    static const std::pair<const char*, const char*> kFormer[] = {
+        {"StartScene", "HomeScene"},          {"OverScene", "ResultsLayer"},
+        {"ProblemScene", "DailyPuzzlesScene"}, {"GetRewardLayer", "RescueLayer"},
+        {"ParentScene", "Backdrop"},          {"BlockGame", "Board"},
+        {"TishiReward", "HintRewardDialog"},  {"TiShiLayer", "StarsNeededDialog"},
+        {"DifficultyLevel", "LevelGridLayer"},
+    };
+    for (const auto& [former, now] : kFormer)
+        if (name == former) return now;
+    return name;
 }
 
 bool isShown(const eng::Node& node) {

@@ -11,6 +11,9 @@ namespace automation {
 
 // The class of a node without namespaces ("GameScene", "Sprite").
 std::string className(const eng::Node& node);
+// The name a script's `expect-scene` means: a screen's former class name gives its name now,
+// so scripts written before the screens were renamed keep working; any other name as it is.
+std::string currentClassName(const std::string& name);
 // The node and all its ancestors are visible.
 bool isShown(const eng::Node& node);
 // The front-most shown node of that name in the running scene, or null.

@@ -10,7 +10,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/FrameCapture.h"
 #include "engine/scene/Stage.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 
 namespace automation {
 namespace {
@@ -85,7 +85,7 @@ class Drag : public ScriptRunner::Task {
 class Solve : public ScriptRunner::Task {
  public:
     bool step(ScriptRunner& r) override {
-        BlockGame* board = findBoard();
+        Board* board = findBoard();
         if (!board) {
             r.fail("solve: expected a board on screen, found none");
             return true;
@@ -233,7 +233,7 @@ std::unique_ptr<ScriptRunner::Task> ScriptRunner::start(const Command& c) {
         case Op::expectScene: {
             eng::Node* top = topLayer();
             std::string found = top ? className(*top) : "no scene";
-            if (found != c.text) fail("expected scene " + c.text + ", found " + found);
+            if (found != currentClassName(c.text)) fail("expected scene " + c.text + ", found " + found);
             return nullptr;
         }
         case Op::echo: m_out << c.text << std::endl; return nullptr;

@@ -7,20 +7,20 @@
 
 #include "app/DailyPuzzles.h"
 #include "app/MissionBanner.h"
-#include "scenery/ParentScene.h"
+#include "scenery/Backdrop.h"
 
 namespace eng {
 class Node;
 class Scene;
 }  // namespace eng
 
-class ProblemScene : public ParentScene {
+class DailyPuzzlesScene : public Backdrop {
  public:
     // The difficulties k = 0 … 3 are daily::kPuzzles; box 85 + k.
     static constexpr int kDifficulties = static_cast<int>(daily::kPuzzles.size());
 
     static eng::Scene* createScene();
-    static ProblemScene* create();
+    static DailyPuzzlesScene* create();
     bool init() override;
     // False (logged) when the scene file gives no panel.
     bool initUi();

@@ -1,8 +1,8 @@
-#include "home/StartScene.h"
+#include "home/HomeScene.h"
 
 #include "app/Achievements.h"
 #include "app/AudioPlayer.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/DailyPuzzles.h"
 #include "app/TextTable.h"
 #include "app/Navigation.h"
@@ -52,20 +52,20 @@ void addMarker(Button* button, const std::string& picture, Vec2 fromTopRight, fl
 
 }  // namespace
 
-Scene* StartScene::createScene() {
+Scene* HomeScene::createScene() {
     return Scene::createWith(create());
 }
 
-StartScene* StartScene::create() { return createNode<StartScene>(); }
+HomeScene* HomeScene::create() { return createNode<HomeScene>(); }
 
-bool StartScene::init() {
-    if (!ParentScene::init()) return false;
+bool HomeScene::init() {
+    if (!Backdrop::init()) return false;
     if (saved::get(keys::winNum) == -1) saved::set(keys::winNum, 0);
     initUi();
     return m_root != nullptr;
 }
 
-void StartScene::initUi() {
+void HomeScene::initUi() {
     kit::onBackKey(this, [] {
         log("You pressed KEY_BACK");
         SDKUtil::getInstance()->gameOut();
@@ -82,7 +82,7 @@ void StartScene::initUi() {
     m_iconButton = button("Button_3");
     kit::onRelease(m_iconButton, [] { SDKUtil::getInstance()->onNativeIconAdClick(); });
     if (SDKUtil::getInstance()->isIncludeAd()) {
-        SDKUtil::getInstance()->getNativeIconAdUrl(this, &StartScene::hasURLCallBack);
+        SDKUtil::getInstance()->getNativeIconAdUrl(this, &HomeScene::hasURLCallBack);
     } else {
         log("getNativeIconAdUrl failed because isIncludeAd is false");
         if (m_iconButton) m_iconButton->removeFromParent();
@@ -92,11 +92,11 @@ void StartScene::initUi() {
     dropIn();
     addLightSweep(button("Button_2"));
     attachButtons();
-    doTishi();
+    markWaitingRewards();
     if (SDKUtil::getInstance()->isOppoChannel()) addMoveGameButton();
 }
 
-void StartScene::dropIn() {
+void HomeScene::dropIn() {
     // Drop in from 150 above, then start the scene file's loop.
     m_root->setPositionY(m_root->getPositionY() + 150);
     m_root->setOpacity(0);
@@ -107,7 +107,7 @@ void StartScene::dropIn() {
 }
 
 // A glint that crosses the big play button every 2.5 s, clipped to its shape, and a flash over it.
-void StartScene::addLightSweep(Button* playButton) {
+void HomeScene::addLightSweep(Button* playButton) {
     if (!playButton) return;
     Size b = playButton->getContentSize();
     ClippingNode* clip = ClippingNode::create(Sprite::create("CSBs/CSBResouse/HomeResouse/StarButton.png"));
@@ -129,7 +129,7 @@ void StartScene::addLightSweep(Button* playButton) {
     flash->runAction(repeatForever(sequence({delay(0.2f), fadeIn(0.1f), fadeOut(0.1f), delay(2.1f)})));
 }
 
-void StartScene::attachButtons() {
+void HomeScene::attachButtons() {
     int stars = saved::get(keys::starNumber);
     bool hardOpen = deepGroupOpen(stars);
 
@@ -183,8 +183,8 @@ void StartScene::attachButtons() {
     if (Button* rating = button("Button_2_0_2")) rating->setVisible(false);  // never shown
 }
 
-void StartScene::doTishi() {
-    CommonTool* tool = CommonTool::getInstance();
+void HomeScene::markWaitingRewards() {
+    Calendar* tool = Calendar::getInstance();
     int stars = saved::get(keys::starNumber);
 
     if (tool->isDailyReady()) addMarker(button("Button_2_0_4"), kRedDot, {-20, -20}, 0.7f, 5, 1.0f);
@@ -206,7 +206,7 @@ void StartScene::doTishi() {
     }
 }
 
-void StartScene::addMoveGameButton() {
+void HomeScene::addMoveGameButton() {
     m_moveGameButton = Button::create("movegame.png");
     m_moveGameButton->setPosition(680, 380 + kit::edgeShift(m_root, 380));
     m_root->addChild(m_moveGameButton);
@@ -220,19 +220,19 @@ void StartScene::addMoveGameButton() {
     });
 }
 
-void StartScene::openLevels(bool hard) {
+void HomeScene::openLevels(bool hard) {
     navigation::goLevelChoice(hard);
 }
 
-void StartScene::showStarsPrompt(int missing, navigation::StarsPrompt buttons) {
+void HomeScene::showStarsPrompt(int missing, navigation::StarsPrompt buttons) {
     navigation::showStarsNeeded(this, kDialogZ, missing, buttons);
 }
 
-Button* StartScene::button(const char* name) const {
+Button* HomeScene::button(const char* name) const {
     return kit::child<Button>(m_root, name);
 }
 
-void StartScene::hasURLCallBack(const std::string& path) {
+void HomeScene::hasURLCallBack(const std::string& path) {
     log("get into hasURLCallBack");
     if (path.empty()) return;
     log("str is not null");

@@ -7,7 +7,7 @@
 
 #include "engine/scene/Layer.h"
 
-class ParentScene : public eng::Layer {
+class Backdrop : public eng::Layer {
  public:
     static constexpr int kSceneryLoopEnd = 480;
 

@@ -2,14 +2,14 @@
 // rescue and the daily day, stored together the moment the board is full; then,
 // after the win sequence, the results, the rescue or the daily rewards.
 #include "app/Achievements.h"
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/DailyPuzzles.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
 #include "app/ZOrder.h"
 #include "levels/LevelSets.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameScene.h"
 
 using namespace eng;
@@ -23,7 +23,7 @@ void GameScene::recordWin() {
     sdk->finishLevel(m_setName, m_level, 0);
 
     if (m_isDaily) {
-        CommonTool* tool = CommonTool::getInstance();
+        Calendar* tool = Calendar::getInstance();
         if (tool->isBeforeRecorded(m_dailyKey)) return;  // the clock was moved back: no new day, nothing earned
         tool->recordToday(m_dailyKey);
         m_completion.reached = achievements::dailyFinished();
@@ -58,7 +58,7 @@ void GameScene::recordWin() {
     }
 }
 
-void GameScene::toOverScene() {
+void GameScene::showWinOutcome() {
     recordWin();
     if (m_isDaily) {
         navigation::goDailyPuzzles(m_completion.reached, m_completion.hints);
@@ -66,7 +66,7 @@ void GameScene::toOverScene() {
     }
 
     if (m_completion.rescued) {
-        if (m_blockGame) m_blockGame->setVisible(false);
+        if (m_board) m_board->setVisible(false);
         if (m_rootNode) m_rootNode->setVisible(false);
         navigation::showRescue(this, 0, m_setName, m_completion.hints, m_completion.reached);
         return;

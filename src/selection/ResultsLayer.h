@@ -23,11 +23,11 @@ class Sprite;
 }  // namespace eng
 class FatFish;
 
-class OverScene : public BaseLayer {
+class ResultsLayer : public BaseLayer {
  public:
     static constexpr int kOfferStars = 10;  // stars from which the large offer and interstitials apply
 
-    static OverScene* creatWithLevel(const std::string& setName);
+    static ResultsLayer* createWithLevel(const std::string& setName);
     bool initWithLevel(const std::string& setName);
     // The won level; read by the next-level action.
     void setLevel(int level) { m_level = level; }
@@ -62,7 +62,7 @@ class OverScene : public BaseLayer {
     eng::Button* offerButton() const { return m_offerButton; }
 
  protected:
-    ~OverScene() override;
+    ~ResultsLayer() override;
 
  private:
     // The scene file and its nodes; false when the file or one of its nodes is missing.

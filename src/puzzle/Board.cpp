@@ -1,4 +1,4 @@
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 
 #include <algorithm>
 
@@ -31,15 +31,15 @@ void ensureSheetLoaded() {
 }
 }  // namespace
 
-BlockGame* BlockGame::creatWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
+Board* Board::createWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                                      const std::string& setName) {
-    return eng::makeNode<BlockGame>(
-        [&](BlockGame* g) { return g->init() && g->initWithSurfaceChild(level, board, pieces, setName); });
+    return eng::makeNode<Board>(
+        [&](Board* g) { return g->init() && g->initWithSurfaceChild(level, board, pieces, setName); });
 }
 
-BlockGame::~BlockGame() = default;
+Board::~Board() = default;
 
-bool BlockGame::initWithSurfaceChild(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
+bool Board::initWithSurfaceChild(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                                      const std::string& setName) {
     if (!board || !pieces) return false;
     ensureSheetLoaded();
@@ -51,27 +51,27 @@ bool BlockGame::initWithSurfaceChild(int level, const tinyxml2::XMLElement* boar
     std::fill(std::begin(m_hintedColors), std::end(m_hintedColors), false);
     m_holdBox = nullptr;
     m_canPlace = m_isBusy = m_isWinning = false;
-    m_mapElement = board;
-    m_barElement = pieces;
+    m_boardElement = board;
+    m_piecesElement = pieces;
 
     initMap(level, 0);
 
     if (setName == "PRAWN" && level == 1) {
         saved::Batch batch;  // the free hint and its use
         saved::set(keys::pointOut, saved::get(keys::pointOut) + 1);
-        doPodintOut();
+        pointOutHint();
         m_finger = makeFinger();
     }
 
     int progress = saved::getInt(keys::setProgressKey(setName), keys::setProgressFallback);
     m_isSolved = progress >= level;
     if (!m_isSolved) return true;
-    forEachCell([](BlockCell* cell) {
+    forEachCell([](BoardCell* cell) {
         if (!cell->isFixed()) cell->fill(cell->color());
     });
-    Vec2 centre = m_touchBar->convertToNodeSpace(convertToWorldSpace(autoVec()));
+    Vec2 centre = m_tray->convertToNodeSpace(convertToWorldSpace(autoVec()));
     for (int tag = kBoxTagBase + 1; tag <= kBoxTagBase + 13; ++tag)
-        if (eng::Node* box = m_touchBar->getChildByTag(tag)) {
+        if (eng::Node* box = m_tray->getChildByTag(tag)) {
             box->setPosition(centre);
             box->setVisible(false);
             box->setScale(kHeldScale);
@@ -79,15 +79,15 @@ bool BlockGame::initWithSurfaceChild(int level, const tinyxml2::XMLElement* boar
     return true;
 }
 
-eng::Sprite* BlockGame::makeFinger() {
+eng::Sprite* Board::makeFinger() {
     // The piece whose cells come last in the table: the highest colour.
-    BlockBox* box = nullptr;
+    TrayPiece* box = nullptr;
     for (int c = 12; c >= 1 && !box; --c)
         if (m_pieceCells[c][0]) box = boxOfColor(c);
     if (!box) return nullptr;
     eng::Sprite* finger = eng::Sprite::create("finger.png");
     // Start and target in this layer's space, so the finger follows the layer's scale on short windows.
-    Vec2 start = convertToNodeSpace(m_touchBar->convertToWorldSpace(box->getPosition())) + Vec2(50, -50);
+    Vec2 start = convertToNodeSpace(m_tray->convertToWorldSpace(box->getPosition())) + Vec2(50, -50);
     Vec2 target = autoVec();
     finger->setPosition(start);
     addChild(finger, 200000);
@@ -95,22 +95,22 @@ eng::Sprite* BlockGame::makeFinger() {
     return finger;
 }
 
-Vec2 BlockGame::boardPosition(int row, int col, float cw, float ch) const {
+Vec2 Board::boardPosition(int row, int col, float cw, float ch) const {
     eng::Size win = eng::Stage::instance().getWinSize();
     float x = col * (0.75f * cw - 1) + (win.width - 9 * (0.75f * cw + 1) - 1 + cw) / 2;
     float y = win.height - 100 - row * (ch - 1) - (col % 2 == 0 ? ch / 2 : 0);
     return {x, y};
 }
 
-void BlockGame::initMap(int, int) {
-    m_boardColorCount = levelfile::colorList(m_mapElement, m_mapColors, levelfile::kFixedColor);
+void Board::initMap(int, int) {
+    m_boardColorCount = levelfile::colorList(m_boardElement, m_mapColors, levelfile::kFixedColor);
     levelfile::BoardGrid grid;
-    levelfile::readBoard(m_mapElement, grid);
+    levelfile::readBoard(m_boardElement, grid);
     for (int i = 0; i < grid.rows; ++i)
         for (int j = 0; j < grid.width(i); ++j) {
             int value = grid.at(i, j);
             if (!value) continue;
-            BlockCell* cell = BlockCell::create(value, j, i);
+            BoardCell* cell = BoardCell::create(value, j, i);
             eng::Sprite* rim = eng::Sprite::createWithSpriteFrameName("Hexagonal_Bottom.png");
             Vec2 at = boardPosition(i, j, cell->getContentSize().width, cell->getContentSize().height);
             cell->setPosition(at);
@@ -134,7 +134,7 @@ void BlockGame::initMap(int, int) {
     initTouchBar();
 }
 
-Vec2 BlockGame::autoVec() {
+Vec2 Board::autoVec() {
     Bounds cells, rims;
     for (int i = 0; i < levelfile::kBoardRows; ++i)
         for (int j = 0; j < levelfile::kBoardCols; ++j) {
@@ -153,27 +153,27 @@ Vec2 BlockGame::autoVec() {
     return rims.centre();
 }
 
-void BlockGame::initTouchBar() {
+void Board::initTouchBar() {
     eng::Size win = eng::Stage::instance().getWinSize();
-    m_touchBar = eng::Node::create();
-    m_touchBar->setPosition(0, win.height / 2 - tray::kBelowMiddle);
-    m_touchBar->setContentSize({800, win.height / tray::kHeightDivisor});
-    addChild(m_touchBar, kTrayZ);
+    m_tray = eng::Node::create();
+    m_tray->setPosition(0, win.height / 2 - tray::kBelowMiddle);
+    m_tray->setContentSize({800, win.height / tray::kHeightDivisor});
+    addChild(m_tray, kTrayZ);
 
-    m_colorCount = levelfile::colorList(m_barElement, m_barColors, levelfile::kPieceColors);
+    m_colorCount = levelfile::colorList(m_piecesElement, m_barColors, levelfile::kPieceColors);
     levelfile::PiecesGrid grid;
-    levelfile::readPieces(m_barElement, grid);
-    float trayHeight = m_touchBar->getContentSize().height;
+    levelfile::readPieces(m_piecesElement, grid);
+    float trayHeight = m_tray->getContentSize().height;
     bool greyDone = false;
     eng::Size cellSize = eng::Sprite::createWithSpriteFrameName("Hexagonal.png")->getContentSize();  // one grey cell per letter, whichever piece it belongs to
 
     for (int n = 1; n <= m_colorCount; ++n) {
         int c = m_barColors[n];
         if (c < 1 || c > levelfile::kPieceColors) continue;
-        BlockBox* box = BlockBox::create();
+        TrayPiece* box = TrayPiece::create();
         box->setColor(c);
         Bounds bounds;
-        std::vector<std::pair<MoveBox*, Vec2>> cells;
+        std::vector<std::pair<PieceCell*, Vec2>> cells;
         int used = 0;
         while (used < levelfile::kMaxCellsPerColor && m_pieceCells[c][used]) ++used;  // a second piece of a colour appends
         for (int k = 0; k < grid.rows; ++k)
@@ -187,10 +187,10 @@ void BlockGame::initTouchBar() {
                     eng::Sprite* grey = eng::Sprite::createWithSpriteFrameName("Hexagonal.png");
                     grey->setPosition(at);
                     grey->setScale(tray::kPieceScale);
-                    m_touchBar->addChild(grey, 2);
+                    m_tray->addChild(grey, 2);
                 }
                 if (value != c || used >= levelfile::kMaxCellsPerColor) continue;
-                MoveBox* cell = MoveBox::create(c, x, k);
+                PieceCell* cell = PieceCell::create(c, x, k);
                 m_pieceCells[c][used++] = cell;
                 bounds.add(at);
                 cells.emplace_back(cell, at);
@@ -204,11 +204,11 @@ void BlockGame::initTouchBar() {
             cell->setScale(tray::kPieceScale);
             box->addChild(cell, 100);
         }
-        m_touchBar->addChild(box, kTrayZ, kBoxTagBase + c);
+        m_tray->addChild(box, kTrayZ, kBoxTagBase + c);
     }
 }
 
-void BlockGame::relayout() {
+void Board::relayout() {
     autoVec();
     if (m_finger) {
         m_finger->removeFromParent();
@@ -216,40 +216,40 @@ void BlockGame::relayout() {
     }
     eng::Size win = eng::Stage::instance().getWinSize();
     float trayHeight = win.height / tray::kHeightDivisor;
-    Vec2 rise{0, trayHeight - m_touchBar->getContentSize().height};  // the tray's rows hang from its top
-    m_touchBar->setPosition(0, win.height / 2 - tray::kBelowMiddle);
-    m_touchBar->setContentSize({800, trayHeight});
-    for (eng::Node* child : m_touchBar->getChildren()) child->setPosition(child->getPosition() + rise);
+    Vec2 rise{0, trayHeight - m_tray->getContentSize().height};  // the tray's rows hang from its top
+    m_tray->setPosition(0, win.height / 2 - tray::kBelowMiddle);
+    m_tray->setContentSize({800, trayHeight});
+    for (eng::Node* child : m_tray->getChildren()) child->setPosition(child->getPosition() + rise);
     if (m_holdBox) {
         removeShadows(m_holdBox);
         m_holdBox = nullptr;
         m_canPlace = false;
-        forEachCell([](BlockCell* c) { c->clearPreview(); });
+        forEachCell([](BoardCell* c) { c->clearPreview(); });
     }
     for (int n = 1; n <= m_colorCount; ++n) {
-        BlockBox* box = boxOfColor(m_barColors[n]);
+        TrayPiece* box = boxOfColor(m_barColors[n]);
         if (!box) continue;
         box->setHomePosition(box->homePosition() + rise);
         if (!box->isVisible()) continue;
         box->stopAllActions();
         box->setPosition(box->homePosition());
         box->setScale(1.0f);
-        m_touchBar->reorderChild(box, kTrayZ);
+        m_tray->reorderChild(box, kTrayZ);
     }
     m_isBusy = false;
 }
 
-std::span<MoveBox* const> BlockGame::pieceCells(int color) const {
+std::span<PieceCell* const> Board::pieceCells(int color) const {
     if (color < 0 || color > levelfile::kPieceColors) return {};
     const auto& row = m_pieceCells[color];
     return {row, static_cast<size_t>(std::find(std::begin(row), std::end(row), nullptr) - std::begin(row))};
 }
 
-BlockBox* BlockGame::boxOfColor(int color) const {
-    return m_touchBar ? static_cast<BlockBox*>(m_touchBar->getChildByTag(kBoxTagBase + color)) : nullptr;
+TrayPiece* Board::boxOfColor(int color) const {
+    return m_tray ? static_cast<TrayPiece*>(m_tray->getChildByTag(kBoxTagBase + color)) : nullptr;
 }
 
-float BlockGame::snapDistance() {
+float Board::snapDistance() {
     float h = eng::Stage::instance().getWinSize().height;
     return kSnapDistance * (h < 1280 ? h / 1280 : 1.0f);
 }

@@ -1,4 +1,4 @@
-#include "selection/OverScene.h"
+#include "selection/ResultsLayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,13 +61,13 @@ std::string percentText(int completed) {
 }
 }  // namespace
 
-OverScene* OverScene::creatWithLevel(const std::string& setName) {
-    return makeNode<OverScene>([&](OverScene* o) { return o->initWithLevel(setName); });
+ResultsLayer* ResultsLayer::createWithLevel(const std::string& setName) {
+    return makeNode<ResultsLayer>([&](ResultsLayer* o) { return o->initWithLevel(setName); });
 }
 
-OverScene::~OverScene() { NotificationCenter::instance().removeObserver(this, "RewardADCallBack"); }
+ResultsLayer::~ResultsLayer() { NotificationCenter::instance().removeObserver(this, "RewardADCallBack"); }
 
-bool OverScene::initWithLevel(const std::string& setName) {
+bool ResultsLayer::initWithLevel(const std::string& setName) {
     // Counted only once the layer can be shown.
     if (!BaseLayer::init()) return false;
     saved::Batch batch;  // the count and any star achievement reached here
@@ -101,13 +101,13 @@ bool OverScene::initWithLevel(const std::string& setName) {
     return true;
 }
 
-void OverScene::announce(const std::string& id) {
+void ResultsLayer::announce(const std::string& id) {
     if (m_fatFish) m_fatFish->setVisible(true);
     if (m_star) m_star->setVisible(true);
     showMissionComplete(id);
 }
 
-bool OverScene::buildScreen() {
+bool ResultsLayer::buildScreen() {
     Size v = Stage::instance().getVisibleSize();
     m_rootNode = kit::loadScene(this, kSceneFile, kRootZ, kit::Fit::byHeight, [v](Timeline& t) {
                      t.gotoFrameAndPlay(0, static_cast<int>(v.height / 2), true);
@@ -148,14 +148,14 @@ bool OverScene::buildScreen() {
     return true;
 }
 
-void OverScene::requestInterstitial() {
+void ResultsLayer::requestInterstitial() {
     // Wins on multiples of 20 are kept free of ads until the player has rated the game.
     int winNum = saved::get(keys::winNum);
     if (!saved::get(keys::hasRated) && winNum % 20 == 0 && winNum >= 1) return;
     if (winNum % 5 == 0) SDKUtil::getInstance()->addInterstitialEvent(InterstitialType::over);
 }
 
-void OverScene::showSmallVideoButton() {
+void ResultsLayer::showSmallVideoButton() {
     if (!m_videoButton) return;
     m_videoButton->setVisible(true);
     m_videoButton->setEnabled(true);
@@ -163,7 +163,7 @@ void OverScene::showSmallVideoButton() {
     kit::onRelease(m_videoButton, [this] { onSmallVideo(); });
 }
 
-void OverScene::collapseButtons() {
+void ResultsLayer::collapseButtons() {
     if (!m_videoButton) return;
     float shift = m_videoButton->getContentSize().width / 2 + 20;
     for (Button* b : {m_replayButton, m_nextButton})
@@ -172,7 +172,7 @@ void OverScene::collapseButtons() {
     m_videoButton = nullptr;
 }
 
-void OverScene::showLargeOffer() {
+void ResultsLayer::showLargeOffer() {
     for (Button* b : {m_replayButton, m_nextButton, m_videoButton})
         if (b) b->setVisible(false);
     Size v = Stage::instance().getWinSize();
@@ -215,7 +215,7 @@ void OverScene::showLargeOffer() {
     m_offerGlow->runAction(repeatForever(rotateBy(3.0f, 360)));
 }
 
-void OverScene::removeLargeOffer() {
+void ResultsLayer::removeLargeOffer() {
     for (Node* n : std::initializer_list<Node*>{m_offerPanel, m_offerGlow, m_offerButton})
         if (n) n->removeFromParent();
     m_offerPanel = nullptr;
@@ -223,7 +223,7 @@ void OverScene::removeLargeOffer() {
     m_offerButton = nullptr;
 }
 
-void OverScene::onLargeVideo() {
+void ResultsLayer::onLargeVideo() {
     if (!m_offerButton) return;
     removeLargeOffer();
     for (Button* b : {m_replayButton, m_nextButton})
@@ -232,13 +232,13 @@ void OverScene::onLargeVideo() {
     SDKUtil::getInstance()->playRewardAD(RewardADType::over1, this);
 }
 
-bool OverScene::closeByBack() {
+bool ResultsLayer::closeByBack() {
     if (!m_offerPanel) return false;
     dismissLargeOffer();
     return true;
 }
 
-void OverScene::dismissLargeOffer() {
+void ResultsLayer::dismissLargeOffer() {
     if (!m_offerPanel) return;
     for (Button* b : {m_replayButton, m_nextButton})
         if (b) b->setVisible(true);
@@ -249,7 +249,7 @@ void OverScene::dismissLargeOffer() {
         collapseButtons();
 }
 
-void OverScene::onSmallVideo() {
+void ResultsLayer::onSmallVideo() {
     if (!m_videoButton) return;
     if (m_fatFish) m_fatFish->setVisible(true);
     if (m_star) m_star->setVisible(true);
@@ -257,7 +257,7 @@ void OverScene::onSmallVideo() {
     collapseButtons();
 }
 
-void OverScene::onReplay() {
+void ResultsLayer::onReplay() {
     if (m_busy) return;
     Node* host = getParent();
     if (!host) return;
@@ -272,9 +272,9 @@ void OverScene::onReplay() {
     runAction(fadeOut(1.0f));
     m_busy = true;
 
-    WeakPtr<OverScene> self(this);
+    WeakPtr<ResultsLayer> self(this);
     host->runAction(sequence({delay(2.0f), callFunc([self, host] {
-                                  if (OverScene* layer = self.get()) {
+                                  if (ResultsLayer* layer = self.get()) {
                                       layer->m_busy = false;
                                       layer->removeFromParent();
                                   }
@@ -285,7 +285,7 @@ void OverScene::onReplay() {
                               })}));
 }
 
-void OverScene::onNext() {
+void ResultsLayer::onNext() {
     SDKUtil::getInstance()->showExcitationInterstitial(InterstitialType::rewardedLevel);
     if (m_level != levelfile::kLevelsPerSet) {
         goToNextMission();
@@ -295,7 +295,7 @@ void OverScene::onNext() {
     navigation::goLevelChoice(levelfile::isDeepSet(m_setName));
 }
 
-void OverScene::goToNextMission() {
+void ResultsLayer::goToNextMission() {
     int next = m_level + 1;
     // Like the level grid: where a file holds a level twice, the last one counts.
     levelfile::SetElements set = levelfile::openSet(m_setName);
@@ -309,7 +309,7 @@ void OverScene::goToNextMission() {
     navigation::goLevel({m_setName, next, {board, pieces}});
 }
 
-void OverScene::videoSuccess(Ref* sender) {
+void ResultsLayer::videoSuccess(Ref* sender) {
     if (sender != this) return;  // another screen's video
     log("111111111111111");
     navigation::showHintsReceived(this, kDialogZ, 1, navigation::HintSource::video);

@@ -1,4 +1,4 @@
-#include "rewards/TishiReward.h"
+#include "rewards/HintRewardDialog.h"
 
 #include "app/PlayScreen.h"
 #include "app/StoredKeys.h"
@@ -17,11 +17,11 @@ namespace {
 constexpr const char* kSceneFile = "CSBs/TishiRewardScene.csb";
 }
 
-TishiReward* TishiReward::creatStarNumber(int count, HintSource source, bool granted) {
-    return makeNode<TishiReward>([&](TishiReward* d) { return d->initStarNumber(count, source, granted); });
+HintRewardDialog* HintRewardDialog::createWithCount(int count, HintSource source, bool granted) {
+    return makeNode<HintRewardDialog>([&](HintRewardDialog* d) { return d->initStarNumber(count, source, granted); });
 }
 
-bool TishiReward::initStarNumber(int count, HintSource source, bool granted) {
+bool HintRewardDialog::initStarNumber(int count, HintSource source, bool granted) {
     m_count = count;
     m_source = source;
     m_granted = granted;
@@ -36,7 +36,7 @@ bool TishiReward::initStarNumber(int count, HintSource source, bool granted) {
     return shown;
 }
 
-bool TishiReward::initUi() {
+bool HintRewardDialog::initUi() {
     Node* root = hintdialog::addRoot(this, kSceneFile);
     Node* panel = kit::find(root, "shopBG_1");
     auto* label = kit::find<BitmapText>(panel, "BitmapFontLabel_17");
@@ -51,7 +51,7 @@ bool TishiReward::initUi() {
     return true;
 }
 
-void TishiReward::grantHints() {
+void HintRewardDialog::grantHints() {
     int stock = saved::get(keys::pointOut);
     if (!m_granted) {
         stock += m_count;
@@ -60,7 +60,7 @@ void TishiReward::grantHints() {
     NotificationCenter::instance().post(PlayScreen::kHintStockChanged);
 }
 
-void TishiReward::confirm() {
+void HintRewardDialog::confirm() {
     if (m_closing) return;
     m_closing = true;  // one close, however often it is tapped
     SDKUtil* sdk = SDKUtil::getInstance();
@@ -74,7 +74,7 @@ void TishiReward::confirm() {
     hintdialog::close(this);
 }
 
-bool TishiReward::closeByBack() {
+bool HintRewardDialog::closeByBack() {
     confirm();
     return true;
 }

@@ -1,4 +1,4 @@
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 
 #include <chrono>
 
@@ -19,12 +19,12 @@ int dayOfYear(sys_days date) { return (date - sys_days{year_month_day{date}.year
 
 }  // namespace
 
-CommonTool* CommonTool::getInstance() {
-    static CommonTool* tool = new CommonTool();  // lives until exit
+Calendar* Calendar::getInstance() {
+    static Calendar* tool = new Calendar();  // lives until exit
     return tool;
 }
 
-std::tm CommonTool::getcurrTime() const {
+std::tm Calendar::localTime() const {
     if (m_clock) return m_clock();
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -32,9 +32,9 @@ std::tm CommonTool::getcurrTime() const {
     return local;
 }
 
-int CommonTool::todayDays() const { return daysSince1970(getcurrTime()); }
+int Calendar::todayDays() const { return daysSince1970(localTime()); }
 
-bool CommonTool::setFixedDate(int y, int m, int d) {
+bool Calendar::setFixedDate(int y, int m, int d) {
     if (y < static_cast<int>(year::min()) || y > static_cast<int>(year::max()) || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
     year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
@@ -52,7 +52,7 @@ bool CommonTool::setFixedDate(int y, int m, int d) {
 
 // The full date counts only while the day value beside it names the same day: a day value
 // written alone (an older file, or a reader that knows no other key) is read the old way.
-std::optional<int> CommonTool::recordedDays(const std::string& dayKey) const {
+std::optional<int> Calendar::recordedDays(const std::string& dayKey) const {
     std::string fullKey = keys::fullDateKey(dayKey);
     int full = saved::getInt(fullKey, 0);
     auto range = keys::rangeOf(fullKey);
@@ -61,37 +61,37 @@ std::optional<int> CommonTool::recordedDays(const std::string& dayKey) const {
     return full;
 }
 
-bool CommonTool::isDayOpen(const std::string& dayKey) const {
-    std::tm now = getcurrTime();
+bool Calendar::isDayOpen(const std::string& dayKey) const {
+    std::tm now = localTime();
     if (auto recorded = recordedDays(dayKey)) return daysSince1970(now) > *recorded;
     return saved::getInt(dayKey, 0) != now.tm_yday + 1;
 }
 
-bool CommonTool::isBeforeRecorded(const std::string& dayKey) const {
+bool Calendar::isBeforeRecorded(const std::string& dayKey) const {
     auto recorded = recordedDays(dayKey);
     return recorded && todayDays() < *recorded;
 }
 
-void CommonTool::recordToday(const std::string& dayKey) const {
-    std::tm now = getcurrTime();
+void Calendar::recordToday(const std::string& dayKey) const {
+    std::tm now = localTime();
     saved::Batch batch;
     saved::setInt(dayKey, now.tm_yday + 1);
     saved::setInt(keys::fullDateKey(dayKey), daysSince1970(now));
 }
 
-bool CommonTool::isDailyReady() const { return isDayOpen(keys::lastDailyDay.name); }
+bool Calendar::isDailyReady() const { return isDayOpen(keys::lastDailyDay.name); }
 
-bool CommonTool::isContinuous() const {
-    std::tm now = getcurrTime();
+bool Calendar::isContinuous() const {
+    std::tm now = localTime();
     if (auto recorded = recordedDays(keys::lastDailyDay.name)) return *recorded == daysSince1970(now) - 1;
     int last = saved::get(keys::lastDailyDay);
     return last == now.tm_yday || last == 0;
 }
 
-bool CommonTool::readyFor(const char* difficulty) const { return isDayOpen(keys::dailyDayKey(difficulty)); }
+bool Calendar::readyFor(const char* difficulty) const { return isDayOpen(keys::dailyDayKey(difficulty)); }
 
-bool CommonTool::isPuzzleReady(int k) const { return readyFor(daily::kPuzzles[static_cast<size_t>(k)].name); }
-bool CommonTool::isEasyReady() const { return isPuzzleReady(0); }
-bool CommonTool::isNormalReady() const { return isPuzzleReady(1); }
-bool CommonTool::isHardReady() const { return isPuzzleReady(2); }
-bool CommonTool::isExpertReady() const { return isPuzzleReady(3); }
+bool Calendar::isPuzzleReady(int k) const { return readyFor(daily::kPuzzles[static_cast<size_t>(k)].name); }
+bool Calendar::isEasyReady() const { return isPuzzleReady(0); }
+bool Calendar::isNormalReady() const { return isPuzzleReady(1); }
+bool Calendar::isHardReady() const { return isPuzzleReady(2); }
+bool Calendar::isExpertReady() const { return isPuzzleReady(3); }

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-class CommonTool {
+class Calendar {
  public:
-    static CommonTool* getInstance();
+    static Calendar* getInstance();
 
     // The local calendar time now (callers use tm_yday, 0 … 365).
-    std::tm getcurrTime() const;
+    std::tm localTime() const;
 
     bool isDailyReady() const;
     // The last sign-in was the calendar day before today, or never.
@@ -26,7 +26,7 @@ class CommonTool {
     // Daily puzzle k of daily::kPuzzles can be played today.
     bool isPuzzleReady(int k) const;
     // The value writers store: today's day of the year plus one.
-    int todayValue() const { return getcurrTime().tm_yday + 1; }
+    int todayValue() const { return localTime().tm_yday + 1; }
     // Today's local calendar date as days since 1 January 1970: what the full-date keys hold.
     int todayDays() const;
 

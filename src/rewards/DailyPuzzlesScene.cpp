@@ -1,6 +1,6 @@
-#include "rewards/ProblemScene.h"
+#include "rewards/DailyPuzzlesScene.h"
 
-#include "app/CommonTool.h"
+#include "app/Calendar.h"
 #include "app/Navigation.h"
 #include "app/RandomStreams.h"
 #include "app/StoredKeys.h"
@@ -23,19 +23,19 @@ constexpr int kFirstBox = 85;
 
 }  // namespace
 
-Scene* ProblemScene::createScene() {
+Scene* DailyPuzzlesScene::createScene() {
     return Scene::createWith(create());
 }
 
-ProblemScene* ProblemScene::create() { return createNode<ProblemScene>(); }
+DailyPuzzlesScene* DailyPuzzlesScene::create() { return createNode<DailyPuzzlesScene>(); }
 
-bool ProblemScene::init() {
-    if (!ParentScene::init()) return false;
+bool DailyPuzzlesScene::init() {
+    if (!Backdrop::init()) return false;
     m_banners.restart();
     return initUi();
 }
 
-bool ProblemScene::initUi() {
+bool DailyPuzzlesScene::initUi() {
     // The screen has no back of its own; the back key only closes the dialog on top.
     kit::onBackKey(this, {});
 
@@ -48,11 +48,11 @@ bool ProblemScene::initUi() {
     kit::onRelease(kit::find<Widget>(m_panel, "Button_1"), [this] { close(); });
 
     int stars = saved::get(keys::starNumber);
-    for (int k = 0; k < kDifficulties; ++k) setUpBox(k, stars, CommonTool::getInstance()->isPuzzleReady(k));
+    for (int k = 0; k < kDifficulties; ++k) setUpBox(k, stars, Calendar::getInstance()->isPuzzleReady(k));
     return true;
 }
 
-void ProblemScene::setUpBox(int k, int stars, bool ready) {
+void DailyPuzzlesScene::setUpBox(int k, int stars, bool ready) {
     auto* box = kit::find<Widget>(m_panel, "probremYellowBG_" + std::to_string(kFirstBox + k));
     if (!box) return;
     Node* light = box->getChildByName("light_2");
@@ -84,7 +84,7 @@ void ProblemScene::setUpBox(int k, int stars, bool ready) {
     }
 }
 
-bool ProblemScene::startDaily(int k) {
+bool DailyPuzzlesScene::startDaily(int k) {
     const daily::Puzzle& puzzle = daily::kPuzzles[static_cast<size_t>(k)];
     const int level = randomStreams::below(randomStreams::Stream::daily, levelfile::kLevelsPerSet) + 1;
     // The level grid's reading: the last element with that number wins.
@@ -98,7 +98,7 @@ bool ProblemScene::startDaily(int k) {
     return navigation::goDailyPuzzle({puzzle.set, level, {board, pieces}}, DailyRun{puzzle.name});
 }
 
-void ProblemScene::close() {
+void DailyPuzzlesScene::close() {
     if (m_closing) return;  // one leaving sequence, however often it is asked for
     m_closing = true;
     kit::leaveWithBubbles(this, m_panel, navigation::goHome);

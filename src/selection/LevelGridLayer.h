@@ -25,13 +25,13 @@ class Text;
 }  // namespace eng
 class PageControl;
 
-class DifficultyLevel : public eng::Layer {
+class LevelGridLayer : public eng::Layer {
  public:
     static constexpr int kLevelsPerPage = 20;
     static constexpr int kColumns = 4;
 
     // `hard`: the set belongs to the difficult group (its button pictures).
-    static DifficultyLevel* creatWithHard(const std::string& setName, bool hard);
+    static LevelGridLayer* createWithHard(const std::string& setName, bool hard);
     bool initWithHard(const std::string& setName, bool hard);
     void initXML();
     void initUi();
@@ -44,8 +44,8 @@ class DifficultyLevel : public eng::Layer {
     const std::string& setName() const { return m_setName; }
     bool isHard() const { return m_isHard; }
     // The level's board and pieces elements; null where the files have no such level.
-    const tinyxml2::XMLElement* boardOf(int level) const { return elementOf(m_mapElements, level); }
-    const tinyxml2::XMLElement* piecesOf(int level) const { return elementOf(m_barElements, level); }
+    const tinyxml2::XMLElement* boardOf(int level) const { return elementOf(m_boardElements, level); }
+    const tinyxml2::XMLElement* piecesOf(int level) const { return elementOf(m_piecesElements, level); }
 
     // --- Its parts.
     eng::Button* levelButton(int level) const { return elementOf(m_levelButtons, level); }  // null when not shown
@@ -66,8 +66,8 @@ class DifficultyLevel : public eng::Layer {
     std::string m_setName;
     bool m_isHard = false;
     // Indexed by level number 1..100; null where the files have no such level.
-    Elements m_mapElements{};
-    Elements m_barElements{};
+    Elements m_boardElements{};
+    Elements m_piecesElements{};
     int m_levelCount = 0;  // board elements in the board file, at most 100
     int m_completed = 0;   // the set's highest completed level, read once
     int m_pageCount = 1;

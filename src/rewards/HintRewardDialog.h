@@ -1,11 +1,11 @@
 // The hint reward dialog: announces a number of hints and adds them to the
-// stock at once. Where the hints came from decides how it closes (see creatStarNumber).
+// stock at once. Where the hints came from decides how it closes (see createWithCount).
 #pragma once
 
 #include "app/BaseLayer.h"
 #include "app/Navigation.h"
 
-class TishiReward : public BaseLayer {
+class HintRewardDialog : public BaseLayer {
  public:
     using HintSource = navigation::HintSource;
 
@@ -13,7 +13,7 @@ class TishiReward : public BaseLayer {
     // home screen (each but the video records its interstitial event first).
     // The hints are granted even when the dialog cannot be built; then there is no dialog (none).
     // `granted`: the hints are in the stock already, the dialog only shows them.
-    static TishiReward* creatStarNumber(int count, HintSource source, bool granted = false);
+    static HintRewardDialog* createWithCount(int count, HintSource source, bool granted = false);
     bool initStarNumber(int count, HintSource source, bool granted = false);
     // Grants the hints; false when the dialog lacks what it needs to be closed.
     bool initUi();

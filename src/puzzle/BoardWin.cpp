@@ -5,7 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Stage.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 #include "puzzle/BoardHost.h"
 
 namespace {
@@ -14,8 +14,8 @@ constexpr float kBurstStep = 0.05f;
 constexpr float kClosingWait = 1.5f;
 }  // namespace
 
-void BlockGame::winAction() {
-    m_touchBar->setVisible(false);
+void Board::winAction() {
+    m_tray->setVisible(false);
     m_isWinning = true;
     auto* host = dynamic_cast<BoardHost*>(getParent());
     if (host) {
@@ -27,7 +27,7 @@ void BlockGame::winAction() {
     float t = 0;
     for (int i = 0; i < levelfile::kBoardRows; ++i)
         for (int j = 0; j < levelfile::kBoardCols; ++j) {
-            BlockCell* cell = m_cells[i][j];
+            BoardCell* cell = m_cells[i][j];
             if (!cell) continue;
             eng::Sprite* rim = m_bottomSprites[i][j];
             cell->runAction(eng::sequence({eng::delay(t), eng::callFunc([this, cell, rim] {
@@ -54,21 +54,21 @@ void BlockGame::winAction() {
         }),
         eng::delay(kClosingWait),
         eng::callFunc([this] {
-            if (auto* h = dynamic_cast<BoardHost*>(getParent())) h->toOverScene();
+            if (auto* h = dynamic_cast<BoardHost*>(getParent())) h->showWinOutcome();
         }),
     }));
 }
 
-void BlockGame::reTry() {
+void Board::reTry() {
     if (m_isBusy) return;
     playIfSoundOn(&AudioPlayer::playRestartSound);
-    forEachCell([](BlockCell* cell) {
+    forEachCell([](BoardCell* cell) {
         if (!cell->isFixed()) cell->reset();
     });
     m_holdBox = nullptr;
     m_canPlace = false;
     for (int tag = kBoxTagBase; tag <= kBoxTagBase + 12; ++tag) {
-        auto* box = static_cast<BlockBox*>(m_touchBar->getChildByTag(tag));
+        auto* box = static_cast<TrayPiece*>(m_tray->getChildByTag(tag));
         if (!box) continue;
         box->setVisible(true);
         removeShadows(box);

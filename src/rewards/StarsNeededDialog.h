@@ -4,9 +4,9 @@
 #include "app/BaseLayer.h"
 #include "app/Navigation.h"
 
-class TiShiLayer : public BaseLayer {
+class StarsNeededDialog : public BaseLayer {
  public:
-    static TiShiLayer* creatStarNumber(int number, navigation::StarsPrompt buttons);
+    static StarsNeededDialog* createWithCount(int number, navigation::StarsPrompt buttons);
     bool initStarNumber(int number, navigation::StarsPrompt buttons);
     void initUi(navigation::StarsPrompt buttons);
     // The back key closes it as its buttons do.

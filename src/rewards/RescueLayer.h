@@ -23,19 +23,19 @@ class Button;
 }  // namespace eng
 class FatFish;
 
-class GetRewardLayer : public eng::Layer {
+class RescueLayer : public eng::Layer {
  public:
     static constexpr int kBoxTag = 2222;  // the gold box the fish carries
 
     using Rescue = achievements::Rescue;  // recorded by achievements::recordRescue
 
-    static GetRewardLayer* creatWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue);
+    static RescueLayer* createWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue);
     bool initWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue);
     // The banners, then the whole timed sequence.
     void initUi();
     void showMissionComplete(const std::string& id) { m_banners.showMissionComplete(this, id); }
     // One small coloured fish darting across with the trail.
-    void creatFish();
+    void addFish();
 
     // --- What it shows, for its tests and the soak run.
     const MissionBanner& banners() const { return m_banners; }

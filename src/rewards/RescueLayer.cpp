@@ -1,4 +1,4 @@
-#include "rewards/GetRewardLayer.h"
+#include "rewards/RescueLayer.h"
 
 #include <cstdio>
 
@@ -51,12 +51,12 @@ Node* makeChest() {
 Action* appear() { return sequence({fadeIn(0.5f), moveBy(0.5f, {0, 50})}); }
 }  // namespace
 
-GetRewardLayer* GetRewardLayer::creatWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue) {
-    return makeNode<GetRewardLayer>(
-        [&](GetRewardLayer* l) { return l->initWithPointNum(pointNum, setName, rescue); });
+RescueLayer* RescueLayer::createWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue) {
+    return makeNode<RescueLayer>(
+        [&](RescueLayer* l) { return l->initWithPointNum(pointNum, setName, rescue); });
 }
 
-bool GetRewardLayer::initWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue) {
+bool RescueLayer::initWithPointNum(int pointNum, const std::string& setName, const Rescue& rescue) {
     if (!Layer::init()) return false;
     m_pointNum = pointNum;
     m_setName = setName;
@@ -66,13 +66,13 @@ bool GetRewardLayer::initWithPointNum(int pointNum, const std::string& setName, 
     return true;
 }
 
-void GetRewardLayer::initUi() {
+void RescueLayer::initUi() {
     for (const std::string& id : m_reached) showMissionComplete(id);
     startTrail();
-    runAction(repeat(sequence({callFunc([this] { creatFish(); }), delay(kTrailFishGap)}), kTrailFish));
+    runAction(repeat(sequence({callFunc([this] { addFish(); }), delay(kTrailFishGap)}), kTrailFish));
 }
 
-void GetRewardLayer::startTrail() {
+void RescueLayer::startTrail() {
     Size v = Stage::instance().getVisibleSize();
     playIfSoundOn(&AudioPlayer::playTransitionSound);
     ParticleSystem* trail = ParticleSystem::create("dapaopao_1.plist");
@@ -89,7 +89,7 @@ void GetRewardLayer::startTrail() {
                                })}));
 }
 
-void GetRewardLayer::creatFish() {
+void RescueLayer::addFish() {
     Size v = Stage::instance().getVisibleSize();
     char picture[32];
     std::snprintf(picture, sizeof picture, "colorfish%d.png", randomBelow(3) + 1);
@@ -108,7 +108,7 @@ void GetRewardLayer::creatFish() {
     fish->runAction(sequence({spawn({bob, wiggle, moveBy(1.0f, {v.width + 300, 0})}), removeSelf()}));
 }
 
-void GetRewardLayer::freeFish() {
+void RescueLayer::freeFish() {
     Size v = Stage::instance().getVisibleSize();
     m_fish = FatFish::create();
     addChild(m_fish);
@@ -150,7 +150,7 @@ void GetRewardLayer::freeFish() {
     }));
 }
 
-void GetRewardLayer::deliverBox() {
+void RescueLayer::deliverBox() {
     Size v = Stage::instance().getVisibleSize();
     if (m_fish) m_fish->removeChildByTag(kBoxTag);
     if (auto* stars = ParticleSystem::create("xingxingpaopao.plist")) {
@@ -167,7 +167,7 @@ void GetRewardLayer::deliverBox() {
     runAction(sequence({delay(1.0f), callFunc([this] { showReward(); })}));
 }
 
-void GetRewardLayer::showReward() {
+void RescueLayer::showReward() {
     Size v = Stage::instance().getVisibleSize();
     Vec2 at{v.width / 2 + 50, v.height / 2 + 50};
     float top = kChestOpening;
@@ -199,7 +199,7 @@ void GetRewardLayer::showReward() {
     });
 }
 
-void GetRewardLayer::openAchievements() {
+void RescueLayer::openAchievements() {
     if (m_leaving) return;
     m_leaving = true;
     navigation::goAchievements(levelfile::isDeepSet(m_setName) ? navigation::Back::hardLevels

@@ -3,9 +3,9 @@
 
 #include "engine/scene/Sprite.h"
 
-class MoveBox : public eng::Sprite {
+class PieceCell : public eng::Sprite {
  public:
-    static MoveBox* create(int color, int col, int row);
+    static PieceCell* create(int color, int col, int row);
     bool initWithCell(int color, int col, int row);
 
     int color() const { return m_color; }

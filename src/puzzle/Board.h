@@ -11,15 +11,15 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "levels/LevelFormat.h"
-#include "puzzle/BlockBox.h"
-#include "puzzle/BlockCell.h"
-#include "puzzle/MoveBox.h"
+#include "puzzle/TrayPiece.h"
+#include "puzzle/BoardCell.h"
+#include "puzzle/PieceCell.h"
 
 namespace tinyxml2 {
 class XMLElement;
 }
 
-class BlockGame : public eng::Layer {
+class Board : public eng::Layer {
  public:
     static constexpr int kBoxTagBase = 500;     // a piece's box is the tray child tagged colour + 500
     static constexpr int kShadowTagBase = 18000;
@@ -29,7 +29,7 @@ class BlockGame : public eng::Layer {
     static constexpr float kSnapDistance = 38.0f;
     static constexpr float kReturnTime = 0.2f;
 
-    static BlockGame* creatWithLevel(int level, const tinyxml2::XMLElement* board,
+    static Board* createWithLevel(int level, const tinyxml2::XMLElement* board,
                                      const tinyxml2::XMLElement* pieces, const std::string& setName);
     virtual bool initWithSurfaceChild(int level, const tinyxml2::XMLElement* board,
                                       const tinyxml2::XMLElement* pieces, const std::string& setName);
@@ -48,7 +48,7 @@ class BlockGame : public eng::Layer {
     void relayout();
 
     // Hint, win, restart.
-    void doPodintOut();
+    void pointOutHint();
     void winAction();
     void reTry();
 
@@ -56,26 +56,26 @@ class BlockGame : public eng::Layer {
     template <class F>
     void forEachCell(F&& f) const {
         for (auto& row : m_cells)
-            for (BlockCell* cell : row)
+            for (BoardCell* cell : row)
                 if (cell) f(cell);
     }
     // The cell at a place of the board grid, or null.
-    BlockCell* cellAt(int row, int col) const { return m_cells[row][col]; }
+    BoardCell* cellAt(int row, int col) const { return m_cells[row][col]; }
     // The cells of a colour's piece, in the order of the pieces grid.
-    std::span<MoveBox* const> pieceCells(int color) const;
+    std::span<PieceCell* const> pieceCells(int color) const;
     // The colours of the board's cells and of the tray's pieces, in order of first appearance.
     std::span<const int> boardColors() const { return {m_mapColors + 1, static_cast<size_t>(m_boardColorCount)}; }
     std::span<const int> trayColors() const { return {m_barColors + 1, static_cast<size_t>(m_colorCount)}; }
 
     // The box of a colour's piece, or null.
-    BlockBox* boxOfColor(int color) const;
+    TrayPiece* boxOfColor(int color) const;
     // Snap distance on this window: 38 points, scaled down on windows shorter than 1280.
     static float snapDistance();
 
     // The tray node the pieces' boxes lie on (tray coordinates are its space).
-    const eng::Node* tray() const { return m_touchBar; }
+    const eng::Node* tray() const { return m_tray; }
     // The piece being dragged, or null.
-    BlockBox* heldBox() const { return m_holdBox; }
+    TrayPiece* heldBox() const { return m_holdBox; }
     // Whether the held piece would land if dropped now.
     bool canPlace() const { return m_canPlace; }
     // A piece is flying back to the tray.
@@ -87,20 +87,20 @@ class BlockGame : public eng::Layer {
     const eng::Sprite* finger() const { return m_finger; }
 
  protected:
-    ~BlockGame() override;
+    ~Board() override;
 
  private:
     int m_colorCount = 0;
     int m_boardColorCount = 0;
-    eng::Node* m_touchBar = nullptr;
-    BlockBox* m_holdBox = nullptr;
+    eng::Node* m_tray = nullptr;
+    TrayPiece* m_holdBox = nullptr;
     eng::Sprite* m_finger = nullptr;
     bool m_canPlace = false;
-    BlockCell* m_cells[levelfile::kBoardRows][levelfile::kBoardCols] = {};
+    BoardCell* m_cells[levelfile::kBoardRows][levelfile::kBoardCols] = {};
     eng::Sprite* m_bottomSprites[levelfile::kBoardRows][levelfile::kBoardCols] = {};
-    MoveBox* m_pieceCells[13][levelfile::kMaxCellsPerColor] = {};
-    const tinyxml2::XMLElement* m_mapElement = nullptr;
-    const tinyxml2::XMLElement* m_barElement = nullptr;
+    PieceCell* m_pieceCells[13][levelfile::kMaxCellsPerColor] = {};
+    const tinyxml2::XMLElement* m_boardElement = nullptr;
+    const tinyxml2::XMLElement* m_piecesElement = nullptr;
     int m_barColors[13] = {};
     int m_mapColors[14] = {};
     bool m_hintedColors[13] = {};
@@ -109,10 +109,10 @@ class BlockGame : public eng::Layer {
     bool m_isSolved = false;
 
     eng::Vec2 boardPosition(int row, int col, float cw, float ch) const;
-    void lift(BlockBox* box, eng::Vec2 at);
-    void addShadows(BlockBox* box);
-    void removeShadows(BlockBox* box);
-    void flyHome(BlockBox* box, bool playWrongSound);
+    void lift(TrayPiece* box, eng::Vec2 at);
+    void addShadows(TrayPiece* box);
+    void removeShadows(TrayPiece* box);
+    void flyHome(TrayPiece* box, bool playWrongSound);
     // Marks the free cells the held piece would fill if dropped now: each of its cells on its
     // nearest free cell within the snap distance, no two on the same one, the piece's own shape
     // kept. Marks nothing and returns false when the drop would not hold.

@@ -10,7 +10,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Stage.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 
 using eng::Vec2;
 
@@ -30,10 +30,10 @@ LatticePlace latticePlace(int row, int col) { return {col, row - (col + 1) / 2};
 
 }  // namespace
 
-void BlockGame::addShadows(BlockBox* box) {
+void Board::addShadows(TrayPiece* box) {
     removeShadows(box);  // never two sets under one piece
     for (int i = 0; i < levelfile::kMaxCellsPerColor; ++i) {
-        MoveBox* cell = m_pieceCells[box->color()][i];
+        PieceCell* cell = m_pieceCells[box->color()][i];
         if (!cell) break;
         eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName("MoveBox_Bottom.png");
         shadow->setPosition(cell->getPosition());
@@ -42,22 +42,22 @@ void BlockGame::addShadows(BlockBox* box) {
     }
 }
 
-void BlockGame::removeShadows(BlockBox* box) {
+void Board::removeShadows(TrayPiece* box) {
     for (int i = 0; i < levelfile::kMaxCellsPerColor; ++i)
         while (eng::Node* shadow = box->getChildByTag(kShadowTagBase + i)) shadow->removeFromParent();
 }
 
-void BlockGame::lift(BlockBox* box, Vec2 at) {
+void Board::lift(TrayPiece* box, Vec2 at) {
     m_holdBox = box;
     box->setVisible(true);
     box->setScale(kHeldScale);
-    m_touchBar->reorderChild(box, kHeldZ);
+    m_tray->reorderChild(box, kHeldZ);
     box->setPosition(at);
     addShadows(box);
     playIfSoundOn(&AudioPlayer::playHoldUpSound);
 }
 
-bool BlockGame::onTouchesBegan(eng::Touch* touch, eng::Event*) {
+bool Board::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     playIfSoundOn(&AudioPlayer::playClickSound);
     if (m_isSolved || m_isWinning || m_isBusy) return false;
     if (m_holdBox) {
@@ -66,25 +66,25 @@ bool BlockGame::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     }
     // Nothing left from an earlier touch may decide this one's drop.
     m_canPlace = false;
-    forEachCell([](BlockCell* c) { c->clearPreview(); });
-    Vec2 p = m_touchBar->convertToNodeSpace(touch->getLocation());
+    forEachCell([](BoardCell* c) { c->clearPreview(); });
+    Vec2 p = m_tray->convertToNodeSpace(touch->getLocation());
 
     for (auto& row : m_cells)
-        for (BlockCell* cell : row) {
+        for (BoardCell* cell : row) {
             if (!cell || !cell->isFilled() || cell->isFixed()) continue;
             Vec2 local = cell->convertToNodeSpace(touch->getLocation());
             eng::Size size = cell->getContentSize();
             if (!(local.x > 0 && local.x < size.width && local.y > 0 && local.y < size.height)) continue;
             int color = cell->fillColor();
-            forEachCell([color](BlockCell* c) {
+            forEachCell([color](BoardCell* c) {
                 if (c->fillColor() == color && !c->isFixed()) c->pickUp();
             });
-            if (BlockBox* box = boxOfColor(color)) lift(box, p);
+            if (TrayPiece* box = boxOfColor(color)) lift(box, p);
             return true;
         }
 
     for (int n = 1; n <= m_colorCount; ++n) {
-        BlockBox* box = boxOfColor(m_barColors[n]);
+        TrayPiece* box = boxOfColor(m_barColors[n]);
         if (!box || !box->isVisible()) continue;
         eng::Size size = box->getContentSize();
         Vec2 d = p - box->getPosition();
@@ -96,16 +96,16 @@ bool BlockGame::onTouchesBegan(eng::Touch* touch, eng::Event*) {
     return true;
 }
 
-bool BlockGame::markLanding() {
-    forEachCell([](BlockCell* c) { c->setMarked(false); });
+bool Board::markLanding() {
+    forEachCell([](BoardCell* c) { c->setMarked(false); });
     float snap = snapDistance();
-    std::vector<BlockCell*> landing;
+    std::vector<BoardCell*> landing;
     std::optional<LatticePlace> shift;
-    for (MoveBox* piece : pieceCells(m_holdBox->color())) {
+    for (PieceCell* piece : pieceCells(m_holdBox->color())) {
         Vec2 at = centreInWorld(piece);
-        BlockCell* nearest = nullptr;
+        BoardCell* nearest = nullptr;
         float best = 0;
-        forEachCell([&](BlockCell* c) {
+        forEachCell([&](BoardCell* c) {
             if (c->isFilled()) return;
             Vec2 d = centreInWorld(c) - at;
             if (std::fabs(d.x) >= snap || std::fabs(d.y) >= snap) return;
@@ -118,31 +118,31 @@ bool BlockGame::markLanding() {
         shift = d;
         landing.push_back(nearest);
     }
-    for (BlockCell* c : landing) c->setMarked(true);
+    for (BoardCell* c : landing) c->setMarked(true);
     return !landing.empty();
 }
 
-void BlockGame::onTouchesMoved(eng::Touch* touch, eng::Event*) {
+void Board::onTouchesMoved(eng::Touch* touch, eng::Event*) {
     if (m_isWinning || m_isSolved || !m_holdBox) return;
-    m_holdBox->setPosition(m_touchBar->convertToNodeSpace(touch->getLocation()));
+    m_holdBox->setPosition(m_tray->convertToNodeSpace(touch->getLocation()));
     float h = eng::Stage::instance().getWinSize().height;
     if (h < 1280) eng::log("----------%f--------", h / 1280);
     m_canPlace = markLanding();
     std::string frame = hexColorFrame(m_holdBox->color());
-    forEachCell([&](BlockCell* c) {
+    forEachCell([&](BoardCell* c) {
         if (c->isFilled()) return;
         if (c->isMarked()) c->showAlphaWithName(frame);
         else c->hideAlphaSprite();
     });
 }
 
-void BlockGame::flyHome(BlockBox* box, bool playWrongSound) {
+void Board::flyHome(TrayPiece* box, bool playWrongSound) {
     m_isBusy = true;
-    eng::WeakPtr<BlockBox> weak(box);
+    eng::WeakPtr<TrayPiece> weak(box);
     box->runAction(eng::sequence({
         eng::spawn({eng::moveTo(kReturnTime, box->homePosition()), eng::scaleTo(kReturnTime, 1.0f)}),
         eng::callFunc([this, weak, playWrongSound] {
-            if (BlockBox* b = weak.get()) m_touchBar->reorderChild(b, kTrayZ);
+            if (TrayPiece* b = weak.get()) m_tray->reorderChild(b, kTrayZ);
             m_isBusy = false;
             if (playWrongSound) playIfSoundOn(&AudioPlayer::playPutDownWrongSound);
         }),
@@ -150,19 +150,19 @@ void BlockGame::flyHome(BlockBox* box, bool playWrongSound) {
 }
 
 // The finger left the game (window left, focus lost): the held piece goes back to the tray.
-void BlockGame::onTouchesCancelled(eng::Touch*, eng::Event*) {
+void Board::onTouchesCancelled(eng::Touch*, eng::Event*) {
     if (!m_holdBox) return;
-    BlockBox* box = m_holdBox;
+    TrayPiece* box = m_holdBox;
     m_holdBox = nullptr;
     m_canPlace = false;
-    forEachCell([](BlockCell* c) { c->clearPreview(); });
+    forEachCell([](BoardCell* c) { c->clearPreview(); });
     removeShadows(box);
     flyHome(box, false);
 }
 
-void BlockGame::onTouchesEnded(eng::Touch*, eng::Event*) {
+void Board::onTouchesEnded(eng::Touch*, eng::Event*) {
     if (m_isSolved || m_isWinning || !m_holdBox) return;
-    BlockBox* box = m_holdBox;
+    TrayPiece* box = m_holdBox;
     removeShadows(box);
     if (!m_canPlace) {
         m_holdBox = nullptr;
@@ -170,7 +170,7 @@ void BlockGame::onTouchesEnded(eng::Touch*, eng::Event*) {
         flyHome(box, true);
         return;
     }
-    forEachCell([&](BlockCell* c) {
+    forEachCell([&](BoardCell* c) {
         if (!c->isMarked() || c->isFilled()) return;
         c->fill(box->color());
         playIfSoundOn(&AudioPlayer::playPutDownRightSound);
@@ -187,9 +187,9 @@ void BlockGame::onTouchesEnded(eng::Touch*, eng::Event*) {
     winAction();
 }
 
-bool BlockGame::boardFull() const {
+bool Board::boardFull() const {
     for (auto& row : m_cells)
-        for (BlockCell* cell : row)
+        for (BoardCell* cell : row)
             if (cell && !cell->isFilled()) return false;
     return true;
 }

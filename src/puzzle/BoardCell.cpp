@@ -1,15 +1,15 @@
-#include "puzzle/BlockCell.h"
+#include "puzzle/BoardCell.h"
 
 #include "engine/action/Actions.h"
 #include "levels/LevelFormat.h"
 
 std::string hexColorFrame(int color) { return "HexColor" + std::to_string(color) + ".png"; }
 
-BlockCell* BlockCell::create(int color, int col, int row) {
-    return eng::makeNode<BlockCell>([&](BlockCell* c) { return c->initWithCell(color, col, row); });
+BoardCell* BoardCell::create(int color, int col, int row) {
+    return eng::makeNode<BoardCell>([&](BoardCell* c) { return c->initWithCell(color, col, row); });
 }
 
-bool BlockCell::initWithCell(int color, int col, int row) {
+bool BoardCell::initWithCell(int color, int col, int row) {
     if (!Sprite::init()) return false;
     m_color = color;
     m_col = col;
@@ -32,38 +32,38 @@ bool BlockCell::initWithCell(int color, int col, int row) {
     return true;
 }
 
-void BlockCell::showAlphaWithName(const std::string& frameName) {
+void BoardCell::showAlphaWithName(const std::string& frameName) {
     m_alphaSprite->setSpriteFrame(frameName);
     m_alphaSprite->setVisible(true);
     m_alphaSprite->setOpacity(150);
 }
 
-void BlockCell::hideAlphaSprite() { m_alphaSprite->setVisible(false); }
+void BoardCell::hideAlphaSprite() { m_alphaSprite->setVisible(false); }
 
-void BlockCell::fill(int color) {
+void BoardCell::fill(int color) {
     showAlphaWithName(hexColorFrame(color));
     m_alphaSprite->setOpacity(255);
     m_isFilled = true;
     m_fillColor = color;
 }
 
-void BlockCell::pickUp() {
+void BoardCell::pickUp() {
     m_isFilled = false;
     hideAlphaSprite();
 }
 
-void BlockCell::reset() {
+void BoardCell::reset() {
     showAlphaWithName("Hexagonal.png");
     m_fillColor = 0;
     m_isFilled = false;
 }
 
-void BlockCell::clearPreview() {
+void BoardCell::clearPreview() {
     m_isMarked = false;
     if (!m_isFilled) hideAlphaSprite();
 }
 
-void BlockCell::showHint() {
+void BoardCell::showHint() {
     m_colorSprite->setVisible(true);
     m_colorSprite->runAction(eng::sequence({
         eng::moveBy(0, {0, 100}),

@@ -6,9 +6,9 @@
 
 #include "engine/scene/Sprite.h"
 
-class BlockCell : public eng::Sprite {
+class BoardCell : public eng::Sprite {
  public:
-    static BlockCell* create(int color, int col, int row);
+    static BoardCell* create(int color, int col, int row);
     bool initWithCell(int color, int col, int row);
 
     // Its place and the colour the solution gives it; a fixed cell is filled from the start.

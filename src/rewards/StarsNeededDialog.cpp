@@ -1,4 +1,4 @@
-#include "rewards/TiShiLayer.h"
+#include "rewards/StarsNeededDialog.h"
 
 #include "engine/io/SceneFile.h"
 #include "engine/ui/BitmapText.h"
@@ -8,18 +8,18 @@
 
 using namespace eng;
 
-TiShiLayer* TiShiLayer::creatStarNumber(int number, navigation::StarsPrompt buttons) {
-    return makeNode<TiShiLayer>([&](TiShiLayer* d) { return d->initStarNumber(number, buttons); });
+StarsNeededDialog* StarsNeededDialog::createWithCount(int number, navigation::StarsPrompt buttons) {
+    return makeNode<StarsNeededDialog>([&](StarsNeededDialog* d) { return d->initStarNumber(number, buttons); });
 }
 
-bool TiShiLayer::initStarNumber(int number, navigation::StarsPrompt buttons) {
+bool StarsNeededDialog::initStarNumber(int number, navigation::StarsPrompt buttons) {
     if (!BaseLayer::init()) return false;
     m_number = number;
     initUi(buttons);
     return true;
 }
 
-void TiShiLayer::initUi(navigation::StarsPrompt buttons) {
+void StarsNeededDialog::initUi(navigation::StarsPrompt buttons) {
     Node* root = hintdialog::addRoot(this, "CSBs/tishiScene.csb");
     if (!root) return;
     if (Timeline* timeline = SceneFile::loadTimeline("CSBs/tishiScene.csb")) root->runAction(timeline);
@@ -34,13 +34,13 @@ void TiShiLayer::initUi(navigation::StarsPrompt buttons) {
     kit::onRelease(kit::find<Widget>(panel, "Button_1"), [this] { close(); });
 }
 
-void TiShiLayer::close() {
+void StarsNeededDialog::close() {
     if (m_closing) return;
     m_closing = true;
     hintdialog::close(this);
 }
 
-bool TiShiLayer::closeByBack() {
+bool StarsNeededDialog::closeByBack() {
     close();
     return true;
 }

@@ -13,7 +13,7 @@
 
 #include "app/Navigation.h"
 #include "app/ZOrder.h"
-#include "scenery/ParentScene.h"
+#include "scenery/Backdrop.h"
 
 namespace eng {
 class Button;
@@ -21,18 +21,18 @@ class Scene;
 class Timeline;
 }  // namespace eng
 
-class StartScene : public ParentScene {
+class HomeScene : public Backdrop {
  public:
     static constexpr int kDialogZ = zorder::kDialog;
     static constexpr const char* kSceneFile = "CSBs/HomeScene.csb";
 
     // A new scene holding a new home screen.
     static eng::Scene* createScene();
-    static StartScene* create();
+    static HomeScene* create();
     bool init() override;
     void initUi();
     // The markers on the buttons: red dots and the hint icon.
-    void doTishi();
+    void markWaitingRewards();
 
     // The platform's answer to the icon request: the path of a local picture.
     void hasURLCallBack(const std::string& path);

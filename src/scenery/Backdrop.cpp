@@ -1,4 +1,4 @@
-#include "scenery/ParentScene.h"
+#include "scenery/Backdrop.h"
 
 #include "app/RandomStreams.h"
 #include "engine/action/Actions.h"
@@ -14,19 +14,19 @@ constexpr float kDesignHeight = 1280;
 int drawBelow(int n) { return randomStreams::below(randomStreams::Stream::backdrop, n); }
 }  // namespace
 
-bool ParentScene::init() {
+bool Backdrop::init() {
     if (!Layer::init()) return false;
     initScene();
     return true;
 }
 
-void ParentScene::initScene() {
+void Backdrop::initScene() {
     setCascadeOpacityEnabled(true);
     layOutBackdrop();
     schedule([this](float dt) { createFish(dt); }, 5.0f, "createFish");
 }
 
-void ParentScene::layOutBackdrop() {
+void Backdrop::layOutBackdrop() {
     if (m_background) m_background->removeFromParent();
     Size win = Stage::instance().getWinSize();
     bool tall = win.height > kDesignHeight;
@@ -55,7 +55,7 @@ void ParentScene::layOutBackdrop() {
     }
 }
 
-void ParentScene::createFish(float) {
+void Backdrop::createFish(float) {
     if (drawBelow(100) < 51) return;
     Size win = Stage::instance().getVisibleSize();
     Sprite* fish = nullptr;

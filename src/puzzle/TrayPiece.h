@@ -3,9 +3,9 @@
 
 #include "engine/scene/Node.h"
 
-class BlockBox : public eng::Node {
+class TrayPiece : public eng::Node {
  public:
-    static BlockBox* create();
+    static TrayPiece* create();
     bool init() override;
 
     int color() const { return m_color; }

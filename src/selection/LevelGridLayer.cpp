@@ -1,4 +1,4 @@
-#include "selection/DifficultyLevel.h"
+#include "selection/LevelGridLayer.h"
 
 #include <tinyxml2.h>
 
@@ -43,11 +43,11 @@ int boardElementCount(const std::string& setName) {
 
 }  // namespace
 
-DifficultyLevel* DifficultyLevel::creatWithHard(const std::string& setName, bool hard) {
-    return makeNode<DifficultyLevel>([&](DifficultyLevel* d) { return d->initWithHard(setName, hard); });
+LevelGridLayer* LevelGridLayer::createWithHard(const std::string& setName, bool hard) {
+    return makeNode<LevelGridLayer>([&](LevelGridLayer* d) { return d->initWithHard(setName, hard); });
 }
 
-bool DifficultyLevel::initWithHard(const std::string& setName, bool hard) {
+bool LevelGridLayer::initWithHard(const std::string& setName, bool hard) {
     if (!Layer::init()) return false;
     m_setName = setName;
     m_isHard = hard;
@@ -57,11 +57,11 @@ bool DifficultyLevel::initWithHard(const std::string& setName, bool hard) {
     return true;
 }
 
-void DifficultyLevel::initXML() {
+void LevelGridLayer::initXML() {
     m_completed = saved::getInt(keys::setProgressKey(m_setName), keys::setProgressFallback);
     levelfile::SetElements set = levelfile::openSet(m_setName);
-    m_mapElements = set.board;
-    m_barElements = set.pieces;
+    m_boardElements = set.board;
+    m_piecesElements = set.pieces;
     m_levelCount = boardElementCount(m_setName);
     if (m_levelCount > levelfile::kMaxLevels) {
         log("level file %s: %d levels, the grid shows the first %d", levelfile::boardFileName(m_setName).c_str(),
@@ -71,12 +71,12 @@ void DifficultyLevel::initXML() {
     m_pageCount = (m_levelCount - 1) / kLevelsPerPage + 1;
 }
 
-DifficultyLevel::LevelState DifficultyLevel::stateOf(int level) const {
+LevelGridLayer::LevelState LevelGridLayer::stateOf(int level) const {
     if (level <= m_completed) return LevelState::done;
     return level == m_completed + 1 ? LevelState::current : LevelState::locked;
 }
 
-void DifficultyLevel::initUi() {
+void LevelGridLayer::initUi() {
     Size v = Stage::instance().getVisibleSize();
     float k = v.height / 1280;
 
@@ -106,7 +106,7 @@ void DifficultyLevel::initUi() {
         for (int i = 0; i < kLevelsPerPage; ++i) {
             int level = p * kLevelsPerPage + i + 1;
             if (level > m_levelCount) break;
-            if (!m_mapElements[static_cast<size_t>(level)]) {
+            if (!m_boardElements[static_cast<size_t>(level)]) {
                 log("ERROR:level xml error!");
                 log("level file %s level %d: no board element, the grid ends before its page",
                     levelfile::boardFileName(m_setName).c_str(), level);
@@ -134,7 +134,7 @@ void DifficultyLevel::initUi() {
     m_pageControl->setPage(m_startPage);
 }
 
-Button* DifficultyLevel::makeLevelButton(int level) {
+Button* LevelGridLayer::makeLevelButton(int level) {
     LevelState state = stateOf(level);
     const char* picture = state == LevelState::locked ? kLockedPicture
                           : state == LevelState::done ? (m_isHard ? kDoneLook.hard : kDoneLook.basic)
@@ -160,9 +160,9 @@ Button* DifficultyLevel::makeLevelButton(int level) {
     return button;
 }
 
-void DifficultyLevel::openLevel(int level) {
-    const tinyxml2::XMLElement* board = m_mapElements[static_cast<size_t>(level)];
-    const tinyxml2::XMLElement* pieces = m_barElements[static_cast<size_t>(level)];
+void LevelGridLayer::openLevel(int level) {
+    const tinyxml2::XMLElement* board = m_boardElements[static_cast<size_t>(level)];
+    const tinyxml2::XMLElement* pieces = m_piecesElements[static_cast<size_t>(level)];
     // A level without its tray cannot be played; the play screen would stay empty.
     if (!board || !pieces) {
         log("level file %s level %d: no pieces, not opened", levelfile::piecesFileName(m_setName).c_str(), level);
@@ -171,12 +171,12 @@ void DifficultyLevel::openLevel(int level) {
     navigation::goLevel({m_setName, level, {board, pieces}});
 }
 
-void DifficultyLevel::pageViewEvent(PageView* sender, PageView::Event event) {
+void LevelGridLayer::pageViewEvent(PageView* sender, PageView::Event event) {
     if (event != PageView::Event::turning || !sender) return;
     m_pageControl->setPage(sender->getCurrentPageIndex());
 }
 
-void DifficultyLevel::onBack() {
+void LevelGridLayer::onBack() {
     if (auto* levels = dynamic_cast<LevelScene*>(getParent())) levels->difficultButtonHide();
     removeFromParent();
 }

@@ -2,15 +2,15 @@
 // drops in from above and blinks for the rest of the level.
 #include "app/StoredKeys.h"
 #include "platform/SDKUtil.h"
-#include "puzzle/BlockGame.h"
+#include "puzzle/Board.h"
 
 
-void BlockGame::doPodintOut() {
+void Board::pointOutHint() {
     int chosen = 0, index = 0;
     for (int k = 1; k <= 13 && !chosen; ++k) {
         int c = m_mapColors[k];
         if (c == 0 || m_hintedColors[k - 1]) continue;
-        forEachCell([&](BlockCell* cell) {
+        forEachCell([&](BoardCell* cell) {
             if (cell->color() == c && !cell->isFixed() && !cell->isHinted() &&
                 (!cell->isFilled() || cell->fillColor() != c))
                 chosen = c;
@@ -19,7 +19,7 @@ void BlockGame::doPodintOut() {
     }
     if (!chosen) return;
 
-    forEachCell([&](BlockCell* cell) {
+    forEachCell([&](BoardCell* cell) {
         if (cell->color() == chosen && !cell->isFixed()) cell->showHint();
     });
     int stock = saved::get(keys::pointOut) - 1;
