@@ -171,7 +171,7 @@ void Board::initTouchBar() {
         int c = m_barColors[n];
         if (c < 1 || c > levelfile::kPieceColors) continue;
         TrayPiece* box = TrayPiece::create();
-        box->setColor(c);
+        box->setPieceColor(c);
         Bounds bounds;
         std::vector<std::pair<PieceCell*, Vec2>> cells;
         int used = 0;

@@ -33,7 +33,7 @@ LatticePlace latticePlace(int row, int col) { return {col, row - (col + 1) / 2};
 void Board::addShadows(TrayPiece* box) {
     removeShadows(box);  // never two sets under one piece
     for (int i = 0; i < levelfile::kMaxCellsPerColor; ++i) {
-        PieceCell* cell = m_pieceCells[box->color()][i];
+        PieceCell* cell = m_pieceCells[box->pieceColor()][i];
         if (!cell) break;
         eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName("MoveBox_Bottom.png");
         shadow->setPosition(cell->getPosition());
@@ -101,7 +101,7 @@ bool Board::markLanding() {
     float snap = snapDistance();
     std::vector<BoardCell*> landing;
     std::optional<LatticePlace> shift;
-    for (PieceCell* piece : pieceCells(m_holdBox->color())) {
+    for (PieceCell* piece : pieceCells(m_holdBox->pieceColor())) {
         Vec2 at = centreInWorld(piece);
         BoardCell* nearest = nullptr;
         float best = 0;
@@ -128,7 +128,7 @@ void Board::onTouchesMoved(eng::Touch* touch, eng::Event*) {
     float h = eng::Stage::instance().getWinSize().height;
     if (h < 1280) eng::log("----------%f--------", h / 1280);
     m_canPlace = markLanding();
-    std::string frame = hexColorFrame(m_holdBox->color());
+    std::string frame = hexColorFrame(m_holdBox->pieceColor());
     forEachCell([&](BoardCell* c) {
         if (c->isFilled()) return;
         if (c->isMarked()) c->showAlphaWithName(frame);
@@ -172,7 +172,7 @@ void Board::onTouchesEnded(eng::Touch*, eng::Event*) {
     }
     forEachCell([&](BoardCell* c) {
         if (!c->isMarked() || c->isFilled()) return;
-        c->fill(box->color());
+        c->fill(box->pieceColor());
         playIfSoundOn(&AudioPlayer::playPutDownRightSound);
     });
     vibrateIfOn(Vibration::dropAccepted);

@@ -8,8 +8,9 @@ class TrayPiece : public eng::Node {
     static TrayPiece* create();
     bool init() override;
 
-    int color() const { return m_color; }
-    void setColor(int color) { m_color = color; }
+    // The piece's colour number (1 …), which also tags it in the tray.
+    int pieceColor() const { return m_color; }
+    void setPieceColor(int color) { m_color = color; }
     // Centre in tray coordinates, where the piece flies back to.
     eng::Vec2 homePosition() const { return m_homePos; }
     void setHomePosition(eng::Vec2 at) { m_homePos = at; }

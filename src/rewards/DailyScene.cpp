@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kSceneFile = "CSBs/DailyScene.csb";
 constexpr const char* kPictures = "CSBs/CSBResouse/DailyResouse/";
 constexpr int kFirstBoxNumber = 25;  // "dailyBlue_25" … "dailyBlue_31"
-constexpr int kEffectZ = 10004;
 constexpr int kDialogZ = zorder::kDialog;
 constexpr Size kTickSize{97, 88};
 
