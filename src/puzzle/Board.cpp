@@ -34,12 +34,12 @@ void ensureSheetLoaded() {
 Board* Board::createWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                                      const std::string& setName) {
     return eng::makeNode<Board>(
-        [&](Board* g) { return g->init() && g->initWithSurfaceChild(level, board, pieces, setName); });
+        [&](Board* g) { return g->init() && g->initWithLevel(level, board, pieces, setName); });
 }
 
 Board::~Board() = default;
 
-bool Board::initWithSurfaceChild(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
+bool Board::initWithLevel(int level, const tinyxml2::XMLElement* board, const tinyxml2::XMLElement* pieces,
                                      const std::string& setName) {
     if (!board || !pieces) return false;
     ensureSheetLoaded();
@@ -54,7 +54,7 @@ bool Board::initWithSurfaceChild(int level, const tinyxml2::XMLElement* board, c
     m_boardElement = board;
     m_piecesElement = pieces;
 
-    initMap(level, 0);
+    addCells();
 
     if (setName == "PRAWN" && level == 1) {
         saved::Batch batch;  // the free hint and its use
@@ -69,7 +69,7 @@ bool Board::initWithSurfaceChild(int level, const tinyxml2::XMLElement* board, c
     forEachCell([](BoardCell* cell) {
         if (!cell->isFixed()) cell->fill(cell->color());
     });
-    Vec2 centre = m_tray->convertToNodeSpace(convertToWorldSpace(autoVec()));
+    Vec2 centre = m_tray->convertToNodeSpace(convertToWorldSpace(centreCells()));
     for (int tag = kBoxTagBase + 1; tag <= kBoxTagBase + 13; ++tag)
         if (eng::Node* box = m_tray->getChildByTag(tag)) {
             box->setPosition(centre);
@@ -88,7 +88,7 @@ eng::Sprite* Board::makeFinger() {
     eng::Sprite* finger = eng::Sprite::create("finger.png");
     // Start and target in this layer's space, so the finger follows the layer's scale on short windows.
     Vec2 start = convertToNodeSpace(m_tray->convertToWorldSpace(box->getPosition())) + Vec2(50, -50);
-    Vec2 target = autoVec();
+    Vec2 target = centreCells();
     finger->setPosition(start);
     addChild(finger, 200000);
     finger->runAction(eng::repeatForever(eng::sequence({eng::moveTo(1.0f, target), eng::place(start)})));
@@ -102,7 +102,7 @@ Vec2 Board::boardPosition(int row, int col, float cw, float ch) const {
     return {x, y};
 }
 
-void Board::initMap(int, int) {
+void Board::addCells() {
     m_boardColorCount = levelfile::colorList(m_boardElement, m_mapColors, levelfile::kFixedColor);
     levelfile::BoardGrid grid;
     levelfile::readBoard(m_boardElement, grid);
@@ -130,11 +130,11 @@ void Board::initMap(int, int) {
     listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchesCancelled(t, e); };
     eng::Stage::instance().events().addListener(listener, this);
 
-    autoVec();
-    initTouchBar();
+    centreCells();
+    addTray();
 }
 
-Vec2 Board::autoVec() {
+Vec2 Board::centreCells() {
     Bounds cells, rims;
     for (int i = 0; i < levelfile::kBoardRows; ++i)
         for (int j = 0; j < levelfile::kBoardCols; ++j) {
@@ -153,7 +153,7 @@ Vec2 Board::autoVec() {
     return rims.centre();
 }
 
-void Board::initTouchBar() {
+void Board::addTray() {
     eng::Size win = eng::Stage::instance().getWinSize();
     m_tray = eng::Node::create();
     m_tray->setPosition(0, win.height / 2 - tray::kBelowMiddle);
@@ -209,7 +209,7 @@ void Board::initTouchBar() {
 }
 
 void Board::relayout() {
-    autoVec();
+    centreCells();
     if (m_finger) {
         m_finger->removeFromParent();
         m_finger = makeFinger();

@@ -31,11 +31,12 @@ class Board : public eng::Layer {
 
     static Board* createWithLevel(int level, const tinyxml2::XMLElement* board,
                                      const tinyxml2::XMLElement* pieces, const std::string& setName);
-    virtual bool initWithSurfaceChild(int level, const tinyxml2::XMLElement* board,
+    virtual bool initWithLevel(int level, const tinyxml2::XMLElement* board,
                                       const tinyxml2::XMLElement* pieces, const std::string& setName);
-    void initMap(int level, int unused);
-    eng::Vec2 autoVec();
-    void initTouchBar();
+    void addCells();
+    // Moves the cells into the board's band of the window; the centre of their rims.
+    eng::Vec2 centreCells();
+    void addTray();
 
     // Dragging.
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event);

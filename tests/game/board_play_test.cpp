@@ -73,7 +73,7 @@ TEST_F(WinAndRetry, ASolvedLevelShowsItsSolutionUntilRestarted) {
         EXPECT_TRUE(cell(0, j)->isFilled());
         EXPECT_EQ(cell(0, j)->fillColor(), cell(0, j)->color());
     }
-    Vec2 boardCentre = board->tray()->convertToNodeSpace(board->convertToWorldSpace(board->autoVec()));
+    Vec2 boardCentre = board->tray()->convertToNodeSpace(board->convertToWorldSpace(board->centreCells()));
     for (int c = 1; c <= 3; ++c) {
         EXPECT_FALSE(box(c)->isVisible());
         EXPECT_EQ(box(c)->getPosition(), boardCentre);
@@ -151,7 +151,7 @@ TEST_F(Hints, TheTutorialGivesItsFirstHintFreeAndPointsTheWay) {
     EXPECT_NEAR(start.x, boxInWorld(3).x + 50, 1e-3);
     EXPECT_NEAR(start.y, boxInWorld(3).y - 50, 1e-3);
     frames(30);
-    Vec2 target = board->autoVec();
+    Vec2 target = board->centreCells();
     EXPECT_NEAR(board->finger()->getPositionX(), (start.x + target.x) / 2, 1e-2);
     frames(30);
     EXPECT_LT(board->finger()->getPosition().distance(start), 0.01f);  // back at the start each second

@@ -93,7 +93,7 @@ TEST_F(PlayScreen, AShortWindowScalesAndLiftsTheBoard) {
     EXPECT_NEAR(board->getPositionX(), 66.6, 0.1);
     EXPECT_NEAR(board->getPositionY(), 106.5, 0.1);
     // Scaled about its corner, the board stays centred across the window.
-    Vec2 centre = board->convertToWorldSpace(board->autoVec());
+    Vec2 centre = board->convertToWorldSpace(board->centreCells());
     EXPECT_NEAR(centre.x, 400, 0.5);
     EXPECT_FLOAT_EQ(game->controls()->getScale(), 1067.0f / 1280);
 }
