@@ -22,7 +22,7 @@ TEST_PACKAGES=(chromium)
 BUILD_DIR=build-web
 RECIPE_VERSION=5  # raise when the way the libraries are built changes
 
-jobs() { nproc 2>/dev/null || echo 2; }
+jobs() { echo "${REEF_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }  # REEF_WEB_JOBS caps it on a shared machine
 # emcc above -O0 runs Debian's acorn from here.
 export NODE_PATH=/usr/share/nodejs
 
