@@ -46,8 +46,8 @@ var reefPacks = (function () {
   };
 })();
 
-// The program is asked for with the page's first files, not once reefwright.js has run, and
-// compiled as it streams in.
+// The program is asked for with the page (its preload link), not once reefwright.js has run,
+// and compiled as it streams in.
 var reefProgram = fetch('reefwright.wasm', { credentials: 'same-origin' });
 
 var Module = {
