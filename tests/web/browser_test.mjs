@@ -266,25 +266,29 @@ async function checkBands(page, file, what) {
 
 // --- The files that come later, and updates from one build to the next.
 
-// Loading speed: a new player with the second package held back. The page marks home ready
-// (what the bench times) when home shows, from home's own package, with its ribbon.
+// Loading speed: a new player with the second package held back, on a tall phone and on a
+// 3:4 tablet. The page marks home ready (what the bench times) when home shows, from home's
+// own packages, with its ribbon and the backdrop's water of that shape.
 async function checkHomeReadyBeforeTheRest(browser) {
-  const context = await browser.createBrowserContext();
-  const problems = [];
-  site.hold('reefwright-rest.pack');
-  try {
-    const page = await openPage(context, PHONE, problems);
-    logLines = [];
-    await load(page);
-    await until('home marked ready', () => read(page, `document.body.hasAttribute('data-reef-home')`), 20);
-    await showing(page, 'home', ['loading', 'sets0']);
-    check(!(await read(page, `document.body.hasAttribute('data-reef-rest')`)), 'home shows and is marked ready before the second package is in');
-    const missing = logLines.filter((l) => /missing file: (UI\.xml|maybeLike\.png|CSBs\/HomeScene)/.test(l));
-    check(missing.length === 0, `home's package holds its scene, ribbon and words ${missing.join('; ')}`);
-    check(problems.length === 0, `no console error and no failed request before the rest ${problems.join('; ')}`);
-  } finally {
-    site.release('reefwright-rest.pack');
-    await context.close();
+  const tablet = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  for (const [viewport, backdrop] of [[PHONE, 'GameWater|GameSand'], [tablet, 'GameBG']]) {
+    const context = await browser.createBrowserContext();
+    const problems = [], size = `${viewport.width} x ${viewport.height}`;
+    site.hold('reefwright-rest.pack');
+    try {
+      const page = await openPage(context, viewport, problems);
+      logLines = [];
+      await load(page);
+      await until('home marked ready', () => read(page, `document.body.hasAttribute('data-reef-home')`), 20);
+      await showing(page, 'home', ['loading', 'sets0'], viewport === PHONE ? layout : layoutFor(program, resDir, viewport.width, viewport.height));
+      check(!(await read(page, `document.body.hasAttribute('data-reef-rest')`)), `${size}: home shows and is marked ready before the second package is in`);
+      const missing = logLines.filter((l) => new RegExp(`missing file: (UI\\.xml|maybeLike\\.png|CSBs/HomeScene|CSBs/CSBResouse/(${backdrop})\\.png)`).test(l));
+      check(missing.length === 0, `${size}: home's packages hold its scene, ribbon, words and backdrop ${missing.join('; ')}`);
+      check(problems.length === 0, `${size}: no console error and no failed request before the rest ${problems.join('; ')}`);
+    } finally {
+      site.release('reefwright-rest.pack');
+      await context.close();
+    }
   }
 }
 

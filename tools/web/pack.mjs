@@ -1,5 +1,6 @@
-// The game's files in two packages: what the loading screen and home need, and the rest,
-// which the page downloads while the player is on home.
+// The game's files in packages: what the loading screen and home need (with the backdrop of
+// each page shape in a package of its own, `[tall]` and `[short]` lines of HOME_LIST), and
+// the rest, which the page downloads while the player is on home.
 //   node tools/web/pack.mjs RES_DIR HOME_LIST STAGING_DIR SITE_DIR
 // Pictures are first recompressed losslessly (optipng, when installed) and typefaces cut to
 // the characters the game's texts use (pyftsubset, when installed) into STAGING_DIR, once
@@ -20,11 +21,19 @@ const files = (dir, base = '') => fs.readdirSync(path.join(dir, base), { withFil
   e.isDirectory() ? files(dir, path.join(base, e.name)) : [path.join(base, e.name)]).sort();
 const all = files(resDir);
 
-const listed = fs.readFileSync(homeList, 'utf8').split('\n').map((l) => l.replace(/#.*/, '').trim()).filter(Boolean);
-for (const entry of listed)
+const SHAPES = ['tall', 'short'];
+const listed = fs.readFileSync(homeList, 'utf8').split('\n').map((l) => l.replace(/#.*/, '').trim()).filter(Boolean)
+  .map((l) => { const m = /^\[(\w+)\]\s*(.+)$/.exec(l); return m ? { shape: m[1], entry: m[2] } : { shape: null, entry: l }; });
+for (const { shape, entry } of listed) {
+  if (shape && !SHAPES.includes(shape)) throw new Error(`pack: ${homeList} names the shape [${shape}]; there are ${SHAPES.join(', ')}`);
   if (!all.some((f) => f === entry || f.startsWith(entry.endsWith('/') ? entry : `${entry}/`)))
     throw new Error(`pack: ${homeList} names ${entry}, which is not in ${resDir}`);
-const isHome = (f) => listed.some((entry) => f === entry || (entry.endsWith('/') && f.startsWith(entry)));
+}
+// The package a file goes in: 'home', 'home-tall', 'home-short' or 'rest'.
+const packageOf = (f) => {
+  const line = listed.find(({ entry }) => f === entry || (entry.endsWith('/') && f.startsWith(entry)));
+  return !line ? 'rest' : line.shape ? `home-${line.shape}` : 'home';
+};
 
 const installed = async (tool, flag) => { try { await run(tool, [flag]); return true; } catch { return false; } };
 
@@ -63,8 +72,9 @@ async function staged(names) {
 }
 
 const sources = await staged(all);
-const known = new Map();  // digest -> path in the game's file system
-function write(name, members) {
+// A file's bytes are named again only from a package every page has unpacked before: home's.
+const homeKnown = new Map();  // digest -> path in the game's file system
+function write(name, members, known = new Map(homeKnown)) {
   const entries = [], parts = [];
   let size = 0;
   for (const f of members) {
@@ -80,5 +90,6 @@ function write(name, members) {
   fs.writeFileSync(path.join(siteDir, name), packed);
   console.log(`pack: ${name}: ${entries.length} files, ${packed.length} bytes`);
 }
-write('reefwright-home.pack', all.filter(isHome));
-write('reefwright-rest.pack', all.filter((f) => !isHome(f)));
+write('reefwright-home.pack', all.filter((f) => packageOf(f) === 'home'), homeKnown);
+for (const shape of SHAPES) write(`reefwright-home-${shape}.pack`, all.filter((f) => packageOf(f) === `home-${shape}`));
+write('reefwright-rest.pack', all.filter((f) => packageOf(f) === 'rest'));
