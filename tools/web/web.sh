@@ -239,7 +239,7 @@ serve() {  # [--port N] [--lan]
   else
     echo "web: serving on http://127.0.0.1:$port/"
   fi
-  exec python3 -m http.server "$port" --bind "$bind" --directory "$BUILD_DIR/site"
+  exec python3 tools/web/serve.py "$port" "$bind" "$BUILD_DIR/site"
 }
 
 cmd=${1:-}
