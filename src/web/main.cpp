@@ -33,16 +33,19 @@ void flushStorage() {
 eng::WeakPtr<eng::Scene> launchScene;
 
 // The first frame, and the first one past the loading screen (home, ready for a tap). The
-// audio opens after that one: making the browser's audio context is a long step on a phone,
-// and nothing sounds before the first tap on home (its sounds are preloaded once the rest of
-// the files are in).
+// audio opens at the frame after that one, once it is on the screen: making the browser's
+// audio context is a long step on a phone, and nothing sounds before the first tap on home
+// (its sounds are preloaded once the rest of the files are in).
 void announceFrames(const eng::RunContext& context) {
-    static bool past = false;
+    static bool past = false, audioOpen = false;
     if (context.frame == 1) EM_ASM({ if (Module.reefFirstFrame) Module.reefFirstFrame(); });
+    if (past && !audioOpen) {
+        audioOpen = true;
+        eng::Audio::instance().setBackend(eng::createSdlAudio());
+    }
     if (!past && eng::Stage::instance().getRunningScene() != launchScene.get()) {
         past = true;
         EM_ASM({ if (Module.reefHomeShown) Module.reefHomeShown(); });
-        eng::Audio::instance().setBackend(eng::createSdlAudio());
     }
 }
 
