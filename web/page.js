@@ -94,9 +94,13 @@ var Module = {
     document.getElementById('fill').style.width = '100%';
     document.getElementById('loading').style.display = 'none';
     document.body.setAttribute('data-reef-ready', '1');
+  },
+  // The rest is asked for once home is up: from the offline copy it comes at once, and its
+  // unpacking would otherwise hold up home's first frame.
+  reefHomeShown: function () {
+    document.body.setAttribute('data-reef-home', '1');
     reefLoadRest();
   },
-  reefHomeShown: function () { document.body.setAttribute('data-reef-home', '1'); },
   // A screen waits for the rest of the files: a small mark with the download's progress.
   reefWaiting: function (shown) { document.getElementById('waiting').hidden = !shown; },
 };

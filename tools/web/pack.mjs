@@ -2,9 +2,10 @@
 // each page shape in a package of its own, `[tall]` and `[short]` lines of HOME_LIST), and
 // the rest, which the page downloads while the player is on home.
 //   node tools/web/pack.mjs RES_DIR HOME_LIST STAGING_DIR SITE_DIR
-// Pictures are first recompressed losslessly (optipng, when installed) and typefaces cut to
-// the characters the game's texts use (pyftsubset, when installed) into STAGING_DIR, once
-// per change. A package is one line of JSON naming its files, then their bytes; a file
+// Pictures are first recompressed losslessly (optipng, when installed), home's pictures also
+// reduced to a palette where that keeps them at pngquant's quality 90 or better (they are most
+// of what a first visit waits for), and typefaces cut to the characters the game's texts use
+// (pyftsubset, when installed) into STAGING_DIR, once per change. A package is one line of JSON naming its files, then their bytes; a file
 // whose bytes are already in a package (the same typeface under two names) is named again
 // without its bytes.
 import { execFile } from 'node:child_process';
@@ -38,11 +39,25 @@ const packageOf = (f) => {
 const installed = async (tool, flag) => { try { await run(tool, [flag]); return true; } catch { return false; } };
 
 // Every text of the game is Latin; the layout tables go too, as SDL_ttf reads none of them.
-// The outlines and their hinting stay as they are, so text draws as with the whole typeface.
+// The hinting goes as well: running its instructions for every glyph was a tenth of home's
+// start on a slow phone, and a phone's dense screen draws the outlines as sharp without it.
 const TEXT_CHARACTERS = 'U+0020-007E,U+00A0-00FF,U+2010-2027,U+20AC';
 const subsetFont = (src, dst) => run('pyftsubset', [src, `--unicodes=${TEXT_CHARACTERS}`,
-  '--drop-tables+=GPOS,GSUB,GDEF,DSIG', `--output-file=${dst}`]);
+  '--drop-tables+=GPOS,GSUB,GDEF,DSIG', '--no-hinting', `--output-file=${dst}`]);
 const optimizePng = (src, dst) => run('optipng', ['-quiet', '-o2', '-strip', 'all', '-clobber', '-out', dst, src]);
+// The palette copy replaces the lossless one only when it is smaller and good enough; pngquant
+// says which by its exit status (98: not smaller, 99: below the quality).
+async function paletteOrLossless(src, dst) {
+  await optimizePng(src, dst);
+  const palette = `${dst}.palette`;
+  try {
+    await run('pngquant', ['--quality=90-100', '--speed=1', '--strip', '--skip-if-larger', '--force',
+      '--output', palette, dst]);
+    fs.renameSync(palette, dst);
+  } catch (e) {
+    if (e.code !== 98 && e.code !== 99) throw e;
+  }
+}
 
 // The file to pack: a smaller copy of a picture or a typeface, made once for each version of it.
 async function staged(names) {
@@ -53,16 +68,20 @@ async function staged(names) {
     if (await installed(tool, flag)) makers.push([pattern, make]);
     else console.log(`pack: ${tool} is not installed; ${otherwise}`);
   }
+  const palette = makers.some(([, make]) => make === optimizePng) && await installed('pngquant', '--version');
+  if (!palette) console.log('pack: pngquant is not installed; home\'s pictures keep every colour');
   const out = new Map();
   const queue = [...names];
   const worker = async () => {
     for (let f; (f = queue.shift()) !== undefined;) {
       const src = path.join(resDir, f), maker = makers.find(([pattern]) => pattern.test(f));
       if (!maker) { out.set(f, src); continue; }
-      const dst = path.join(stagingDir, f);
+      const reduced = palette && maker[1] === optimizePng && packageOf(f) !== 'rest';
+      // Each way of making a copy has a folder of its own, so a changed way makes its copies anew.
+      const dst = path.join(stagingDir, reduced ? 'palette' : maker[1] === subsetFont ? 'unhinted' : '', f);
       if (!fs.existsSync(dst) || fs.statSync(dst).mtimeMs < fs.statSync(src).mtimeMs) {
         fs.mkdirSync(path.dirname(dst), { recursive: true });
-        await maker[1](src, dst);
+        await (reduced ? paletteOrLossless : maker[1])(src, dst);
       }
       out.set(f, dst);
     }

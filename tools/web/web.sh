@@ -17,7 +17,7 @@ LIBRARIES=(
   libsdl2-ttf=2.20.1+dfsg-2
   libsdl2-mixer=2.6.2+dfsg-2
 )
-WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin optipng fonttools)
+WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin optipng pngquant fonttools)
 TEST_PACKAGES=(chromium)
 BUILD_DIR=build-web
 RECIPE_VERSION=5  # raise when the way the libraries are built changes
