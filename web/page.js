@@ -3,14 +3,19 @@
 // platform object is platform.js, its lasting storage storage.js and its backups backup.js.
 'use strict';
 
-// The game's files come in two packages (one line of JSON naming the files, then their
-// bytes): home's, before the game starts, and the rest, fetched once the game draws.
+// The game's files come in packages (one line of JSON naming the files, then their bytes):
+// home's and the backdrop of this page's shape, before the game starts, and the rest (with the
+// other shape's backdrop), fetched once the game draws. The game's window is 800 wide: a page
+// taller than 800 x 1280 shows the stretched water and the sand, a shorter one the whole picture.
 var reefPacks = (function () {
   var root = document.documentElement;
-  function fetchPack(name, size, progress) {
+  var shape = innerHeight * 800 > innerWidth * 1280 ? 'tall' : 'short';
+  var other = shape === 'tall' ? 'short' : 'tall';
+  var size = function (name) { return +root.getAttribute('data-reef-' + name) || 0; };
+  function fetchPack(name, expected, progress) {  // progress(bytes just in, share of expected)
     return fetch(name).then(function (response) {
       if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-      if (!response.body || !size) return response.arrayBuffer();
+      if (!response.body || !expected) return response.arrayBuffer();
       var reader = response.body.getReader(), parts = [], got = 0;
       return (function more() {
         return reader.read().then(function (r) {
@@ -21,7 +26,7 @@ var reefPacks = (function () {
           }
           parts.push(r.value);
           got += r.value.length;
-          progress(Math.min(1, got / size));
+          progress(r.value.length, got / expected);
           return more();
         });
       })();
@@ -37,17 +42,24 @@ var reefPacks = (function () {
       else FS.createDataFile(dir, f.path.slice(slash + 1), body.subarray(f.start, f.end), true, false, true);
     });
   }
+  var homeSize = size('home') + size('home-' + shape), homeGot = 0;
+  var homeProgress = function (bytes) {
+    homeGot += bytes;
+    document.getElementById('fill').style.width = Math.min(100, 100 * homeGot / homeSize).toFixed(1) + '%';
+  };
   return {
-    home: fetchPack('reefwright-home.pack', +root.getAttribute('data-reef-home'), function (part) {
-      document.getElementById('fill').style.width = (100 * part).toFixed(1) + '%';
-    }),
-    rest: function (progress) { return fetchPack('reefwright-rest.pack', +root.getAttribute('data-reef-rest'), progress); },
-    unpack: unpack,
+    home: Promise.all([fetchPack('reefwright-home.pack', homeSize, homeProgress),
+      fetchPack('reefwright-home-' + shape + '.pack', homeSize, homeProgress)]),
+    rest: function (progress) {
+      return Promise.all([fetchPack('reefwright-home-' + other + '.pack', 0),
+        fetchPack('reefwright-rest.pack', size('rest'), function (bytes, part) { progress(Math.min(1, part)); })]);
+    },
+    unpack: function (buffers) { buffers.forEach(unpack); },
   };
 })();
 
-// The program is asked for with the page's first files, not once reefwright.js has run, and
-// compiled as it streams in.
+// The program is asked for with the page (its preload link), not once reefwright.js has run,
+// and compiled as it streams in.
 var reefProgram = fetch('reefwright.wasm', { credentials: 'same-origin' });
 
 var Module = {
@@ -69,8 +81,8 @@ var Module = {
   reefRestPending: true,
   preRun: [function () {
     Module.addRunDependency('reef-home');
-    reefPacks.home.then(function (buffer) {
-      reefPacks.unpack(buffer);
+    reefPacks.home.then(function (buffers) {
+      reefPacks.unpack(buffers);
       Module.removeRunDependency('reef-home');
     }, function (e) {
       document.getElementById('status').textContent = 'Cannot load the game (' + e.message + '): check the connection and reload.';
@@ -82,9 +94,13 @@ var Module = {
     document.getElementById('fill').style.width = '100%';
     document.getElementById('loading').style.display = 'none';
     document.body.setAttribute('data-reef-ready', '1');
+  },
+  // The rest is asked for once home is up: from the offline copy it comes at once, and its
+  // unpacking would otherwise hold up home's first frame.
+  reefHomeShown: function () {
+    document.body.setAttribute('data-reef-home', '1');
     reefLoadRest();
   },
-  reefHomeShown: function () { document.body.setAttribute('data-reef-home', '1'); },
   // A screen waits for the rest of the files: a small mark with the download's progress.
   reefWaiting: function (shown) { document.getElementById('waiting').hidden = !shown; },
 };
@@ -92,8 +108,8 @@ var Module = {
 // The rest of the files, while the player is on home; tried again when the network fails.
 function reefLoadRest() {
   var text = document.getElementById('waitingText');
-  reefPacks.rest(function (part) { text.textContent = Math.round(100 * part) + '%'; }).then(function (buffer) {
-    reefPacks.unpack(buffer);
+  reefPacks.rest(function (part) { text.textContent = Math.round(100 * part) + '%'; }).then(function (buffers) {
+    reefPacks.unpack(buffers);
     Module.reefRestPending = false;
     document.body.setAttribute('data-reef-rest', '1');
     Module._reef_rest_arrived();

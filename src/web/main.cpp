@@ -33,10 +33,17 @@ void flushStorage() {
 // The loading screen, which may give way to home before its first frame.
 eng::WeakPtr<eng::Scene> launchScene;
 
-// The first frame, and the first one past the loading screen (home, ready for a tap).
+// The first frame, and the first one past the loading screen (home, ready for a tap). The
+// audio opens at the frame after that one, once it is on the screen: making the browser's
+// audio context is a long step on a phone, and nothing sounds before the first tap on home
+// (its sounds are preloaded once the rest of the files are in).
 void announceFrames(const eng::RunContext& context) {
-    static bool past = false;
+    static bool past = false, audioOpen = false;
     if (context.frame == 1) EM_ASM({ if (Module.reefFirstFrame) Module.reefFirstFrame(); });
+    if (past && !audioOpen) {
+        audioOpen = true;
+        eng::Audio::instance().setBackend(eng::createSdlAudio());
+    }
     if (!past && eng::Stage::instance().getRunningScene() != launchScene.get()) {
         past = true;
         EM_ASM({ if (Module.reefHomeShown) Module.reefHomeShown(); });
@@ -61,7 +68,6 @@ int main() {
     settings.open("/data");
     settings.setAfterSaveHook(flushStorage);
     eng::setTextRasterizer(eng::createSdlText());
-    eng::Audio::instance().setBackend(eng::createSdlAudio());
     eng::Stage::instance().textures().setDecodeOnMainThread(kDecodeSecondsPerFrame);
     if (EM_ASM_INT({ return Module.reefRestPending ? 1 : 0; })) eng::LateFiles::instance().expect();
     arrival::setWaitingMark([](bool shown) { reef_show_waiting_mark(shown ? 1 : 0); });

@@ -151,6 +151,32 @@ async function tap(page, p) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
+// From home through Shallow Reef to the Prawn level grid (`won`: its level 1 is won, so the
+// card and the grid show it), on the layout `shown`; `shot` is called on each screen. Returns
+// the look of the sets screen.
+async function openPrawn(page, { won = false, shown = layout, shot = async () => {} } = {}) {
+  const n = won ? 1 : 0;
+  await showing(page, 'home', ['loading', 'sets0'], shown);
+  await shot('home');
+  await tap(page, shown.shallowReef);
+  const sets = await showing(page, `sets${n}`, ['home', `grid${n}`], shown);
+  await shot('sets');
+  await tap(page, shown.prawn);
+  await showing(page, `grid${n}`, [`sets${n}`, 'home'], shown);
+  await shot('grid');
+  return sets;
+}
+
+// ... and on to level 1: the look of its play screen once it has opened.
+async function openLevel1(page, options = {}) {
+  const { won = false, shown = layout } = options;
+  await openPrawn(page, options);
+  logLines = [];
+  await tap(page, shown.level1);
+  await logged('Start Level:PRAWN-1');
+  return won ? settled(page, null) : showing(page, 'play1', ['grid0', 'opening1'], shown);
+}
+
 async function drag(page, from, to) {
   const a = await pagePoint(page, from), b = await pagePoint(page, to);
   await page.touchscreen.touchStart(a.x, a.y);
@@ -191,13 +217,9 @@ const silent = async (page) => (await audio(page)).every((c) => c.state !== 'run
 // Progress as the player sees it: from home, the Prawn card counts 1 of 80 (its count looks
 // as on the desktop after a won level, not as before), and level 2 opens its play screen.
 async function checkProgress(page, when) {
-  await showing(page, 'home', ['loading', 'sets0']);
-  await tap(page, layout.shallowReef);
-  const sets = await showing(page, 'sets1', ['home', 'grid1']);
+  const sets = await openPrawn(page, { won: true });
   const won = difference(sets, layout.looks.sets1, layout.prawnCount), fresh = difference(sets, layout.looks.sets0, layout.prawnCount);
   check(won < fresh, `${when}: the Prawn card shows 1 of 80 (its count ${won.toFixed(1)} from the won look, ${fresh.toFixed(1)} from 0 of 80)`);
-  await tap(page, layout.prawn);
-  await showing(page, 'grid1', ['sets1', 'home']);
   logLines = [];
   await tap(page, layout.level2);
   await logged('Start Level:PRAWN-2');
@@ -244,25 +266,29 @@ async function checkBands(page, file, what) {
 
 // --- The files that come later, and updates from one build to the next.
 
-// Loading speed: a new player with the second package held back. The page marks home ready
-// (what the bench times) when home shows, from home's own package, with its ribbon.
+// Loading speed: a new player with the second package held back, on a tall phone and on a
+// 3:4 tablet. The page marks home ready (what the bench times) when home shows, from home's
+// own packages, with its ribbon and the backdrop's water of that shape.
 async function checkHomeReadyBeforeTheRest(browser) {
-  const context = await browser.createBrowserContext();
-  const problems = [];
-  site.hold('reefwright-rest.pack');
-  try {
-    const page = await openPage(context, PHONE, problems);
-    logLines = [];
-    await load(page);
-    await until('home marked ready', () => read(page, `document.body.hasAttribute('data-reef-home')`), 20);
-    await showing(page, 'home', ['loading', 'sets0']);
-    check(!(await read(page, `document.body.hasAttribute('data-reef-rest')`)), 'home shows and is marked ready before the second package is in');
-    const missing = logLines.filter((l) => /missing file: (UI\.xml|maybeLike\.png|CSBs\/HomeScene)/.test(l));
-    check(missing.length === 0, `home's package holds its scene, ribbon and words ${missing.join('; ')}`);
-    check(problems.length === 0, `no console error and no failed request before the rest ${problems.join('; ')}`);
-  } finally {
-    site.release('reefwright-rest.pack');
-    await context.close();
+  const tablet = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  for (const [viewport, backdrop] of [[PHONE, 'GameWater|GameSand'], [tablet, 'GameBG']]) {
+    const context = await browser.createBrowserContext();
+    const problems = [], size = `${viewport.width} x ${viewport.height}`;
+    site.hold('reefwright-rest.pack');
+    try {
+      const page = await openPage(context, viewport, problems);
+      logLines = [];
+      await load(page);
+      await until('home marked ready', () => read(page, `document.body.hasAttribute('data-reef-home')`), 20);
+      await showing(page, 'home', ['loading', 'sets0'], viewport === PHONE ? layout : layoutFor(program, resDir, viewport.width, viewport.height));
+      check(!(await read(page, `document.body.hasAttribute('data-reef-rest')`)), `${size}: home shows and is marked ready before the second package is in`);
+      const missing = logLines.filter((l) => new RegExp(`missing file: (UI\\.xml|maybeLike\\.png|CSBs/HomeScene|CSBs/CSBResouse/(${backdrop})\\.png)`).test(l));
+      check(missing.length === 0, `${size}: home's packages hold its scene, ribbon, words and backdrop ${missing.join('; ')}`);
+      check(problems.length === 0, `${size}: no console error and no failed request before the rest ${problems.join('; ')}`);
+    } finally {
+      site.release('reefwright-rest.pack');
+      await context.close();
+    }
   }
 }
 
@@ -435,15 +461,7 @@ const ready = (page) => read(page, `document.body.hasAttribute('data-reef-ready'
 
 // From home: Shallow Reef, Prawn, level 1, won by its drags.
 async function winPrawn1(page) {
-  await showing(page, 'home', ['loading', 'sets0']);
-  await tap(page, layout.shallowReef);
-  await showing(page, 'sets0', ['home', 'grid0']);
-  await tap(page, layout.prawn);
-  await showing(page, 'grid0', ['sets0', 'home']);
-  logLines = [];
-  await tap(page, layout.level1);
-  await logged('Start Level:PRAWN-1');
-  let before = await showing(page, 'play1', ['grid0', 'opening1']);
+  let before = await openLevel1(page);
   for (const d of layout.drags.slice(0, -1)) {
     await drag(page, d.from, d.to);
     before = await settled(page, before);
@@ -629,11 +647,7 @@ async function checkQuickBackPresses(browser) {
   await asNewPlayer(browser, async (page) => {
     await page.goto(`${URL}manifest.webmanifest`);  // a page before the game's, for a press too many to reach
     await load(page);
-    await showing(page, 'home', ['loading', 'sets0']);
-    await tap(page, layout.shallowReef);
-    await showing(page, 'sets0', ['home', 'grid0']);
-    await tap(page, layout.prawn);
-    await showing(page, 'grid0', ['sets0', 'home']);
+    await openPrawn(page);
     logLines = [];
     await pressBackQuickly(page, 3);
     const leaving = () => logLines.filter((l) => l.includes('[platform] leaving the game')).length;
@@ -693,19 +707,8 @@ async function checkVideos(browser) {
 async function checkDropVibration(browser) {
   await asNewPlayer(browser, async (page) => {
     const vibrations = () => read(page, 'window.reefTestVibrations');
-    const openLevel1 = async () => {
-      await showing(page, 'home', ['loading', 'sets0']);
-      await tap(page, layout.shallowReef);
-      await showing(page, 'sets0', ['home', 'grid0']);
-      await tap(page, layout.prawn);
-      await showing(page, 'grid0', ['sets0', 'home']);
-      logLines = [];
-      await tap(page, layout.level1);
-      await logged('Start Level:PRAWN-1');
-      return showing(page, 'play1', ['grid0', 'opening1']);
-    };
     await load(page);
-    let before = await openLevel1();
+    let before = await openLevel1(page);
     const [accepted, refused] = layout.drags;
     await drag(page, accepted.from, accepted.to);
     before = await settled(page, before);
@@ -725,7 +728,7 @@ async function checkDropVibration(browser) {
     before = await settled(page, before);
     await tap(page, dialog.vibrate);
     await tap(page, dialog.close);
-    before = await openLevel1();
+    before = await openLevel1(page);
     await drag(page, accepted.from, accepted.to);
     await settled(page, before);
     const after = await vibrations();
@@ -763,10 +766,7 @@ try {
   await checkMusicAfterOneTap(page);
 
   // Back button: from the level grid to home.
-  await tap(page, layout.shallowReef);
-  await showing(page, 'sets0', ['home', 'grid0']);
-  await tap(page, layout.prawn);
-  await showing(page, 'grid0', ['sets0', 'home']);
+  await openPrawn(page);
   await page.goBack();
   await showing(page, 'home', ['grid0', 'sets0']);
   check(true, 'the back button leaves the level grid to home');
@@ -796,17 +796,9 @@ try {
   await until('the music switched on again', () => sounding(page), 10);
   check(true, 'switched on again: the music plays');
   await tap(page, dialog.close);
-  await showing(page, 'home', ['loading', 'sets0']);
 
   // Home -> Shallow Reef -> Prawn -> level 1, won by dragging every piece.
-  await tap(page, layout.shallowReef);
-  await showing(page, 'sets0', ['home', 'grid0']);
-  await tap(page, layout.prawn);
-  await showing(page, 'grid0', ['sets0', 'home']);
-  logLines = [];
-  await tap(page, layout.level1);
-  await logged('Start Level:PRAWN-1');
-  before = await showing(page, 'play1', ['grid0', 'opening1']);
+  before = await openLevel1(page);
   for (const d of layout.drags.slice(0, -1)) {
     await drag(page, d.from, d.to);
     before = await settled(page, before);
@@ -825,15 +817,7 @@ try {
 
   // Won once, level 1 opens solved: restarted, it is played and won again.
   await load(page, 'reload');
-  await showing(page, 'home', ['loading', 'sets0']);
-  await tap(page, layout.shallowReef);
-  await showing(page, 'sets1', ['home', 'grid1']);
-  await tap(page, layout.prawn);
-  await showing(page, 'grid1', ['sets1', 'home']);
-  logLines = [];
-  await tap(page, layout.level1);
-  await logged('Start Level:PRAWN-1');
-  before = await settled(page, null);
+  before = await openLevel1(page, { won: true });
   await tap(page, layout.restart);
   await adGone(page);
   before = await showing(page, 'play1', ['grid1', 'won']);
@@ -882,18 +866,7 @@ try {
     shapedLayouts[`${shape.width}x${shape.height}`] = shaped;
     const name = (screen) => path.join(outDir, `${screen}-${shape.width}x${shape.height}.png`);
     const shot = async (screen) => { await page.screenshot({ path: name(screen) }); console.log(`     screenshot ${name(screen)}`); };
-    await showing(page, 'home', ['loading', 'sets0'], shaped);
-    await shot('home');
-    await tap(page, shaped.shallowReef);
-    await showing(page, 'sets0', ['home', 'grid0'], shaped);
-    await shot('sets');
-    await tap(page, shaped.prawn);
-    await showing(page, 'grid0', ['sets0', 'home'], shaped);
-    await shot('grid');
-    logLines = [];
-    await tap(page, shaped.level1);
-    await logged('Start Level:PRAWN-1');
-    let before = await showing(page, 'play1', ['grid0', 'opening1'], shaped);
+    let before = await openLevel1(page, { shown: shaped, shot });
     await shot('play');
     for (const d of shaped.drags) {
       await drag(page, d.from, d.to);
@@ -937,15 +910,7 @@ try {
   fresh = await browser.createBrowserContext();
   page = await openPage(fresh, PHONE, problems);
   await load(page);
-  await showing(page, 'home', ['loading', 'sets0']);
-  await tap(page, layout.shallowReef);
-  await showing(page, 'sets0', ['home', 'grid0']);
-  await tap(page, layout.prawn);
-  await showing(page, 'grid0', ['sets0', 'home']);
-  logLines = [];
-  await tap(page, layout.level1);
-  await logged('Start Level:PRAWN-1');
-  before = await showing(page, 'play1', ['grid0', 'opening1']);
+  before = await openLevel1(page);
   await drag(page, layout.drags[0].from, layout.drags[0].to);
   await settled(page, before);
   const held = await pagePoint(page, layout.drags[1].from), toward = await pagePoint(page, layout.drags[1].to);

@@ -1,9 +1,11 @@
-// The game's files in two packages: what the loading screen and home need, and the rest,
-// which the page downloads while the player is on home.
+// The game's files in packages: what the loading screen and home need (with the backdrop of
+// each page shape in a package of its own, `[tall]` and `[short]` lines of HOME_LIST), and
+// the rest, which the page downloads while the player is on home.
 //   node tools/web/pack.mjs RES_DIR HOME_LIST STAGING_DIR SITE_DIR
-// Pictures are first recompressed losslessly (optipng, when installed) and typefaces cut to
-// the characters the game's texts use (pyftsubset, when installed) into STAGING_DIR, once
-// per change. A package is one line of JSON naming its files, then their bytes; a file
+// Pictures are first recompressed losslessly (optipng, when installed), home's pictures also
+// reduced to a palette where that keeps them at pngquant's quality 90 or better (they are most
+// of what a first visit waits for), and typefaces cut to the characters the game's texts use
+// (pyftsubset, when installed) into STAGING_DIR, once per change. A package is one line of JSON naming its files, then their bytes; a file
 // whose bytes are already in a package (the same typeface under two names) is named again
 // without its bytes.
 import { execFile } from 'node:child_process';
@@ -20,20 +22,42 @@ const files = (dir, base = '') => fs.readdirSync(path.join(dir, base), { withFil
   e.isDirectory() ? files(dir, path.join(base, e.name)) : [path.join(base, e.name)]).sort();
 const all = files(resDir);
 
-const listed = fs.readFileSync(homeList, 'utf8').split('\n').map((l) => l.replace(/#.*/, '').trim()).filter(Boolean);
-for (const entry of listed)
+const SHAPES = ['tall', 'short'];
+const listed = fs.readFileSync(homeList, 'utf8').split('\n').map((l) => l.replace(/#.*/, '').trim()).filter(Boolean)
+  .map((l) => { const m = /^\[(\w+)\]\s*(.+)$/.exec(l); return m ? { shape: m[1], entry: m[2] } : { shape: null, entry: l }; });
+for (const { shape, entry } of listed) {
+  if (shape && !SHAPES.includes(shape)) throw new Error(`pack: ${homeList} names the shape [${shape}]; there are ${SHAPES.join(', ')}`);
   if (!all.some((f) => f === entry || f.startsWith(entry.endsWith('/') ? entry : `${entry}/`)))
     throw new Error(`pack: ${homeList} names ${entry}, which is not in ${resDir}`);
-const isHome = (f) => listed.some((entry) => f === entry || (entry.endsWith('/') && f.startsWith(entry)));
+}
+// The package a file goes in: 'home', 'home-tall', 'home-short' or 'rest'.
+const packageOf = (f) => {
+  const line = listed.find(({ entry }) => f === entry || (entry.endsWith('/') && f.startsWith(entry)));
+  return !line ? 'rest' : line.shape ? `home-${line.shape}` : 'home';
+};
 
 const installed = async (tool, flag) => { try { await run(tool, [flag]); return true; } catch { return false; } };
 
 // Every text of the game is Latin; the layout tables go too, as SDL_ttf reads none of them.
-// The outlines and their hinting stay as they are, so text draws as with the whole typeface.
+// The hinting goes as well: running its instructions for every glyph was a tenth of home's
+// start on a slow phone, and a phone's dense screen draws the outlines as sharp without it.
 const TEXT_CHARACTERS = 'U+0020-007E,U+00A0-00FF,U+2010-2027,U+20AC';
 const subsetFont = (src, dst) => run('pyftsubset', [src, `--unicodes=${TEXT_CHARACTERS}`,
-  '--drop-tables+=GPOS,GSUB,GDEF,DSIG', `--output-file=${dst}`]);
+  '--drop-tables+=GPOS,GSUB,GDEF,DSIG', '--no-hinting', `--output-file=${dst}`]);
 const optimizePng = (src, dst) => run('optipng', ['-quiet', '-o2', '-strip', 'all', '-clobber', '-out', dst, src]);
+// The palette copy replaces the lossless one only when it is smaller and good enough; pngquant
+// says which by its exit status (98: not smaller, 99: below the quality).
+async function paletteOrLossless(src, dst) {
+  await optimizePng(src, dst);
+  const palette = `${dst}.palette`;
+  try {
+    await run('pngquant', ['--quality=90-100', '--speed=1', '--strip', '--skip-if-larger', '--force',
+      '--output', palette, dst]);
+    fs.renameSync(palette, dst);
+  } catch (e) {
+    if (e.code !== 98 && e.code !== 99) throw e;
+  }
+}
 
 // The file to pack: a smaller copy of a picture or a typeface, made once for each version of it.
 async function staged(names) {
@@ -44,16 +68,20 @@ async function staged(names) {
     if (await installed(tool, flag)) makers.push([pattern, make]);
     else console.log(`pack: ${tool} is not installed; ${otherwise}`);
   }
+  const palette = makers.some(([, make]) => make === optimizePng) && await installed('pngquant', '--version');
+  if (!palette) console.log('pack: pngquant is not installed; home\'s pictures keep every colour');
   const out = new Map();
   const queue = [...names];
   const worker = async () => {
     for (let f; (f = queue.shift()) !== undefined;) {
       const src = path.join(resDir, f), maker = makers.find(([pattern]) => pattern.test(f));
       if (!maker) { out.set(f, src); continue; }
-      const dst = path.join(stagingDir, f);
+      const reduced = palette && maker[1] === optimizePng && packageOf(f) !== 'rest';
+      // Each way of making a copy has a folder of its own, so a changed way makes its copies anew.
+      const dst = path.join(stagingDir, reduced ? 'palette' : maker[1] === subsetFont ? 'unhinted' : '', f);
       if (!fs.existsSync(dst) || fs.statSync(dst).mtimeMs < fs.statSync(src).mtimeMs) {
         fs.mkdirSync(path.dirname(dst), { recursive: true });
-        await maker[1](src, dst);
+        await (reduced ? paletteOrLossless : maker[1])(src, dst);
       }
       out.set(f, dst);
     }
@@ -63,8 +91,9 @@ async function staged(names) {
 }
 
 const sources = await staged(all);
-const known = new Map();  // digest -> path in the game's file system
-function write(name, members) {
+// A file's bytes are named again only from a package every page has unpacked before: home's.
+const homeKnown = new Map();  // digest -> path in the game's file system
+function write(name, members, known = new Map(homeKnown)) {
   const entries = [], parts = [];
   let size = 0;
   for (const f of members) {
@@ -80,5 +109,6 @@ function write(name, members) {
   fs.writeFileSync(path.join(siteDir, name), packed);
   console.log(`pack: ${name}: ${entries.length} files, ${packed.length} bytes`);
 }
-write('reefwright-home.pack', all.filter(isHome));
-write('reefwright-rest.pack', all.filter((f) => !isHome(f)));
+write('reefwright-home.pack', all.filter((f) => packageOf(f) === 'home'), homeKnown);
+for (const shape of SHAPES) write(`reefwright-home-${shape}.pack`, all.filter((f) => packageOf(f) === `home-${shape}`));
+write('reefwright-rest.pack', all.filter((f) => packageOf(f) === 'rest'));

@@ -19,7 +19,8 @@ const version = digest(JSON.stringify([digests, template('index.html'), template
 const size = (f) => fs.statSync(path.join(site, f)).size;
 
 const page = template('index.html').replace('<html lang="en">',
-  `<html lang="en" data-reef-build="${version}" data-reef-home="${size('reefwright-home.pack')}" data-reef-rest="${size('reefwright-rest.pack')}">`);
+  `<html lang="en" data-reef-build="${version}" data-reef-home="${size('reefwright-home.pack')}" data-reef-home-tall="${size('reefwright-home-tall.pack')}" ` +
+  `data-reef-home-short="${size('reefwright-home-short.pack')}" data-reef-rest="${size('reefwright-rest.pack')}">`);
 if (page === template('index.html')) throw new Error('stamp: index.html has no <html lang="en">');
 fs.writeFileSync(path.join(site, 'index.html'), page);
 digests['./'] = digest(page);  // the page is kept under its address, as it is opened

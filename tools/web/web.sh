@@ -17,12 +17,12 @@ LIBRARIES=(
   libsdl2-ttf=2.20.1+dfsg-2
   libsdl2-mixer=2.6.2+dfsg-2
 )
-WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin optipng fonttools)
+WEB_PACKAGES=(emscripten dpkg-dev libstb-dev nlohmann-json3-dev googletest librsvg2-bin optipng pngquant fonttools)
 TEST_PACKAGES=(chromium)
 BUILD_DIR=build-web
 RECIPE_VERSION=5  # raise when the way the libraries are built changes
 
-jobs() { nproc 2>/dev/null || echo 2; }
+jobs() { echo "${REEF_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }  # REEF_WEB_JOBS caps it on a shared machine
 # emcc above -O0 runs Debian's acorn from here.
 export NODE_PATH=/usr/share/nodejs
 
@@ -239,7 +239,7 @@ serve() {  # [--port N] [--lan]
   else
     echo "web: serving on http://127.0.0.1:$port/"
   fi
-  exec python3 -m http.server "$port" --bind "$bind" --directory "$BUILD_DIR/site"
+  exec python3 tools/web/serve.py "$port" "$bind" "$BUILD_DIR/site"
 }
 
 cmd=${1:-}
