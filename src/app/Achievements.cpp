@@ -1,6 +1,5 @@
 #include "app/Achievements.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -23,8 +22,11 @@ constexpr std::array<int, 10> starThresholds() {
         if (set.group == levelfile::Group::deep) targets[i++] = set.starsToOpen;
     return targets;
 }
-constexpr auto kDeepSets =
-    std::ranges::count(levelfile::kLevelSets, levelfile::Group::deep, &levelfile::LevelSet::group);
+constexpr size_t kDeepSets = [] {
+    size_t n = 0;
+    for (const levelfile::LevelSet& set : levelfile::kLevelSets) n += set.group == levelfile::Group::deep;
+    return n;
+}();
 static_assert(daily::kPuzzles.size() + kDeepSets == std::tuple_size_v<decltype(starNames)>);
 }  // namespace
 
