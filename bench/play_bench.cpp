@@ -27,10 +27,10 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
-#include "puzzle/GameScene.h"
 #include "levels/Level.h"
 #include "levels/LevelFiles.h"
 #include "levels/LevelSets.h"
+#include "puzzle/GameScene.h"
 
 namespace {
 

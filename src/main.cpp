@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/CommandLine.h"
 #include "app/Calendar.h"
+#include "app/CommandLine.h"
 #include "app/ErrorScene.h"
 #include "app/GameName.h"
 #include "app/Navigation.h"

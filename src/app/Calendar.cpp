@@ -88,10 +88,6 @@ bool Calendar::isContinuous() const {
     return last == now.tm_yday || last == 0;
 }
 
-bool Calendar::readyFor(const char* difficulty) const { return isDayOpen(keys::dailyDayKey(difficulty)); }
-
-bool Calendar::isPuzzleReady(int k) const { return readyFor(daily::kPuzzles[static_cast<size_t>(k)].name); }
-bool Calendar::isEasyReady() const { return isPuzzleReady(0); }
-bool Calendar::isNormalReady() const { return isPuzzleReady(1); }
-bool Calendar::isHardReady() const { return isPuzzleReady(2); }
-bool Calendar::isExpertReady() const { return isPuzzleReady(3); }
+bool Calendar::isPuzzleReady(int k) const {
+    return isDayOpen(keys::dailyDayKey(daily::kPuzzles[static_cast<size_t>(k)].name));
+}

@@ -19,10 +19,6 @@ class Calendar {
     bool isDailyReady() const;
     // The last sign-in was the calendar day before today, or never.
     bool isContinuous() const;
-    bool isEasyReady() const;
-    bool isNormalReady() const;
-    bool isHardReady() const;
-    bool isExpertReady() const;
     // Daily puzzle k of daily::kPuzzles can be played today.
     bool isPuzzleReady(int k) const;
     // The value writers store: today's day of the year plus one.
@@ -43,7 +39,6 @@ class Calendar {
     bool setFixedDate(int year, int month, int day);
 
  private:
-    bool readyFor(const char* difficulty) const;
     std::optional<int> recordedDays(const std::string& dayKey) const;
     std::function<std::tm()> m_clock;
 };

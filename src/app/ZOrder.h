@@ -7,6 +7,8 @@ namespace zorder {
 inline constexpr int kDialog = 10000;
 // Bursts, trails and sparks over everything else a screen or a layer holds.
 inline constexpr int kEffects = 10000;
+// Bubbles that rise over a screen's bursts: screens arriving and leaving, the replay, the fish.
+inline constexpr int kBubbles = kEffects + 4;
 // The results' video offer (its panel and glow just beneath), over the results' own dialogs.
 inline constexpr int kVideoOffer = 88888;
 // The shop opened over the play screen, over its dialogs.

@@ -6,6 +6,7 @@
 
 #include "app/AudioPlayer.h"
 #include "app/TopDialog.h"
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/event/EventDispatcher.h"
@@ -28,7 +29,7 @@ constexpr float kRaise = 60;
 constexpr float kSlide = 150;
 constexpr float kSlideSeconds = 1.0f;
 constexpr float kPopSeconds = 0.25f;
-constexpr int kBubblesZ = 10004;
+constexpr int kBubblesZ = zorder::kBubbles;
 // Fit::toEdges: what of a file's 1280 keeps to the top edge, and what to the bottom one.
 constexpr float kTopPart = kDesignHeight * 2 / 3;
 constexpr float kBottomPart = kDesignHeight * 2 / 5;

@@ -11,9 +11,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "levels/LevelFormat.h"
-#include "puzzle/TrayPiece.h"
 #include "puzzle/BoardCell.h"
 #include "puzzle/PieceCell.h"
+#include "puzzle/TrayPiece.h"
 
 namespace tinyxml2 {
 class XMLElement;

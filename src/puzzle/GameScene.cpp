@@ -5,9 +5,9 @@
 
 #include "app/AssetTables.h"
 #include "app/AudioPlayer.h"
-#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/TextTable.h"
 #include "app/VideoOffer.h"
 #include "app/ZOrder.h"
 #include "engine/action/Actions.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/Calendar.h"
-#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/TextTable.h"
 #include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"

@@ -2,9 +2,9 @@
 
 #include "app/RandomStreams.h"
 #include "engine/action/Actions.h"
+#include "engine/io/SceneFile.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
-#include "engine/io/SceneFile.h"
 
 using namespace eng;
 

@@ -1,5 +1,6 @@
 #include "scenery/FatFish.h"
 
+#include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -45,7 +46,7 @@ bool FatFish::init() {
         callFunc([body] {
             if (auto* bubbles = ParticleSystem::create("LODAING.plist")) {
                 bubbles->setPosition(60, 170);
-                body->addChild(bubbles, 10004, kBubbleTag);
+                body->addChild(bubbles, zorder::kBubbles, kBubbleTag);
             }
         }),
         delay(3.0f),

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/TextTable.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"

@@ -4,9 +4,9 @@
 
 #include "app/Achievements.h"
 #include "app/AudioPlayer.h"
-#include "app/TextTable.h"
 #include "app/Navigation.h"
 #include "app/StoredKeys.h"
+#include "app/TextTable.h"
 #include "app/ZOrder.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Composite.h"

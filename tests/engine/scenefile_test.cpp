@@ -4,6 +4,7 @@
 #include "engine/io/SceneFile.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippingNode.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "ui_fixture.h"
-#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "ui_fixture.h"
-#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

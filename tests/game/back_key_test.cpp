@@ -5,12 +5,12 @@
 #include "PlayScreenFixture.h"
 #include "app/Calendar.h"
 #include "engine/ui/Button.h"
-#include "home/ShopScene.h"
 #include "home/HomeScene.h"
-#include "rewards/DailyScene.h"
+#include "home/ShopScene.h"
 #include "rewards/DailyPuzzlesScene.h"
-#include "rewards/StarsNeededDialog.h"
+#include "rewards/DailyScene.h"
 #include "rewards/HintRewardDialog.h"
+#include "rewards/StarsNeededDialog.h"
 #include "selection/LevelScene.h"
 
 using namespace eng;

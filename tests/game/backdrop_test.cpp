@@ -6,8 +6,8 @@
 #include "engine/base/Files.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Stage.h"
-#include "scenery/FatFish.h"
 #include "scenery/Backdrop.h"
+#include "scenery/FatFish.h"
 
 using namespace eng;
 

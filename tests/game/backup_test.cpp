@@ -10,8 +10,8 @@
 #include "engine/base/SettingsFormat.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "home/SettingsLayer.h"
 #include "home/HomeScene.h"
+#include "home/SettingsLayer.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -78,12 +78,12 @@ TEST_F(CalendarChecks, EachDifficultyHasItsOwnDay) {
     EXPECT_EQ(tool->todayValue(), 365);
     saved::setInt(keys::dailyDayKey("Easy"), tool->todayValue());
     saved::set(keys::lastDailyDay, tool->todayValue());
-    EXPECT_FALSE(tool->isEasyReady());
-    EXPECT_TRUE(tool->isNormalReady());
-    EXPECT_TRUE(tool->isHardReady());
-    EXPECT_TRUE(tool->isExpertReady());
+    EXPECT_FALSE(tool->isPuzzleReady(0));
+    EXPECT_TRUE(tool->isPuzzleReady(1));
+    EXPECT_TRUE(tool->isPuzzleReady(2));
+    EXPECT_TRUE(tool->isPuzzleReady(3));
     today(2027, 1, 1);  // the date changing changes the answers at once
-    EXPECT_TRUE(tool->isEasyReady());
+    EXPECT_TRUE(tool->isPuzzleReady(0));
     EXPECT_EQ(tool->todayValue(), 1);
 }
 

@@ -7,9 +7,9 @@
 #include "app/RandomStreams.h"
 #include "engine/ui/BitmapText.h"
 #include "puzzle/Board.h"
-#include "rewards/RescueLayer.h"
 #include "rewards/DailyPuzzlesScene.h"
 #include "rewards/HintRewardDialog.h"
+#include "rewards/RescueLayer.h"
 #include "selection/LevelScene.h"
 #include "selection/ResultsLayer.h"
 
@@ -86,7 +86,7 @@ TEST_F(Completion, ADailyPuzzleRecordsTheDayAndRewardsItsDifficulty) {
     EXPECT_EQ(static_cast<BitmapText*>(reward->findByName("BitmapFontLabel_17"))->getString(), "3");
     EXPECT_EQ(saved::getInt("Hard", 0), 0);  // no set progress, no star
     EXPECT_EQ(saved::get(keys::starNumber), 0);
-    EXPECT_FALSE(Calendar::getInstance()->isHardReady());
+    EXPECT_FALSE(Calendar::getInstance()->isPuzzleReady(2));
 }
 
 // A daily puzzle won on a day before the one its difficulty recorded (the clock moved back under

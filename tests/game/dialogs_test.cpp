@@ -7,12 +7,12 @@
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "home/HomeScene.h"
 #include "home/SettingsLayer.h"
 #include "home/ShopScene.h"
-#include "home/HomeScene.h"
 #include "rewards/DailyScene.h"
-#include "rewards/StarsNeededDialog.h"
 #include "rewards/HintRewardDialog.h"
+#include "rewards/StarsNeededDialog.h"
 
 using namespace eng;
 

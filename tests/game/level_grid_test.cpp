@@ -7,11 +7,11 @@
 
 #include "PlayScreenFixture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/BitmapText.h"
 #include "engine/ui/Button.h"
 #include "selection/LevelGridLayer.h"
 #include "selection/PageControl.h"
-#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

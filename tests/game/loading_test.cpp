@@ -5,16 +5,16 @@
 #include "app/AppDelegate.h"
 #include "app/Arrival.h"
 #include "app/AssetTables.h"
-#include "app/Navigation.h"
 #include "app/ErrorScene.h"
+#include "app/Navigation.h"
 #include "engine/base/LateFiles.h"
 #include "engine/fx/Armature.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/Text.h"
 #include "home/HomeScene.h"
 #include "selection/LevelScene.h"
 #include "selection/LoadingScene.h"
-#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

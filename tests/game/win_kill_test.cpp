@@ -12,15 +12,15 @@
 
 #include "PlayScreenFixture.h"
 #include "app/Achievements.h"
-#include "levels/LevelSets.h"
 #include "app/Calendar.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/LevelSets.h"
 #include "rewards/AchievementScene.h"
 #include "rewards/DailyScene.h"
 #include "tests/engine/FaultyFileSystem.h"
-#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -8,11 +8,11 @@
 #include "app/StoredKeys.h"
 #include "engine/base/Files.h"
 #include "engine/scene/SpriteFrame.h"
+#include "engine/scene/TextureCache.h"
 #include "levels/LevelFiles.h"
 #include "levels/LevelGrid.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameScene.h"
-#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

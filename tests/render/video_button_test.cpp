@@ -5,11 +5,11 @@
 
 #include "RenderFixture.h"
 #include "engine/base/Files.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "home/ShopScene.h"
 #include "levels/LevelFiles.h"
 #include "puzzle/GameScene.h"
-#include "engine/scene/TextureCache.h"
 
 using namespace eng;
 

@@ -24,10 +24,10 @@
 #include "engine/render/sdl/SdlText.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Button.h"
-#include "puzzle/Board.h"
-#include "puzzle/GameScene.h"
 #include "levels/LevelFiles.h"
 #include "levels/LevelSets.h"
+#include "puzzle/Board.h"
+#include "puzzle/GameScene.h"
 #include "rewards/RescueLayer.h"
 #include "selection/ResultsLayer.h"
 
