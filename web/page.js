@@ -3,6 +3,10 @@
 // platform object is platform.js, its lasting storage storage.js and its backups backup.js.
 'use strict';
 
+// Marks on the page's clock of the steps to a ready home, which the bench reports.
+function reefMark(name) { if (self.performance && performance.mark) performance.mark('reef-' + name); }
+reefMark('page');
+
 // The game's files come in packages (one line of JSON naming the files, then their bytes):
 // home's and the backdrop of this page's shape, before the game starts, and the rest (with the
 // other shape's backdrop), fetched once the game draws. The game's window is 800 wide: a page
@@ -32,14 +36,19 @@ var reefPacks = (function () {
       })();
     });
   }
+  // A package's files: path, and bytes or the path of the same bytes.
+  function files(buffer) {
+    var bytes = new Uint8Array(buffer), end = bytes.indexOf(10), body = bytes.subarray(end + 1);
+    return JSON.parse(new TextDecoder().decode(bytes.subarray(0, end))).files.map(function (f) {
+      return { path: f.path, same: f.same, bytes: f.same ? null : body.subarray(f.start, f.end) };
+    });
+  }
   function unpack(buffer) {
-    var bytes = new Uint8Array(buffer), end = bytes.indexOf(10);
-    var files = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end))).files, body = bytes.subarray(end + 1);
-    files.forEach(function (f) {
+    files(buffer).forEach(function (f) {
       var slash = f.path.lastIndexOf('/'), dir = f.path.slice(0, slash);
       FS.mkdirTree(dir);
       if (f.same) FS.symlink(f.same, f.path);
-      else FS.createDataFile(dir, f.path.slice(slash + 1), body.subarray(f.start, f.end), true, false, true);
+      else FS.createDataFile(dir, f.path.slice(slash + 1), f.bytes, true, false, true);
     });
   }
   var homeSize = size('home') + size('home-' + shape), homeGot = 0;
@@ -54,8 +63,58 @@ var reefPacks = (function () {
       return Promise.all([fetchPack('reefwright-home-' + other + '.pack', 0),
         fetchPack('reefwright-rest.pack', size('rest'), function (bytes, part) { progress(Math.min(1, part)); })]);
     },
+    files: files,
     unpack: function (buffers) { buffers.forEach(unpack); },
   };
+})();
+
+// Home's opaque pictures are decoded by the browser on a thread of its own while the program
+// downloads and compiles: the game takes their pixels (src/web/main.cpp) instead of decoding
+// them on the page's one thread before home's first frame. Opaque ones only, whose pixels come
+// back exact; a picture not back in time, or one the browser cannot decode, the game decodes.
+(function () {
+  if (!self.Worker || !self.OffscreenCanvas || !self.createImageBitmap) return;
+  function decoder() {
+    onmessage = function (e) {
+      var job = e.data;
+      createImageBitmap(new Blob([job.bytes], { type: 'image/png' }), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
+        .then(function (picture) {
+          var context = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+          context.drawImage(picture, 0, 0);
+          var pixels = context.getImageData(0, 0, picture.width, picture.height).data;
+          postMessage({ path: job.path, width: picture.width, height: picture.height, pixels: pixels }, [pixels.buffer]);
+        }).catch(function () { postMessage({ path: job.path }); });
+    };
+  }
+  // An 8-bit PNG without an alpha channel or a transparent colour.
+  function opaque(bytes) {
+    var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    if (bytes.length < 33 || view.getUint32(0) !== 0x89504e47 || bytes[24] !== 8 || [0, 2, 3].indexOf(bytes[25]) < 0) return false;
+    for (var at = 8; at + 8 <= bytes.length;) {
+      var type = String.fromCharCode(bytes[at + 4], bytes[at + 5], bytes[at + 6], bytes[at + 7]);
+      if (type === 'tRNS') return false;
+      if (type === 'IDAT') return true;
+      at += 12 + view.getUint32(at);
+    }
+    return false;
+  }
+  reefPacks.home.then(function (buffers) {
+    var worker = null, waiting = 0;
+    buffers.forEach(function (buffer) {
+      reefPacks.files(buffer).forEach(function (f) {
+        if (!/\.png$/.test(f.path) || !opaque(f.bytes)) return;
+        if (!worker) {
+          worker = new Worker(URL.createObjectURL(new Blob(['(' + decoder + ')()'], { type: 'text/javascript' })));
+          worker.onmessage = function (e) {
+            if (e.data.pixels && Module.reefDecoded) Module.reefDecoded[e.data.path] = e.data;
+            if (--waiting === 0) worker.terminate();
+          };
+        }
+        waiting++;
+        worker.postMessage({ path: f.path, bytes: f.bytes.slice() });
+      });
+    });
+  }).catch(function () {});
 })();
 
 // The program is asked for with the page (its preload link), not once reefwright.js has run,
@@ -72,16 +131,18 @@ var Module = {
         return fetch('reefwright.wasm', { credentials: 'same-origin' }).then(function (again) { return again.arrayBuffer(); })
           .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
       });
-    }).then(function (made) { done(made.instance, made.module); }, function (e) {
+    }).then(function (made) { reefMark('program'); done(made.instance, made.module); }, function (e) {
       document.getElementById('status').textContent = 'Cannot load the game (' + e.message + '): check the connection and reload.';
     });
     return {};
   },
+  reefDecoded: {},  // path -> { width, height, pixels }, until home shows
   reefBackPresses: 0,
   reefRestPending: true,
   preRun: [function () {
     Module.addRunDependency('reef-home');
     reefPacks.home.then(function (buffers) {
+      reefMark('home-files');
       reefPacks.unpack(buffers);
       Module.removeRunDependency('reef-home');
     }, function (e) {
@@ -90,7 +151,9 @@ var Module = {
   }],  // storage.js adds the loading of the stored settings
   print: function (text) { console.log(text); },
   printErr: function (text) { console.log(text); },
+  onRuntimeInitialized: function () { reefMark('started'); },
   reefFirstFrame: function () {
+    reefMark('first-frame');
     document.getElementById('fill').style.width = '100%';
     document.getElementById('loading').style.display = 'none';
     document.body.setAttribute('data-reef-ready', '1');
@@ -98,6 +161,8 @@ var Module = {
   // The rest is asked for once home is up: from the offline copy it comes at once, and its
   // unpacking would otherwise hold up home's first frame.
   reefHomeShown: function () {
+    reefMark('home');
+    Module.reefDecoded = null;  // what the game did not take came too late
     document.body.setAttribute('data-reef-home', '1');
     reefLoadRest();
   },

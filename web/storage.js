@@ -1,8 +1,9 @@
 // The game's /data folder kept in IndexedDB, written by one tab only, and the player told
-// plainly when the browser will not keep it. The database has IDBFS's layout (the folder is
-// loaded with FS.syncfs), so progress kept by earlier builds still loads; copies out are our
-// own: one transaction per completed save, queued at once, so the last save reaches the disk
-// even when the tab closes right after it.
+// plainly when the browser will not keep it. The database has the layout of emscripten's IDBFS
+// (a record per path: timestamp, mode, contents), so progress kept by earlier builds still
+// loads. It is read while the program still compiles, and copied back one transaction per
+// completed save, queued at once, so the last save reaches the disk even when the tab closes
+// right after it.
 'use strict';
 
 (function () {
@@ -64,7 +65,6 @@
   function forget() {
     db = null;
     stored = null;
-    delete IDBFS.dbs[DB_NAME];
   }
   function lost() {
     if (!db) return;
@@ -97,7 +97,6 @@
     };
     req.onsuccess = function () {
       db = req.result;
-      IDBFS.dbs[DB_NAME] = db;  // FS.syncfs shares this connection
       db.onclose = lost;         // the browser's data for the site was cleared
       db.onversionchange = function () { db.close(); lost(); };
       finish(null);
@@ -259,6 +258,7 @@
     }
     asked(navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
       if (lock) return begin();
+      waitedForLock = true;
       console.log('storage: the game is open in another tab');
       notice('reef-tab-notice', 'Reefwright is open in another tab.', 'Play here', takeOver, true);
       document.addEventListener('visibilitychange', waitWhileShown);
@@ -266,29 +266,85 @@
     }));
   }
 
-  // --- Loading, before the game starts (a tab that does not play never starts it).
+  // --- Loading: the tab that plays reads the database at once, while the program downloads and
+  // compiles, and /data is filled from it before the game starts (a tab that does not play
+  // never starts it).
+  function readStored(done) {
+    openDb(function (err, d) {
+      if (err) return done(err);
+      var keys, values;
+      try {
+        var tx = d.transaction([STORE], 'readonly'), files = tx.objectStore(STORE);
+        files.getAllKeys().onsuccess = function (e) { keys = e.target.result; };
+        files.getAll().onsuccess = function (e) { values = e.target.result; };
+        tx.oncomplete = function () { done(null, keys, values); };
+        tx.onabort = function () { done(tx.error || new Error('cannot read the database')); };
+      } catch (e) {
+        forget();
+        done(e);
+      }
+    });
+  }
+  // As IDBFS stores an entry: a folder's path sorts before the paths inside it.
+  function fill(keys, values) {
+    keys.map(function (path, i) { return [path, values[i]]; }).sort(function (a, b) { return a[0] < b[0] ? -1 : 1; })
+      .forEach(function (pair) {
+        var path = pair[0], entry = pair[1];
+        if (FS.isDir(entry.mode)) {
+          FS.mkdirTree(path, entry.mode);
+        } else {
+          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, entry.contents, { canOwn: true });
+        }
+        FS.chmod(path, entry.mode);
+        FS.utime(path, entry.timestamp, entry.timestamp);
+      });
+  }
+  // The first read goes beside the lock's request. A tab that had to wait for the lock reads
+  // again once it has it: the other tab may have saved meanwhile.
+  function reading() {
+    var answer = null, waiting = [];
+    readStored(function (err, keys, values) {
+      answer = { err: err, keys: keys, values: values };
+      waiting.forEach(function (f) { f(answer); });
+    });
+    return function (f) { if (answer) f(answer); else waiting.push(f); };
+  }
+  var firstRead = reading(), waitedForLock = false;
+  var read = null, whenRead = null;  // the database's answer; the game's wait for it
+  decideTab(function () {
+    reefMark('tab');
+    (waitedForLock ? reading() : firstRead)(function (answer) {
+      read = answer;
+      reefMark('progress');
+      if (whenRead) whenRead();
+    });
+  });
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
     Module.addRunDependency('reef-storage');
-    decideTab(function () {
-      var run = function (err) {
-        if (err) {
-          console.warn('storage: cannot load the saved settings: ' + (err.message || err.name || err));
-          unread = true;
-          tell(err.name === 'QuotaExceededError' ? 'full' : 'blocked');
-        } else {
-          stored = Object.keys(snapshot());
+    whenRead = function () {
+      var err = read.err;
+      if (!err) {
+        try {
+          fill(read.keys, read.values);
+        } catch (e) {
+          err = e;
         }
-        loaded = true;
-        Module.removeRunDependency('reef-storage');
-      };
-      openDb(function (err) {
-        if (err) return run(err);
-        FS.syncfs(true, function (e) { run(e && (e instanceof Error ? e : new Error(String(e)))); });
-      });
-    });
+      }
+      if (err) {
+        console.warn('storage: cannot load the saved settings: ' + (err.message || err.name || err));
+        unread = true;
+        tell(err.name === 'QuotaExceededError' ? 'full' : 'blocked');
+      } else {
+        stored = Object.keys(snapshot());
+      }
+      read = null;
+      loaded = true;
+      Module.removeRunDependency('reef-storage');
+    };
+    if (read) whenRead();
   });
 
   // --- A restored backup: written into the database in place of the settings file, then the

@@ -45,10 +45,9 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* cached = getTextureForKey(name)) return cached;
     std::string path = Files::instance().fullPath(name);
     if (path.empty()) return nullptr;
-    std::string bytes;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!readWhole(path, bytes) || !decodePicture(bytes, w, h, rgba)) {
+    if (!load(path, w, h, rgba)) {
         log("cannot decode picture: %s", path.c_str());
         return nullptr;
     }
@@ -98,10 +97,13 @@ void TextureCache::workerLoop() {
     }
 }
 
-void TextureCache::decode(Job& job) {
+bool TextureCache::load(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) const {
+    if (m_decodedPictures && m_decodedPictures(path, width, height, rgba)) return true;
     std::string bytes;
-    job.ok = readWhole(job.path, bytes) && decodePicture(bytes, job.width, job.height, job.rgba);
+    return readWhole(path, bytes) && decodePicture(bytes, width, height, rgba);
 }
+
+void TextureCache::decode(Job& job) const { job.ok = load(job.path, job.width, job.height, job.rgba); }
 
 void TextureCache::decodeOnMainThread(bool all) {
     using Clock = std::chrono::steady_clock;

@@ -47,6 +47,10 @@ class TextureCache {
     // processAsync, one a frame and more while `budgetSeconds` of the frame last, so no
     // frame stalls on a batch of pictures.
     void setDecodeOnMainThread(double budgetSeconds) { m_mainThreadBudget = budgetSeconds; }
+    // Pictures another decoder has already made (the browser's, off the page's one thread),
+    // asked first by full path on the thread that decodes; false: the file is decoded here.
+    using DecodedPictures = std::function<bool(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba)>;
+    void setDecodedPictures(DecodedPictures source) { m_decodedPictures = std::move(source); }
 
  private:
     struct Job {
@@ -59,7 +63,8 @@ class TextureCache {
         std::vector<uint8_t> rgba;
     };
     void workerLoop();
-    static void decode(Job& job);
+    bool load(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) const;
+    void decode(Job& job) const;
     void decodeOnMainThread(bool all);
 
     struct Kept {
@@ -75,6 +80,7 @@ class TextureCache {
     std::thread m_worker;
     bool m_stopping = false;
     int m_busy = 0;
+    DecodedPictures m_decodedPictures;
 #ifdef REEF_NO_THREADS
     double m_mainThreadBudget = 0;  // a build without threads never starts the worker
 #else

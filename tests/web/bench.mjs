@@ -71,9 +71,12 @@ async function visit(browser) {
   // The protocol's clock differs from ours: take its first event as the navigation.
   const first = received.length ? received[0][0] : 0;
   const before = received.filter(([t]) => (t - first) * 1000 <= ms).reduce((s, [, b]) => s + b, 0);
+  // The page's own marks of its steps (page.js, storage.js), for where the time went.
+  const steps = await page.evaluate(() => performance.getEntriesByType('mark').filter((m) => m.name.startsWith('reef-'))
+    .map((m) => `${m.name.slice(5)} ${m.startTime.toFixed(0)}`).join(', '));
   await page.waitForSelector('body[data-reef-rest]', { timeout: 120000 });
   void homeWall;
-  return { page, ms, before };
+  return { page, ms, before, steps };
 }
 
 // Other work on the machine slows every figure: each line says how loaded it was.
@@ -95,6 +98,7 @@ try {
     const b = await visit(browser);
     repeat.push(b.ms); repeatBefore.push(b.before);
     await b.page.close();  // one tab plays: the frames' page below must not find this one holding the game
+    console.log(`  repeat visit's steps (ms): ${b.steps}`);
     console.log(`run ${run + 1}: first visit ${a.ms.toFixed(0)} ms (${MB(a.before)} before home, ${MB(site.sent - sentAtStart)} sent in all), repeat visit ${b.ms.toFixed(0)} ms (${MB(b.before)} from the network)`);
     if (run < RUNS - 1) { await browser.close(); fs.rmSync(profile, { recursive: true, force: true }); } else { lastBrowser = browser; lastProfile = profile; }
   }
