@@ -36,19 +36,14 @@ var reefPacks = (function () {
       })();
     });
   }
-  // A package's files: path, and bytes or the path of the same bytes.
-  function files(buffer) {
-    var bytes = new Uint8Array(buffer), end = bytes.indexOf(10), body = bytes.subarray(end + 1);
-    return JSON.parse(new TextDecoder().decode(bytes.subarray(0, end))).files.map(function (f) {
-      return { path: f.path, same: f.same, bytes: f.same ? null : body.subarray(f.start, f.end) };
-    });
-  }
   function unpack(buffer) {
-    files(buffer).forEach(function (f) {
+    var bytes = new Uint8Array(buffer), end = bytes.indexOf(10);
+    var files = JSON.parse(new TextDecoder().decode(bytes.subarray(0, end))).files, body = bytes.subarray(end + 1);
+    files.forEach(function (f) {
       var slash = f.path.lastIndexOf('/'), dir = f.path.slice(0, slash);
       FS.mkdirTree(dir);
       if (f.same) FS.symlink(f.same, f.path);
-      else FS.createDataFile(dir, f.path.slice(slash + 1), f.bytes, true, false, true);
+      else FS.createDataFile(dir, f.path.slice(slash + 1), body.subarray(f.start, f.end), true, false, true);
     });
   }
   var homeSize = size('home') + size('home-' + shape), homeGot = 0;
@@ -63,58 +58,8 @@ var reefPacks = (function () {
       return Promise.all([fetchPack('reefwright-home-' + other + '.pack', 0),
         fetchPack('reefwright-rest.pack', size('rest'), function (bytes, part) { progress(Math.min(1, part)); })]);
     },
-    files: files,
     unpack: function (buffers) { buffers.forEach(unpack); },
   };
-})();
-
-// Home's opaque pictures are decoded by the browser on a thread of its own while the program
-// downloads and compiles: the game takes their pixels (src/web/main.cpp) instead of decoding
-// them on the page's one thread before home's first frame. Opaque ones only, whose pixels come
-// back exact; a picture not back in time, or one the browser cannot decode, the game decodes.
-(function () {
-  if (!self.Worker || !self.OffscreenCanvas || !self.createImageBitmap) return;
-  function decoder() {
-    onmessage = function (e) {
-      var job = e.data;
-      createImageBitmap(new Blob([job.bytes], { type: 'image/png' }), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
-        .then(function (picture) {
-          var context = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
-          context.drawImage(picture, 0, 0);
-          var pixels = context.getImageData(0, 0, picture.width, picture.height).data;
-          postMessage({ path: job.path, width: picture.width, height: picture.height, pixels: pixels }, [pixels.buffer]);
-        }).catch(function () { postMessage({ path: job.path }); });
-    };
-  }
-  // An 8-bit PNG without an alpha channel or a transparent colour.
-  function opaque(bytes) {
-    var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    if (bytes.length < 33 || view.getUint32(0) !== 0x89504e47 || bytes[24] !== 8 || [0, 2, 3].indexOf(bytes[25]) < 0) return false;
-    for (var at = 8; at + 8 <= bytes.length;) {
-      var type = String.fromCharCode(bytes[at + 4], bytes[at + 5], bytes[at + 6], bytes[at + 7]);
-      if (type === 'tRNS') return false;
-      if (type === 'IDAT') return true;
-      at += 12 + view.getUint32(at);
-    }
-    return false;
-  }
-  reefPacks.home.then(function (buffers) {
-    var worker = null, waiting = 0;
-    buffers.forEach(function (buffer) {
-      reefPacks.files(buffer).forEach(function (f) {
-        if (!/\.png$/.test(f.path) || !opaque(f.bytes)) return;
-        if (!worker) {
-          worker = new Worker(URL.createObjectURL(new Blob(['(' + decoder + ')()'], { type: 'text/javascript' })));
-          worker.onmessage = function (e) {
-            if (e.data.pixels && Module.reefDecoded) Module.reefDecoded[e.data.path] = e.data;
-            if (--waiting === 0) worker.terminate();
-          };
-        }
-        waiting++;
-        worker.postMessage({ path: f.path, bytes: f.bytes.slice() });
-      });
-    });
-  }).catch(function () {});
 })();
 
 // The program is asked for with the page (its preload link), not once reefwright.js has run,
@@ -136,7 +81,6 @@ var Module = {
     });
     return {};
   },
-  reefDecoded: {},  // path -> { width, height, pixels }, until home shows
   reefBackPresses: 0,
   reefRestPending: true,
   preRun: [function () {
@@ -162,7 +106,6 @@ var Module = {
   // unpacking would otherwise hold up home's first frame.
   reefHomeShown: function () {
     reefMark('home');
-    Module.reefDecoded = null;  // what the game did not take came too late
     document.body.setAttribute('data-reef-home', '1');
     reefLoadRest();
   },

@@ -45,9 +45,10 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (Texture* cached = getTextureForKey(name)) return cached;
     std::string path = Files::instance().fullPath(name);
     if (path.empty()) return nullptr;
+    std::string bytes;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (!load(path, w, h, rgba)) {
+    if (!readWhole(path, bytes) || !decodePicture(bytes, w, h, rgba)) {
         log("cannot decode picture: %s", path.c_str());
         return nullptr;
     }
@@ -97,13 +98,10 @@ void TextureCache::workerLoop() {
     }
 }
 
-bool TextureCache::load(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) const {
-    if (m_decodedPictures && m_decodedPictures(path, width, height, rgba)) return true;
+void TextureCache::decode(Job& job) {
     std::string bytes;
-    return readWhole(path, bytes) && decodePicture(bytes, width, height, rgba);
+    job.ok = readWhole(job.path, bytes) && decodePicture(bytes, job.width, job.height, job.rgba);
 }
-
-void TextureCache::decode(Job& job) const { job.ok = load(job.path, job.width, job.height, job.rgba); }
 
 void TextureCache::decodeOnMainThread(bool all) {
     using Clock = std::chrono::steady_clock;

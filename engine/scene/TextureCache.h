@@ -47,10 +47,6 @@ class TextureCache {
     // processAsync, one a frame and more while `budgetSeconds` of the frame last, so no
     // frame stalls on a batch of pictures.
     void setDecodeOnMainThread(double budgetSeconds) { m_mainThreadBudget = budgetSeconds; }
-    // Pictures another decoder has already made (the browser's, off the page's one thread),
-    // asked first by full path on the thread that decodes; false: the file is decoded here.
-    using DecodedPictures = std::function<bool(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba)>;
-    void setDecodedPictures(DecodedPictures source) { m_decodedPictures = std::move(source); }
 
  private:
     struct Job {
@@ -63,8 +59,7 @@ class TextureCache {
         std::vector<uint8_t> rgba;
     };
     void workerLoop();
-    bool load(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) const;
-    void decode(Job& job) const;
+    static void decode(Job& job);
     void decodeOnMainThread(bool all);
 
     struct Kept {
@@ -80,7 +75,6 @@ class TextureCache {
     std::thread m_worker;
     bool m_stopping = false;
     int m_busy = 0;
-    DecodedPictures m_decodedPictures;
 #ifdef REEF_NO_THREADS
     double m_mainThreadBudget = 0;  // a build without threads never starts the worker
 #else

@@ -4,10 +4,6 @@
 // completed save is handed to the page at once, which copies /data to IndexedDB.
 #include <emscripten.h>
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "app/AppDelegate.h"
 #include "app/Arrival.h"
 #include "app/GameName.h"
@@ -54,28 +50,6 @@ void announceFrames(const eng::RunContext& context) {
     }
 }
 
-// Home's opaque pictures, which the page had the browser decode beside the program's download
-// (page.js, reefDecodeOpaque): taken once, by full path.
-EM_JS(int, reef_decoded_picture_size, (const char* path, int* width, int* height), {
-    var decoded = Module.reefDecoded && Module.reefDecoded[UTF8ToString(path)];
-    if (!decoded) return 0;
-    HEAP32[width >> 2] = decoded.width;
-    HEAP32[height >> 2] = decoded.height;
-    return 1;
-});
-EM_JS(void, reef_take_decoded_picture, (const char* path, unsigned char* into), {
-    var name = UTF8ToString(path);
-    HEAPU8.set(Module.reefDecoded[name].pixels, into);
-    delete Module.reefDecoded[name];
-});
-
-bool decodedByThePage(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
-    if (!reef_decoded_picture_size(path.c_str(), &width, &height)) return false;
-    rgba.resize(static_cast<size_t>(width) * height * 4);
-    reef_take_decoded_picture(path.c_str(), rgba.data());
-    return true;
-}
-
 }  // namespace
 
 EM_JS(void, reef_show_waiting_mark, (int shown), {
@@ -95,7 +69,6 @@ int main() {
     settings.setAfterSaveHook(flushStorage);
     eng::setTextRasterizer(eng::createSdlText());
     eng::Stage::instance().textures().setDecodeOnMainThread(kDecodeSecondsPerFrame);
-    eng::Stage::instance().textures().setDecodedPictures(decodedByThePage);
     if (EM_ASM_INT({ return Module.reefRestPending ? 1 : 0; })) eng::LateFiles::instance().expect();
     arrival::setWaitingMark([](bool shown) { reef_show_waiting_mark(shown ? 1 : 0); });
 

@@ -90,36 +90,6 @@ TEST_F(Textures, WithoutThreadsWaitingDecodesEverythingAtOnce) {
     EXPECT_EQ(done, 2);
 }
 
-// Pictures the browser already decoded stand in for their files; any other picture, or one
-// the source declines, is read and decoded as usual, on both the direct and the queued path.
-TEST_F(Textures, PicturesDecodedElsewhereStandInForTheirFiles) {
-    writePng("file.png", 3, 3);
-    writePng("declined.png", 2, 2);
-    TextureCache cache;
-    cache.setDecodeOnMainThread(0);
-    std::vector<std::string> asked;
-    cache.setDecodedPictures([&](const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba) {
-        asked.push_back(fs::path(path).filename().string());
-        if (fs::path(path).filename() != "ready.png") return false;
-        w = 5, h = 1;
-        rgba.assign(20, 7);
-        return true;
-    });
-    writePng("ready.png", 9, 9);  // its file differs: the decoded copy must be the one used
-    Texture* ready = cache.addImage("ready.png");
-    ASSERT_NE(ready, nullptr);
-    EXPECT_EQ(ready->getPixelsWide(), 5);
-    EXPECT_EQ(ready->pixels(), std::vector<uint8_t>(20, 7));
-    ASSERT_NE(cache.addImage("file.png"), nullptr);
-    EXPECT_EQ(cache.getTextureForKey("file.png")->getPixelsWide(), 3);
-    int wide = 0;
-    cache.addImageAsync("declined.png", [&](Texture* t) { wide = t ? t->getPixelsWide() : -1; });
-    cache.waitForWorker();
-    cache.processAsync();
-    EXPECT_EQ(wide, 2);
-    EXPECT_EQ(asked, (std::vector<std::string>{"ready.png", "file.png", "declined.png"}));
-}
-
 // A load can outlive the sprite that asked for it: the completion still arrives, with the
 // texture, and a weak handle tells it the sprite is gone (a plain pointer would be dangling).
 TEST_F(Textures, AsyncCompletionForADestroyedSpriteIsSafeWithAWeakHandle) {
