@@ -5,7 +5,10 @@
 // Pictures are first recompressed losslessly (optipng, when installed), home's pictures also
 // reduced to a palette where that keeps them at pngquant's quality 90 or better (they are most
 // of what a first visit waits for), and typefaces cut to the characters the game's texts use
-// (pyftsubset, when installed) into STAGING_DIR, once per change. A package is one line of JSON naming its files, then their bytes; a file
+// (pyftsubset, when installed) into STAGING_DIR, once per change. Home's full-colour pictures are
+// packed as RGBA rows without PNG's filters: the same pixels, a few kB more, and decoded in
+// half the time on the page's one thread before home's first frame (undoing the filters was
+// most of it). A package is one line of JSON naming its files, then their bytes; a file
 // whose bytes are already in a package (the same typeface under two names) is named again
 // without its bytes.
 import { execFile } from 'node:child_process';
@@ -14,6 +17,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
+import { unfilteredRgba } from './png.mjs';
 
 const [resDir, homeList, stagingDir, siteDir] = process.argv.slice(2);
 const run = promisify(execFile);
@@ -97,7 +101,9 @@ function write(name, members, known = new Map(homeKnown)) {
   const entries = [], parts = [];
   let size = 0;
   for (const f of members) {
-    const bytes = fs.readFileSync(sources.get(f)), digest = crypto.createHash('sha256').update(bytes).digest('hex');
+    const read = fs.readFileSync(sources.get(f));
+    const bytes = name !== 'reefwright-rest.pack' && f.endsWith('.png') ? unfilteredRgba(read) : read;
+    const digest = crypto.createHash('sha256').update(bytes).digest('hex');
     const at = `/res/${f}`;
     if (known.has(digest)) { entries.push({ path: at, same: known.get(digest) }); continue; }
     known.set(digest, at);
