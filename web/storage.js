@@ -269,7 +269,11 @@
   // --- Loading: the tab that plays reads the database at once, while the program downloads and
   // compiles, and /data is filled from it before the game starts (a tab that does not play
   // never starts it).
-  function readStored(done) {
+  function readStored(answer) {
+    var done = function (err, keys, values) {  // once, though a failed request may also abort
+      if (answer) answer(err, keys, values);
+      answer = null;
+    };
     openDb(function (err, d) {
       if (err) return done(err);
       var keys, values;
