@@ -269,11 +269,7 @@
   // --- Loading: the tab that plays reads the database at once, while the program downloads and
   // compiles, and /data is filled from it before the game starts (a tab that does not play
   // never starts it).
-  function readStored(answer) {
-    var done = function (err, keys, values) {  // once, though a failed request may also abort
-      if (answer) answer(err, keys, values);
-      answer = null;
-    };
+  function readStored(done) {
     openDb(function (err, d) {
       if (err) return done(err);
       var keys, values;
@@ -309,6 +305,7 @@
   function reading() {
     var answer = null, waiting = [];
     readStored(function (err, keys, values) {
+      if (answer) return;  // a failed request may also abort its transaction: one answer
       answer = { err: err, keys: keys, values: values };
       waiting.forEach(function (f) { f(answer); });
     });

@@ -486,8 +486,15 @@ async function oneTabPlays(browser, problems) {
   await second.goto(URL, { waitUntil: 'load' });
   await until('the other-tab notice', async () => (await noticeText(second, 'reef-tab-notice')).includes('Reefwright is open in another tab'));
   check(!(await ready(second)), 'a second tab says "Reefwright is open in another tab" and does not start the game');
+  // A save of the first tab's after the second tab opened: the second must play on from it.
+  const copied = await read(first, `(() => { const before = Module.reefStorage.copies;
+    FS.writeFile('/data/probe.txt', 'saved while the other tab waited'); Module.reefFlushStorage(); return before; })()`);
+  await until('the first tab\'s save stored', async () => await read(first, 'Module.reefStorage.copies') > copied);
   await second.click('#reef-tab-notice button');
   await until('the second tab playing', () => ready(second));
+  check(await read(second, `FS.readFile('/data/probe.txt', { encoding: 'utf8' })`) === 'saved while the other tab waited',
+    'taken over: the second tab plays on from what the first saved after it opened');
+  await read(second, `(() => { FS.unlink('/data/probe.txt'); Module.reefFlushStorage(); return 1; })()`);
   await until('the first tab told', async () => (await noticeText(first, 'reef-tab-notice')).includes('Reefwright is now playing in another tab'));
   check(true, 'taken over: the second tab reads the stored progress and plays, the first says "Reefwright is now playing in another tab"');
   await winPrawn1(second);

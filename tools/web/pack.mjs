@@ -102,7 +102,7 @@ function write(name, members, known = new Map(homeKnown)) {
   let size = 0;
   for (const f of members) {
     const read = fs.readFileSync(sources.get(f));
-    const bytes = name !== 'reefwright-rest.pack' && f.endsWith('.png') ? unfilteredRgba(read) : read;
+    const bytes = packageOf(f) !== 'rest' && f.endsWith('.png') ? unfilteredRgba(read) : read;
     const digest = crypto.createHash('sha256').update(bytes).digest('hex');
     const at = `/res/${f}`;
     if (known.has(digest)) { entries.push({ path: at, same: known.get(digest) }); continue; }
